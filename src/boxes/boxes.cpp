@@ -1,0 +1,68 @@
+#include "boxes/boxes.h"
+
+#include <string>
+
+#include "console/console.h"
+
+namespace boxes {
+namespace {
+
+// Four numbers a box, box 1 first, each group in the order Left, Right, Top, Bottom.
+constexpr int kBoxData[44] = {
+    4,  15, 1,  22,  // 1 guess list
+    19, 32, 1,  5,   // 2 your guess
+    41, 57, 1,  5,   // 3 known letters
+    65, 73, 1,  5,   // 4 score
+    19, 73, 6,  10,  // 5 possible letters
+    19, 73, 11, 15,  // 6 untried letters
+    19, 73, 16, 22,  // 7 notes
+    1,  79, 23, 25,  // 8 message line
+    20, 60, 5,  20,  // 9 main menu
+    15, 65, 7,  18,  // 10 word list menu
+    20, 60, 11, 13,  // 11 play again
+};
+
+BoxRect BoxTable[11];
+
+}  // namespace
+
+void LoadBoxTable() {
+  const int* p = kBoxData;
+  for (BoxRect& box : BoxTable) {
+    box.Left = *p++;
+    box.Right = *p++;
+    box.Top = *p++;
+    box.Bottom = *p++;
+  }
+}
+
+BoxRect GetBoxRect(int n) { return BoxTable[n - 1]; }
+
+void DrawFrame(int n, int colour) {
+  const BoxRect& b = BoxTable[n - 1];
+  console::SetColour(colour, 1, 1);
+  const std::string line(b.Right - b.Left - 1, static_cast<char>(205));
+  console::MoveCursor(b.Top, b.Left, false);
+  console::PutText(std::string(1, static_cast<char>(201)) + line + static_cast<char>(187));
+  const std::string side(1, static_cast<char>(186));
+  for (int r = b.Top + 1; r <= b.Bottom - 1; ++r) {
+    console::MoveCursor(r, b.Left, false);
+    console::PutText(side);
+    console::MoveCursor(r, b.Right, false);
+    console::PutText(side);
+  }
+  console::MoveCursor(b.Bottom, b.Left, false);
+  console::PutText(std::string(1, static_cast<char>(200)) + line + static_cast<char>(188));
+}
+
+void DrawFrameRed(int n) { DrawFrame(n, 4); }
+void DrawFrameWhite(int n) { DrawFrame(n, 15); }
+
+int HalfToEven(int twice) {
+  // Floor division first, so negative values round the same way as positive ones.
+  const int down = twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+  if (twice % 2 == 0) return down;
+  return down % 2 == 0 ? down : down + 1;
+}
+
+}  // namespace boxes

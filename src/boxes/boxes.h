@@ -1,0 +1,27 @@
+// The table of the eleven screen boxes and their double-line frames.
+#pragma once
+
+namespace boxes {
+
+struct BoxRect {
+  int Top = 0;
+  int Bottom = 0;
+  int Left = 0;
+  int Right = 0;
+};
+
+inline constexpr int GuessListBox = 1, YourGuessBox = 2, KnownLettersBox = 3, ScoreBox = 4,
+                     PossibleLettersBox = 5, UntriedLettersBox = 6, NotesBox = 7, MessageBox = 8,
+                     MainMenuBox = 9, WordMenuBox = 10, PlayAgainBox = 11;
+
+void LoadBoxTable();
+BoxRect GetBoxRect(int n);
+void DrawFrame(int n, int colour);
+void DrawFrameRed(int n);
+void DrawFrameWhite(int n);
+
+// Half of `twice`, taken to the nearest integer with an exact half going to
+// the even neighbour: the centring rule of menu lines and messages.
+int HalfToEven(int twice);
+
+}  // namespace boxes

@@ -1,0 +1,227 @@
+#include "console/console.h"
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <utility>
+
+namespace console {
+namespace {
+
+std::array<std::array<Cell, kCols>, kRows> screen;
+int curRow = 1;
+int curCol = 1;  // kCols + 1 while a wrap is pending after writing column 80
+bool curVisible = true;
+int fore = 7;
+int back = 0;
+int border = 0;
+int bells = 0;
+unsigned long generation = 0;
+std::deque<std::string> script;
+std::string pendingScan;  // the scan code half of an extended key read by WaitChar
+Driver* driver = nullptr;
+
+void Changed() { ++generation; }
+
+void ScrollUp() {
+  for (int r = 0; r + 1 < kRows; ++r) screen[r] = screen[r + 1];
+  screen[kRows - 1].fill(Cell{' ', fore, back});
+}
+
+void NewLine() {
+  curCol = 1;
+  if (curRow == kRows) {
+    ScrollUp();
+  } else {
+    ++curRow;
+  }
+  Changed();
+}
+
+}  // namespace
+
+std::string Extended(char scan) { return std::string{'\0', scan}; }
+
+void ClearScreen() {
+  for (auto& row : screen) row.fill(Cell{' ', fore, back});
+  curRow = 1;
+  curCol = 1;
+  Changed();
+}
+
+void SetColour(int fg, int bg) {
+  fore = fg & 15;
+  back = bg & 7;
+}
+
+void SetColour(int fg, int bg, int bd) {
+  SetColour(fg, bg);
+  if (border != (bd & 7)) {
+    border = bd & 7;
+    Changed();
+  }
+}
+
+void MoveCursor(int row, int col, bool visible) {
+  curRow = row < 1 ? 1 : row > kRows ? kRows : row;
+  curCol = col < 1 ? 1 : col > kCols ? kCols : col;
+  curVisible = visible;
+  Changed();
+}
+
+void PutText(std::string_view text) {
+  for (char c : text) {
+    if (c == kBell) {
+      ++bells;
+      if (driver) driver->Bell();
+      continue;
+    }
+    if (curCol > kCols) NewLine();
+    screen[curRow - 1][curCol - 1] = Cell{static_cast<unsigned char>(c), fore, back};
+    ++curCol;
+  }
+  Changed();
+}
+
+void PutLine(std::string_view text) {
+  PutText(text);
+  NewLine();
+}
+
+void PutNumber(int n) {
+  std::string s = n < 0 ? "-" : " ";
+  s += std::to_string(n < 0 ? -n : n);
+  s += ' ';
+  PutText(s);
+}
+
+void PutNumberField(std::string_view tmpl, int n) {
+  const auto first = tmpl.find('#');
+  std::string out(tmpl);
+  if (first != std::string_view::npos) {
+    auto last = tmpl.find_first_not_of('#', first);
+    if (last == std::string_view::npos) last = tmpl.size();
+    const std::size_t width = last - first;
+    std::string digits = std::to_string(n);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+    out = std::string(tmpl.substr(0, first)) + digits + std::string(tmpl.substr(last));
+  }
+  PutLine(out);
+}
+
+std::string PollKey() {
+  if (!pendingScan.empty()) return std::exchange(pendingScan, {});
+  if (!script.empty()) {
+    std::string k = script.front();
+    script.pop_front();
+    return k;
+  }
+  return driver ? driver->ReadKey(false) : std::string{};
+}
+
+std::string WaitKey() {
+  if (!pendingScan.empty()) return std::exchange(pendingScan, {});
+  if (!script.empty()) {
+    std::string k = script.front();
+    script.pop_front();
+    return k;
+  }
+  if (!driver) throw OutOfKeys{};
+  return driver->ReadKey(true);
+}
+
+char WaitChar() {
+  std::string k;
+  do k = WaitKey();
+  while (k.empty());
+  if (k.size() > 1) pendingScan = k.substr(1, 1);
+  return k[0];
+}
+
+std::string InputLine(std::string_view prompt) {
+  PutText(prompt);
+  std::string line;
+  for (;;) {
+    MoveCursor(curRow, curCol > kCols ? kCols : curCol, true);
+    const char c = WaitChar();
+    if (c == kEnter) break;
+    if (c == 0) {
+      WaitChar();  // the scan code of an extended key: not part of a line
+      continue;
+    }
+    if (c == kBackspace) {
+      if (!line.empty() && curCol > 1) {
+        line.pop_back();
+        MoveCursor(curRow, curCol - 1, true);
+        PutText(" ");
+        MoveCursor(curRow, curCol - 1, true);
+      }
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 32) continue;
+    line += c;
+    PutText(std::string_view(&c, 1));
+  }
+  PutLine();
+  return line;
+}
+
+Cell CellAt(int row, int col) { return screen.at(row - 1).at(col - 1); }
+
+std::string TextAt(int row, int col, int length) {
+  std::string s;
+  for (int c = col; c < col + length && c <= kCols; ++c) s += static_cast<char>(CellAt(row, c).ch);
+  return s;
+}
+
+int CursorRow() { return curRow; }
+int CursorCol() { return curCol; }
+bool CursorVisible() { return curVisible; }
+int Foreground() { return fore; }
+int Background() { return back; }
+int Border() { return border; }
+int BellCount() { return bells; }
+unsigned long Generation() { return generation; }
+
+std::string DumpText() {
+  std::string s;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const unsigned char ch = CellAt(r, c).ch;
+      s += (ch >= 32 && ch < 127) ? static_cast<char>(ch) : '?';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+std::string DumpColours() {
+  static const char* hex = "0123456789abcdef";
+  std::string s;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      s += hex[CellAt(r, c).fg];
+      s += hex[CellAt(r, c).bg];
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+void QueueKeys(const std::vector<std::string>& keys) { script.insert(script.end(), keys.begin(), keys.end()); }
+bool KeysLeft() { return !script.empty() || !pendingScan.empty(); }
+
+void Reset() {
+  fore = 7;
+  back = 0;
+  border = 0;
+  ClearScreen();
+  curVisible = true;
+  bells = 0;
+  script.clear();
+  pendingScan.clear();
+}
+
+void SetDriver(Driver* d) { driver = d; }
+
+}  // namespace console

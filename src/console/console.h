@@ -1,0 +1,91 @@
+// The text console: an 80 x 25 screen of code page 437 cells with colours, a
+// cursor and a keyboard. The model here is the truth; the terminal driver only
+// mirrors it onto a real terminal, and tests read it back directly.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+
+// Key codes as the game sees them.
+inline constexpr char kBackspace = 8;
+inline constexpr char kTab = 9;
+inline constexpr char kEnter = 13;
+inline constexpr char kEsc = 27;
+inline constexpr char kBell = 7;
+// Scan codes of extended keys (they arrive as "\0" + scan code).
+inline constexpr char kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
+                      kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+
+// An extended key as a two-character key.
+std::string Extended(char scan);
+
+struct Cell {
+  unsigned char ch = ' ';
+  int fg = 7;
+  int bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// Thrown by a wait for a key when a test's key script has run out.
+struct OutOfKeys : std::runtime_error {
+  OutOfKeys() : std::runtime_error("key script ran out") {}
+};
+
+// Thrown by a wait for a key when SIGINT, SIGTERM or SIGHUP arrived.
+struct Interrupted {
+  int signal;
+};
+
+// Screen operations.
+void ClearScreen();
+void SetColour(int fg, int bg);
+void SetColour(int fg, int bg, int border);
+void MoveCursor(int row, int col, bool visible);
+void PutText(std::string_view text);
+void PutLine(std::string_view text = {});
+void PutNumber(int n);
+void PutNumberField(std::string_view tmpl, int n);
+
+// Keyboard operations.
+std::string PollKey();   // "" when no key waits
+std::string WaitKey();   // blocks until a key arrives, returns it whole
+char WaitChar();         // one character; an extended key gives 0, then its scan code
+std::string InputLine(std::string_view prompt);
+
+// Reading the model back.
+Cell CellAt(int row, int col);
+std::string TextAt(int row, int col, int length);
+int CursorRow();
+int CursorCol();
+bool CursorVisible();
+int Foreground();
+int Background();
+int Border();
+int BellCount();
+unsigned long Generation();  // changes whenever anything visible changes
+std::string DumpText();      // 25 lines of 80 characters
+std::string DumpColours();   // 25 lines of 80 "fg/bg" hex pairs
+
+// Keys for tests: the script is consumed before the driver is asked.
+void QueueKeys(const std::vector<std::string>& keys);
+bool KeysLeft();
+// Back to the state at program start (blank light grey on black screen,
+// empty key queue, no bells).
+void Reset();
+
+// The terminal driver plugs in here; without one, waits throw OutOfKeys.
+struct Driver {
+  virtual std::string ReadKey(bool wait) = 0;
+  virtual void Bell() = 0;
+  virtual ~Driver() = default;
+};
+void SetDriver(Driver* driver);
+
+}  // namespace console

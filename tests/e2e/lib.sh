@@ -1,0 +1,90 @@
+# Helpers for driving the real game in a tmux server of its own.
+# Usage: source lib.sh; e2e_start BINARY WORKDIR [COLS ROWS]; ... ; e2e_stop
+set -u
+
+E2E_SOCK="zorps-e2e-$$-${RANDOM}"
+E2E_TMP=$(mktemp -d)
+E2E_CONF="$E2E_TMP/tmux.conf"
+cat >"$E2E_CONF" <<'CONF'
+set -g status off
+set -g default-terminal tmux-256color
+set -g remain-on-exit on
+set -g remain-on-exit-format ""
+set -g escape-time 10
+set -g history-limit 0
+CONF
+
+tm() { tmux -L "$E2E_SOCK" -f "$E2E_CONF" "$@"; }
+
+# Starts BINARY in WORKDIR in a detached window of COLS x ROWS (80 x 25 unless given).
+e2e_start() {
+  local bin=$1 dir=$2 cols=${3:-80} rows=${4:-25}
+  cat >"$E2E_TMP/gate" <<GATE
+#!/bin/sh
+cd "$dir" || exit 99
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+exec "$bin"
+GATE
+  chmod +x "$E2E_TMP/gate"
+  tm new-session -d -s game -x "$cols" -y "$rows" "$E2E_TMP/gate"
+}
+
+e2e_stop() {
+  tm kill-server 2>/dev/null
+  rm -rf "$E2E_TMP"
+}
+trap e2e_stop EXIT
+
+e2e_pid() { tm display-message -p -t game '#{pane_pid}'; }
+e2e_dead() { [ "$(tm display-message -p -t game '#{pane_dead}' 2>/dev/null)" = 1 ]; }
+e2e_status() { tm display-message -p -t game '#{pane_dead_status}'; }
+e2e_keys() { tm send-keys -t game "$@"; }
+e2e_screen() { tm capture-pane -p -t game; }
+e2e_screen_sgr() { tm capture-pane -p -e -t game; }
+
+# Waits until the screen has stayed the same for about 200 ms (at most ~10 s).
+e2e_settle() {
+  local last="" now stable=0 i
+  for i in $(seq 1 200); do
+    now=$(tm capture-pane -p -e -t game 2>/dev/null)
+    if [ "$now" = "$last" ]; then
+      stable=$((stable + 1))
+      [ $stable -ge 4 ] && return 0
+    else
+      stable=0
+      last=$now
+    fi
+    sleep 0.05
+  done
+  return 0
+}
+
+# Waits until the screen shows TEXT (at most ~10 s); fails otherwise.
+e2e_wait_for() {
+  local i
+  for i in $(seq 1 200); do
+    e2e_screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for: $1" >&2
+  e2e_screen >&2
+  return 1
+}
+
+# Waits until the program has ended (at most ~10 s).
+e2e_wait_exit() {
+  local i
+  for i in $(seq 1 200); do
+    e2e_dead && return 0
+    tmux -L "$E2E_SOCK" kill-server -0 2>/dev/null
+    pkill -CHLD -f "tmux -L $E2E_SOCK" 2>/dev/null
+    sleep 0.05
+  done
+  echo "program did not end" >&2
+  return 1
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
