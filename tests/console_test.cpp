@@ -1,1 +1,159 @@
 #include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "screen.h"
+
+using namespace testing_keys;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { console::Reset(); }
+};
+
+TEST_F(ConsoleTest, ClearScreenFillsWithTheCurrentBackgroundAndHomesTheCursor) {
+  console::SetColour(15, 1, 1);
+  console::MoveCursor(10, 10, false);
+  console::PutText("x");
+  console::ClearScreen();
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(console::CellAt(r, c), (console::Cell{' ', 15, 1}));
+  EXPECT_EQ(console::CursorRow(), 1);
+  EXPECT_EQ(console::CursorCol(), 1);
+}
+
+TEST_F(ConsoleTest, TwoArgumentSetColourKeepsTheBorder) {
+  console::SetColour(15, 1, 1);
+  console::SetColour(7, 0);
+  EXPECT_EQ(console::Foreground(), 7);
+  EXPECT_EQ(console::Background(), 0);
+  EXPECT_EQ(console::Border(), 1);
+}
+
+TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndMovesTheCursor) {
+  console::SetColour(14, 1, 1);
+  console::MoveCursor(3, 5, true);
+  console::PutText("AB");
+  EXPECT_EQ(console::CellAt(3, 5), (console::Cell{'A', 14, 1}));
+  EXPECT_EQ(console::CellAt(3, 6), (console::Cell{'B', 14, 1}));
+  EXPECT_EQ(console::CursorCol(), 7);
+  EXPECT_TRUE(console::CursorVisible());
+}
+
+TEST_F(ConsoleTest, BellRingsWithoutTakingACell) {
+  console::MoveCursor(2, 10, false);
+  console::PutText("\aX");
+  EXPECT_EQ(console::BellCount(), 1);
+  EXPECT_EQ(console::TextAt(2, 10, 1), "X");
+  EXPECT_EQ(console::CursorCol(), 11);
+}
+
+TEST_F(ConsoleTest, PutLineOnTheBottomRowScrollsTheWholeScreen) {
+  console::MoveCursor(1, 1, false);
+  console::PutText("top");
+  console::MoveCursor(2, 1, false);
+  console::PutText("second");
+  console::MoveCursor(25, 1, false);
+  console::PutLine("bottom");
+  EXPECT_EQ(console::TextAt(1, 1, 6), "second");
+  EXPECT_EQ(console::TextAt(24, 1, 6), "bottom");
+  EXPECT_EQ(console::TextAt(25, 1, 6), "      ");
+  EXPECT_EQ(console::CursorRow(), 25);
+  EXPECT_EQ(console::CursorCol(), 1);
+}
+
+TEST_F(ConsoleTest, PutLineAboveTheBottomMovesToTheNextRow) {
+  console::MoveCursor(24, 5, false);
+  console::PutLine("x");
+  EXPECT_EQ(console::CursorRow(), 25);
+  EXPECT_EQ(console::CursorCol(), 1);
+  EXPECT_EQ(console::TextAt(24, 5, 1), "x");
+}
+
+TEST_F(ConsoleTest, WritingColumn80OfTheBottomRowDoesNotScrollUntilMoreFollows) {
+  console::MoveCursor(1, 1, false);
+  console::PutText("keep");
+  console::MoveCursor(25, 79, false);
+  console::PutText("ab");
+  EXPECT_EQ(console::TextAt(1, 1, 4), "keep");
+  EXPECT_EQ(console::TextAt(25, 79, 2), "ab");
+}
+
+TEST_F(ConsoleTest, PutNumberHasSignOrBlankAndATrailingBlank) {
+  console::MoveCursor(1, 1, false);
+  console::PutNumber(42);
+  console::PutNumber(-7);
+  console::PutNumber(0);
+  EXPECT_EQ(console::TextAt(1, 1, 10), " 42 -7  0 ");
+}
+
+TEST_F(ConsoleTest, PutNumberFieldTemplates) {
+  struct Case {
+    const char* tmpl;
+    int n;
+    const char* shown;
+  } cases[] = {{"###", 0, "  0"},        {"###", 130, "130"},       {" ###", 5, "   5"},
+               {"----- ###", 100, "----- 100"}, {"----- ###", 35, "-----  35"}};
+  for (const Case& c : cases) {
+    console::MoveCursor(5, 10, false);
+    console::PutNumberField(c.tmpl, c.n);
+    EXPECT_EQ(console::TextAt(5, 10, static_cast<int>(std::string(c.shown).size())), c.shown) << c.tmpl << " " << c.n;
+    EXPECT_EQ(console::CursorRow(), 6);
+    EXPECT_EQ(console::CursorCol(), 1);
+  }
+}
+
+TEST_F(ConsoleTest, PollKeyIsEmptyWhenNothingWaits) {
+  EXPECT_EQ(console::PollKey(), "");
+  Queue("a");
+  EXPECT_EQ(console::PollKey(), "a");
+  EXPECT_EQ(console::PollKey(), "");
+}
+
+TEST_F(ConsoleTest, WaitCharGivesAnExtendedKeyAsZeroThenItsScanCode) {
+  Queue(Up, "x");
+  EXPECT_EQ(console::WaitChar(), '\0');
+  EXPECT_EQ(console::WaitChar(), console::kUp);
+  EXPECT_EQ(console::WaitChar(), 'x');
+  EXPECT_THROW(console::WaitChar(), console::OutOfKeys);
+}
+
+TEST_F(ConsoleTest, WaitKeyReturnsAnExtendedKeyWhole) {
+  Queue(Down);
+  EXPECT_EQ(console::WaitKey(), Down);
+}
+
+TEST_F(ConsoleTest, InputLineEchoesAndBackspaceErases) {
+  console::MoveCursor(3, 1, false);
+  Queue("abx", Backspace, "c", Up, Enter);
+  EXPECT_EQ(console::InputLine("Word? "), "abc");
+  EXPECT_EQ(console::TextAt(3, 1, 10), "Word? abc ");
+  EXPECT_EQ(console::CursorRow(), 4);
+  EXPECT_EQ(console::CursorCol(), 1);
+}
+
+TEST_F(ConsoleTest, InputLineBackspaceOnEmptyLineKeepsThePrompt) {
+  console::MoveCursor(3, 1, false);
+  Queue(Backspace, Backspace, "z", Enter);
+  EXPECT_EQ(console::InputLine("> "), "z");
+  EXPECT_EQ(console::TextAt(3, 1, 3), "> z");
+}
+
+TEST(Cp437, TableMatchesTheGlyphsTheGameDraws) {
+  struct Case {
+    unsigned char code;
+    char32_t glyph;
+  } cases[] = {{201, U'╔'}, {187, U'╗'}, {200, U'╚'}, {188, U'╝'}, {186, U'║'}, {205, U'═'},
+               {175, U'»'}, {174, U'«'}, {0, U' '},   {255, U' '},  {'A', U'A'},  {1, U'☺'},
+               {127, U'⌂'}, {128, U'Ç'}, {176, U'░'}, {219, U'█'},  {224, U'α'},  {254, U'■'}};
+  for (const Case& c : cases) EXPECT_EQ(console::ToUnicode(c.code), c.glyph) << int(c.code);
+}
+
+TEST(Cp437, EveryPrintableCodeRoundTripsAndNoGlyphPosesAsAControlKey) {
+  for (int code = 32; code < 255; ++code) {
+    if (code == 127) continue;
+    EXPECT_EQ(console::FromUnicode(console::ToUnicode(static_cast<unsigned char>(code))), code) << code;
+  }
+  for (int code = 1; code < 32; ++code) EXPECT_EQ(console::FromUnicode(console::ToUnicode(static_cast<unsigned char>(code))), -1);
+  EXPECT_EQ(console::FromUnicode(U'€'), -1);
+}

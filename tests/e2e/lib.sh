@@ -23,10 +23,15 @@ e2e_start() {
 #!/bin/sh
 cd "$dir" || exit 99
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+if [ -n "\${E2E_REPORT:-}" ]; then
+  "$bin"; rc=\$?
+  printf '\\nEXIT=%s STTY=%s\\n' "\$rc" "\$(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' ')"
+  exec sleep 60
+fi
 exec "$bin"
 GATE
   chmod +x "$E2E_TMP/gate"
-  tm new-session -d -s game -x "$cols" -y "$rows" "$E2E_TMP/gate"
+  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" "$E2E_TMP/gate"
 }
 
 e2e_stop() {
@@ -35,7 +40,24 @@ e2e_stop() {
 }
 trap e2e_stop EXIT
 
-e2e_pid() { tm display-message -p -t game '#{pane_pid}'; }
+e2e_pid() {
+  local p
+  p=$(tm display-message -p -t game '#{pane_pid}')
+  if [ -n "${E2E_REPORT:-}" ]; then pgrep -P "$p" | head -n1; else echo "$p"; fi
+}
+
+# With E2E_REPORT set, the gate outlives the game and reports its exit status
+# and the terminal modes; this checks them and that the cursor is shown again.
+e2e_expect_restored() {
+  local want=$1
+  e2e_wait_for "EXIT=" || fail "the game did not end"
+  local modes
+  modes=" $(e2e_screen | grep -o "EXIT=$want STTY=.*" | sed 's/^EXIT=[0-9]* STTY=//') "
+  case "$modes" in *" icanon "*) ;; *) fail "after the end: no line mode (EXIT=$want?) $(e2e_screen | grep EXIT=)" ;; esac
+  case "$modes" in *" echo "*) ;; *) fail "after the end: no echo $(e2e_screen | grep EXIT=)" ;; esac
+  [ "$(tm display-message -p -t game '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+  [ "$(tm display-message -p -t game '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+}
 e2e_dead() { [ "$(tm display-message -p -t game '#{pane_dead}' 2>/dev/null)" = 1 ]; }
 e2e_status() { tm display-message -p -t game '#{pane_dead_status}'; }
 e2e_keys() { tm send-keys -t game "$@"; }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real game in tmux: a terminal too small, resizing, SIGTERM and no terminal.
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+bin=$1
+work=$(mktemp -d)
+trap 'e2e_stop; rm -rf "$work"' EXIT
+[ -n "${2:-}" ] && cp "$2" "$work/ZWORDS.ZOR"
+
+# Too small: the notice names both sizes, keys are dropped, and the menu comes after resizing.
+e2e_start "$bin" "$work" 80 24
+e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice in an 80 x 24 terminal"
+e2e_keys 4
+sleep 0.2
+e2e_screen | grep -q EXIT= && fail "a key typed at the notice reached the game"
+tm resize-window -t game -x 80 -y 25
+e2e_wait_for "Press number of your choice" || fail "menu did not appear after resizing"
+
+# A larger terminal centres the screen.
+tm resize-window -t game -x 90 -y 27
+e2e_wait_for "Press number of your choice"
+e2e_settle
+row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
+[ "$row" = 17 ] || fail "screen not centred vertically (row $row)"
+e2e_screen | sed -n 17p | grep -q "^                        ║               4. Quit                 ║ *$" || fail "screen not centred horizontally: $(e2e_screen | sed -n 17p)"
+tm resize-window -t game -x 80 -y 25
+e2e_settle
+
+# SIGTERM ends the game in order, with the terminal restored.
+kill -TERM "$(e2e_pid)"
+e2e_expect_restored $((128 + 15))
+
+# No terminal at all.
+out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
+rc=$?
+[ $rc = 1 ] || fail "without a terminal the exit status is $rc"
+printf '%s' "$out" | grep -q "needs a terminal" || fail "without a terminal: $out"
+echo "terminal: ok"

@@ -1,0 +1,62 @@
+// Helpers for screen scenario tests: key scripts and model read-back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace testing_keys {
+
+inline const std::string Enter(1, console::kEnter);
+inline const std::string Tab(1, console::kTab);
+inline const std::string Esc(1, console::kEsc);
+inline const std::string Backspace(1, console::kBackspace);
+inline const std::string Up = console::Extended(console::kUp);
+inline const std::string Down = console::Extended(console::kDown);
+
+// Keys("LEVEL", Enter, "Y"): a plain text is split into one key a character,
+// a special key (Enter, Up...) stays whole.
+inline std::vector<std::string> Keys(std::initializer_list<std::string> parts) {
+  std::vector<std::string> keys;
+  for (const std::string& p : parts) {
+    if (p.size() == 2 && p[0] == '\0') {
+      keys.push_back(p);
+    } else {
+      for (char c : p) keys.emplace_back(1, c);
+    }
+  }
+  return keys;
+}
+
+template <typename... T>
+void Queue(const T&... parts) {
+  console::QueueKeys(Keys({std::string(parts)...}));
+}
+
+}  // namespace testing_keys
+
+// Runs a procedure until the key script ends (OutOfKeys) or it returns.
+template <typename F>
+bool RunsOutOfKeys(F f) {
+  try {
+    f();
+  } catch (const console::OutOfKeys&) {
+    return true;
+  }
+  return false;
+}
+
+// The foreground of every cell in a run of columns.
+inline std::vector<int> ForegroundsAt(int row, int col, int length) {
+  std::vector<int> fg;
+  for (int c = col; c < col + length; ++c) fg.push_back(console::CellAt(row, c).fg);
+  return fg;
+}
+
+#define EXPECT_TEXT_AT(row, col, text) \
+  EXPECT_EQ(console::TextAt(row, col, static_cast<int>(std::string(text).size())), std::string(text)) \
+      << console::DumpText()
