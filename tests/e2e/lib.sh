@@ -23,6 +23,7 @@ e2e_start() {
 #!/bin/sh
 cd "$dir" || exit 99
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+[ -n "\${E2E_DELAY:-}" ] && sleep "\$E2E_DELAY"
 if [ -n "\${E2E_REPORT:-}" ]; then
   "$bin"; rc=\$?
   printf '\\nEXIT=%s STTY=%s\\n' "\$rc" "\$(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' ')"
@@ -31,7 +32,7 @@ fi
 exec "$bin"
 GATE
   chmod +x "$E2E_TMP/gate"
-  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" "$E2E_TMP/gate"
+  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" -e "E2E_DELAY=${E2E_DELAY:-}" "$E2E_TMP/gate"
 }
 
 e2e_stop() {
@@ -61,6 +62,11 @@ e2e_expect_restored() {
 e2e_dead() { [ "$(tm display-message -p -t game '#{pane_dead}' 2>/dev/null)" = 1 ]; }
 e2e_status() { tm display-message -p -t game '#{pane_dead_status}'; }
 e2e_keys() { tm send-keys -t game "$@"; }
+# Starts counting the bytes the program writes to the terminal into FILE.
+e2e_count_bytes() { tm pipe-pane -o -t game "cat >> '$1'"; }
+# CPU seconds (user + system) the process PID has used so far.
+e2e_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
+
 e2e_screen() { tm capture-pane -p -t game; }
 e2e_screen_sgr() { tm capture-pane -p -e -t game; }
 

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Measures what a player feels of the terminal path: CPU used while the game
+# waits for a key, and the bytes it sends to the terminal.
+# Usage: bench/terminal.sh [path/to/zorps]  (default: a Release build in build/)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/zorps}
+if [ -z "${1:-}" ]; then
+  "$root/play" --build-only >/dev/null || exit 1
+fi
+source "$root/tests/e2e/lib.sh"
+work=$(mktemp -d)
+trap 'e2e_stop; rm -rf "$work"' EXIT
+[ -f "$root/build/ZWORDS.ZOR" ] && cp "$root/build/ZWORDS.ZOR" "$work/"
+bytes=$work/bytes
+
+size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
+# Waits until the byte count has not changed for 300 ms.
+quiet() {
+  local last=-1 now
+  while :; do
+    now=$(size)
+    [ "$now" = "$last" ] && return
+    last=$now
+    sleep 0.3
+  done
+}
+
+E2E_DELAY=0.5 e2e_start "$bin" "$work"
+e2e_count_bytes "$bytes"
+e2e_wait_for "Press number of your choice" >/dev/null || exit 1
+quiet
+pid=$(e2e_pid)
+printf 'bytes written for the whole main menu:          %6d\n' "$(size)"
+
+before=$(e2e_cpu "$pid")
+sleep 3
+after=$(e2e_cpu "$pid")
+printf 'CPU seconds used in 3 s waiting at the menu:    %6.2f\n' "$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')"
+
+start=$(size)
+e2e_keys x
+quiet
+printf 'bytes written after a key that changes nothing: %6d\n' "$(( $(size) - start ))"
+
+if [ -n "${ZORPS_BENCH_GAME:-1}" ] && [ -s "$work/ZWORDS.ZOR" ]; then
+  e2e_keys 1
+  e2e_wait_for "Your Guess" >/dev/null || exit 0
+  quiet
+  before=$(e2e_cpu "$pid")
+  sleep 3
+  after=$(e2e_cpu "$pid")
+  printf 'CPU seconds used in 3 s waiting in Your Guess:  %6.2f\n' "$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')"
+  start=$(size)
+  e2e_keys a
+  quiet
+  printf 'bytes written for one letter typed in Your Guess:%5d\n' "$(( $(size) - start ))"
+fi
