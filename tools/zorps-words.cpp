@@ -1,1 +1,8 @@
-int main(){}
+#include <iostream>
+
+#include "wordtool.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return wordtool::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
+}

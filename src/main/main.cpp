@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "main/play.h"
+#include "words/words.h"
 
 int main() {
   std::string error;
@@ -15,8 +16,17 @@ int main() {
   }
   try {
     shell::RunProgram();
-  } catch (const console::Interrupted& stop) {
+  } catch (const words::ReadFailure&) {
+    // The message is on the game's screen; print it again on the normal
+    // screen so it can still be read once the terminal is given back.
     terminal::Close();
+    std::printf("Error trying to read ZWORDS.ZOR file\nProgram stopping.\n");
+    return 0;
+  } catch (const console::Interrupted& stop) {
+    // Every addition and deletion was confirmed by the player: keep them.
+    const std::string saveError = words::SaveWordListQuietly();
+    terminal::Close();
+    if (!saveError.empty()) std::fprintf(stderr, "zorps: %s\n", saveError.c_str());
     return 128 + stop.signal;
   } catch (const std::exception& e) {
     terminal::Close();

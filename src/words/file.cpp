@@ -1,1 +1,282 @@
-// placeholder
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "console/console.h"
+#include "main/keys.h"
+#include "words/words.h"
+
+namespace words {
+namespace detail {
+std::vector<Word>& List();
+void SetCounts(int wordCount, int addedCount, int addRoom, bool changed);
+}  // namespace detail
+
+namespace {
+
+std::string fileName = "ZWORDS.ZOR";
+
+// Reads everything from fd; false on a read error.
+bool ReadAll(int fd, std::vector<unsigned char>& out) {
+  unsigned char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.insert(out.end(), buf, buf + n);
+  }
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Opens the word list for reading and writing, creating it empty when it is
+// missing; a file that may only be read still loads.
+std::optional<std::vector<unsigned char>> OpenAndRead() {
+  int fd = open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  const bool ok = ReadAll(fd, bytes);
+  close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+// Sorts positions 1 to total with a sentinel at position 1 and an insertion
+// sort, calling dot() after every hundredth entry, then drops the deleted
+// entries that gathered at the end. Returns the new word count.
+template <typename Dot>
+int SortStore(Dot dot) {
+  std::vector<Word>& list = detail::List();
+  int total = WordCount() + AddedCount();
+  auto at = [&](int p) -> Word& { return list[p - 1]; };
+  if (total >= 1) {
+    int m = 1;
+    for (int p = 2; p <= total; ++p)
+      if (at(p) < at(m)) m = p;
+    if (m != 1) std::swap(at(1), at(m));
+  }
+  for (int i = 2; i <= total; ++i) {
+    for (int j = i; at(j) < at(j - 1); --j) std::swap(at(j), at(j - 1));
+    if (i % 100 == 0) dot();
+  }
+  const Word last = MakeWord("ZZZZZ");
+  while (total >= 1 && at(total) > last) --total;
+  return total;
+}
+
+std::string SaveCore(bool showDots) {
+  const int total = SortStore([showDots] {
+    if (showDots) console::PutText(".");
+  });
+  const int capacity = std::min(Capacity(), kMaxWords);
+  // The list is sorted in memory now, whatever happens to the file below.
+  detail::SetCounts(total, 0, capacity - total, true);
+  const std::vector<unsigned char> bytes =
+      EncodeList(std::span<const Word>(detail::List().data(), static_cast<std::size_t>(total)));
+  std::string error = WriteFileSafely(fileName, bytes);
+  BuildPrefixIndex();
+  if (error.empty()) detail::SetCounts(total, 0, capacity - total, false);
+  return error;
+}
+
+}  // namespace
+
+void SetFileName(std::string path) { fileName = std::move(path); }
+const std::string& FileName() { return fileName; }
+
+FileImage ReadImage(std::span<const unsigned char> bytes) {
+  FileImage image;
+  image.size = bytes.size();
+  const auto byte = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
+  image.count = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
+  std::size_t pos = 2;
+  image.used = std::min<std::size_t>(2, bytes.size());
+  if (image.count < 0) {
+    image.error = "the word count is negative";
+    return image;
+  }
+  image.words.reserve(static_cast<std::size_t>(image.count));
+  while (static_cast<int>(image.words.size()) < image.count) {
+    if (pos + 3 > bytes.size()) {
+      image.error = "the file ends before word " + std::to_string(image.words.size() + 1) + " of " +
+                    std::to_string(image.count);
+      return image;
+    }
+    const int n = bytes[pos];
+    const unsigned char first = bytes[pos + 1], second = bytes[pos + 2];
+    image.groupSizes.push_back(n);
+    pos += 3;
+    for (int k = 0; k < n && static_cast<int>(image.words.size()) < image.count; ++k) {
+      if (pos + 3 > bytes.size()) {
+        image.error = "the file ends before word " + std::to_string(image.words.size() + 1) + " of " +
+                      std::to_string(image.count);
+        return image;
+      }
+      image.words.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
+      pos += 3;
+    }
+    image.used = pos;
+  }
+  image.used = std::max(image.used, pos);
+  image.ok = true;
+  return image;
+}
+
+std::vector<unsigned char> EncodeList(std::span<const Word> sorted) {
+  const int count = static_cast<int>(sorted.size());
+  std::vector<unsigned char> out;
+  out.reserve(2 + 6 * sorted.size());
+  out.push_back(static_cast<unsigned char>(count & 0xFF));
+  out.push_back(static_cast<unsigned char>((count >> 8) & 0xFF));
+  int start = 1;
+  auto at = [&](int p) -> const Word& { return sorted[static_cast<std::size_t>(p - 1)]; };
+  while (start <= count) {
+    const unsigned char a = at(start)[0], b = at(start)[1];
+    int end = start;
+    while (end < count && end < start + 30 && at(end + 1)[0] == a && at(end + 1)[1] == b) ++end;
+    out.push_back(static_cast<unsigned char>(end - start + 1));
+    out.push_back(a);
+    out.push_back(b);
+    for (int e = start; e <= end; ++e) out.insert(out.end(), at(e).begin() + 2, at(e).end());
+    start = end + 1;
+  }
+  return out;
+}
+
+std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  const bool ok = ReadAll(fd, bytes);
+  const int saved = errno;
+  close(fd);
+  errno = saved;
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes) {
+  namespace fs = std::filesystem;
+  const std::string shown = fs::path(path).filename().string();
+  auto failed = [&](const char* what, int err) {
+    return "Could not save " + shown + ": " + what + (err ? std::string(" (") + std::strerror(err) + ")" : "");
+  };
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::error_code ec;
+  fs::path target = path;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path canonical = fs::weakly_canonical(target, ec);
+    if (ec) return failed("cannot follow the link", ec.value());
+    target = canonical;
+  }
+  struct stat old{};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && access(target.c_str(), W_OK) != 0) return failed("the file is read-only", errno);
+  std::vector<unsigned char> contents(bytes.begin(), bytes.end());
+  if (exists) {
+    const auto previous = ReadWholeFile(target.string());
+    if (!previous) return failed("cannot read the old file", errno);
+    // The file is never shortened: the old bytes beyond the new contents stay.
+    if (previous->size() > contents.size()) contents.insert(contents.end(), previous->begin() + contents.size(), previous->end());
+  }
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return failed("cannot write in its folder", errno);
+  mode_t mode = 0666;
+  if (exists) {
+    mode = old.st_mode & 07777;
+    (void)!fchown(fd, old.st_uid, old.st_gid);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode &= ~mask;
+  }
+  int err = 0;
+  if (fchmod(fd, mode) != 0 || !WriteAll(fd, contents.data(), contents.size()) || fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(tmp.c_str());
+    return failed("the disk may be full or not writable", err);
+  }
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return {};
+}
+
+void LoadWordList() {
+  console::SetColour(15, 1, 1);
+  console::PutLine();
+  console::PutText("  One moment please...");
+  const auto bytes = OpenAndRead();
+  FileImage image;
+  if (bytes) image = ReadImage(*bytes);
+  // The row shows the count as soon as it is known, before the words are read.
+  if (bytes && image.count >= 0) {
+    console::PutText("reading");
+    console::PutNumber(image.count);
+    console::PutLine("words from ZWORDS.ZOR");
+  }
+  if (!bytes || !image.ok) {
+    console::ClearScreen();
+    console::PutLine("Error trying to read ZWORDS.ZOR file");
+    console::PutLine("Program stopping.");
+    throw ReadFailure{};
+  }
+  const int n = image.count;
+  std::vector<Word>& list = detail::List();
+  list.assign(static_cast<std::size_t>(n) + kSpareRoom, Word{});
+  std::copy(image.words.begin(), image.words.end(), list.begin());
+  detail::SetCounts(n, 0, std::min(kSpareRoom, kMaxWords - n), false);
+  BuildPrefixIndex();
+}
+
+void SaveWordList() {
+  if (!ListChanged()) return;
+  console::SetColour(15, 1, 1);
+  console::ClearScreen();
+  console::PutText("Sorting and saving new word list ");
+  const std::string error = SaveCore(true);
+  if (error.empty()) return;
+  console::PutLine();
+  console::PutLine();
+  console::PutText(error.substr(0, 66) + ". Press a key.");
+  shell::WaitForKey();
+}
+
+std::string SaveWordListQuietly() {
+  if (!ListChanged()) return {};
+  return SaveCore(false);
+}
+
+}  // namespace words

@@ -1,0 +1,17 @@
+// zorps-words: imports, exports and checks the game's word list file.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace wordtool {
+
+// Runs the tool with its arguments (without the program name). Returns the
+// exit status: 0 ok, 1 problems found, 2 usage.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// Text that is safe to print: bytes outside printable ASCII become \xNN.
+std::string Printable(std::string_view bytes);
+
+}  // namespace wordtool
