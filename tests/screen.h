@@ -17,13 +17,14 @@ inline const std::string Esc(1, console::kEsc);
 inline const std::string Backspace(1, console::kBackspace);
 inline const std::string Up = console::Extended(console::kUp);
 inline const std::string Down = console::Extended(console::kDown);
+inline const std::string Pause = console::kPause;
 
 // Keys("LEVEL", Enter, "Y"): a plain text is split into one key a character,
 // a special key (Enter, Up...) stays whole.
 inline std::vector<std::string> Keys(std::initializer_list<std::string> parts) {
   std::vector<std::string> keys;
   for (const std::string& p : parts) {
-    if (p.size() == 2 && p[0] == '\0') {
+    if ((p.size() == 2 && p[0] == '\0') || p == Pause) {
       keys.push_back(p);
     } else {
       for (char c : p) keys.emplace_back(1, c);

@@ -114,13 +114,14 @@ std::string PollKey() {
   if (!script.empty()) {
     std::string k = script.front();
     script.pop_front();
-    return k;
+    return k == kPause ? std::string{} : k;
   }
   return driver ? driver->ReadKey(false) : std::string{};
 }
 
 std::string WaitKey() {
   if (!pendingScan.empty()) return std::exchange(pendingScan, {});
+  while (!script.empty() && script.front() == kPause) script.pop_front();
   if (!script.empty()) {
     std::string k = script.front();
     script.pop_front();

@@ -73,7 +73,10 @@ unsigned long Generation();  // changes whenever anything visible changes
 std::string DumpText();      // 25 lines of 80 characters
 std::string DumpColours();   // 25 lines of 80 "fg/bg" hex pairs
 
-// Keys for tests: the script is consumed before the driver is asked.
+// Keys for tests: the script is consumed before the driver is asked. A
+// kPause entry stands for a moment in which no key waits: PollKey gives ""
+// for it, so keys after it count as typed later (after a drain of waiting keys).
+inline const std::string kPause = "\x01pause";
 void QueueKeys(const std::vector<std::string>& keys);
 bool KeysLeft();
 // Back to the state at program start (blank light grey on black screen,

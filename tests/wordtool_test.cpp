@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/console.h"
+#include "wordtool.h"
+#include "words/words.h"
+#include "words_fixture.h"
+#include "workdir.h"
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun Tool(std::vector<std::string> args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int status = wordtool::Run(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class WordToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { console::Reset(); }
+  TempWorkDir dir;
+};
+
+TEST_F(WordToolTest, ImportAddsTrimmedWordsSkipsListedOnesAndRefusesTheRest) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"BLAME", "CRANE"})));
+  WriteFile("new.txt", std::vector<unsigned char>{});
+  {
+    std::ofstream f("new.txt");
+    f << "  acorn \n"
+         "BLAME\n"
+         "\n"
+         "Zebra\r\n"
+         "toolong\n"
+         "ab1de\n"
+         "acorn\n"
+         "\x1b[2Jx\n";
+  }
+  const ToolRun r = Tool({"import", "new.txt", "-"}, "QUERY\nqu\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "added 3, skipped 2 already listed, refused 4\n");
+  EXPECT_NE(r.err.find("new.txt:5: refused, not five letters A-Z: toolong"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("new.txt:6: refused"), std::string::npos);
+  EXPECT_NE(r.err.find("new.txt:8: refused, not five letters A-Z: \\x1B[2Jx"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(standard input):2: refused"), std::string::npos);
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape byte reached the output";
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ACORN", "BLAME", "CRANE", "QUERY", "ZEBRA"})));
+}
+
+TEST_F(WordToolTest, ImportIntoAMissingFileCreatesItAndPassesTheGameRoom) {
+  std::string input;
+  for (const std::string& w : Sequence("KA", 500)) input += w + "\n";
+  const ToolRun r = Tool({"--file", "sub.zor", "import", "-"}, input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "added 500, skipped 0 already listed, refused 0\n");
+  EXPECT_EQ(words::ReadImage(ReadFile("sub.zor")).words.size(), 500u);
+}
+
+TEST_F(WordToolTest, ImportStopsAtTheLargestListTheFileHolds) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(ManyWords(words::kMaxWords - 1))));
+  const ToolRun r = Tool({"import", "-"}, "ZEBRA\nZONAL\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "added 1, skipped 0 already listed, refused 1\n");
+  EXPECT_EQ(words::ReadImage(ReadFile("ZWORDS.ZOR")).count, words::kMaxWords);
+}
+
+TEST_F(WordToolTest, ExportRoundTripsThroughImport) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "ACORN", "BLAME"})));
+  const ToolRun out = Tool({"export"});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, "ABACK\nACORN\nBLAME\n");
+  const ToolRun in = Tool({"--file", "copy.zor", "import", "-"}, out.out);
+  EXPECT_EQ(in.status, 0);
+  EXPECT_EQ(ReadFile("copy.zor"), ReadFile("ZWORDS.ZOR"));
+}
+
+TEST_F(WordToolTest, ExportEscapesBytesThatCouldDriveATerminal) {
+  WriteFile("ZWORDS.ZOR", Bytes({1, 0, 1, 0x1b, '[', '2', 'J', 7}));
+  EXPECT_EQ(Tool({"export"}).out, "\\x1B[2J\\x07\n");
+}
+
+TEST_F(WordToolTest, CheckReportsEveryProblem) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    int status;
+    const char* expected;
+  } cases[] = {
+      {"good list", words::EncodeList(WordsOf({"ABACK", "BLAME"})), 0, "2 words in 2 groups, 0 problems"},
+      {"negative count", Bytes({0xFE, 0xFF}), 1, "the word count -2 is negative"},
+      {"count larger than the groups", Bytes({3, 0, 1, 'A', 'B', 'A', 'C', 'K'}), 1,
+       "the count 3 is larger than the groups hold (1 words read"},
+      {"characters outside A-Z", Bytes({1, 0, 1, 'A', 'b', 'A', '1', 'K'}), 1,
+       "word 1 (AbA1K) has characters outside A-Z"},
+      {"out of order", Bytes({2, 0, 2, 'A', 'B', 'Z', 'Z', 'Z', 'A', 'A', 'A'}), 1, "word 2 (ABAAA) is out of order"},
+      {"duplicate", Bytes({2, 0, 2, 'A', 'B', 'A', 'C', 'K', 'A', 'C', 'K'}), 1, "word 2 (ABACK) is a duplicate"},
+      {"empty group", Bytes({1, 0, 0, 'A', 'B', 1, 'A', 'B', 'A', 'C', 'K'}), 1, "group 1 holds 0 words"},
+      {"bytes after the last group", Bytes({1, 0, 1, 'A', 'B', 'A', 'C', 'K', 1, 2, 3, 4}), 0,
+       "info: 4 bytes after the last group"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("ZWORDS.ZOR", c.bytes);
+    const ToolRun r = Tool({"check"});
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.what << "\n" << r.out;
+  }
+  std::vector<unsigned char> big = Bytes({32, 0, 32, 'Q', 'U'});
+  for (const std::string& w : Sequence("QU", 32)) big.insert(big.end(), w.begin() + 2, w.end());
+  WriteFile("ZWORDS.ZOR", big);
+  EXPECT_NE(Tool({"check"}).out.find("group 1 holds 32 words (1 to 31 expected)"), std::string::npos);
+}
+
+TEST_F(WordToolTest, UsageErrorsExitWithTwo) {
+  EXPECT_EQ(Tool({}).status, 2);
+  EXPECT_EQ(Tool({"frobnicate"}).status, 2);
+  EXPECT_EQ(Tool({"import"}).status, 2);
+  EXPECT_EQ(Tool({"export", "extra"}).status, 2);
+  EXPECT_EQ(Tool({"--file"}).status, 2);
+  const ToolRun help = Tool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: zorps-words"), std::string::npos);
+  EXPECT_EQ(Tool({"check"}).status, 1);  // no file here
+}
