@@ -25,15 +25,23 @@ std::string fileName = "ZWORDS.ZOR";
 
 // Reads everything from fd; false on a read error.
 bool ReadAll(int fd, std::vector<unsigned char>& out) {
-  unsigned char buf[65536];
+  // Room for the whole file as its size says, and a little more to find the
+  // end, so a normal read is one read() and no reallocation.
+  struct stat st{};
+  const std::size_t expected = (fstat(fd, &st) == 0 && st.st_size > 0) ? static_cast<std::size_t>(st.st_size) : 0;
+  constexpr std::size_t kStep = 4096;
+  out.reserve(expected + kStep);
+  std::size_t have = 0;
   for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    const std::size_t want = have < expected ? expected - have + kStep : kStep;
+    out.resize(have + want);
+    const ssize_t n = read(fd, out.data() + have, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      out.resize(have);
+      return n == 0;
     }
-    out.insert(out.end(), buf, buf + n);
+    have += static_cast<std::size_t>(n);
   }
 }
 
@@ -67,26 +75,19 @@ std::optional<std::vector<unsigned char>> OpenAndRead() {
   return bytes;
 }
 
-// Sorts positions 1 to total with a sentinel at position 1 and an insertion
-// sort, calling dot() after every hundredth entry, then drops the deleted
-// entries that gathered at the end. Returns the new word count.
+// Sorts positions 1 to total and drops the deleted entries, which sort after
+// every word and so gather at the end. Returns the new word count and calls
+// dot() once for every hundred entries. Equal entries are equal bytes, so any
+// correct sort gives the same list as an insertion sort; a stable merge sort
+// takes a few milliseconds even with 200 words spread over 32,767.
 template <typename Dot>
 int SortStore(Dot dot) {
   std::vector<Word>& list = detail::List();
   int total = WordCount() + AddedCount();
-  auto at = [&](int p) -> Word& { return list[p - 1]; };
-  if (total >= 1) {
-    int m = 1;
-    for (int p = 2; p <= total; ++p)
-      if (at(p) < at(m)) m = p;
-    if (m != 1) std::swap(at(1), at(m));
-  }
-  for (int i = 2; i <= total; ++i) {
-    for (int j = i; at(j) < at(j - 1); --j) std::swap(at(j), at(j - 1));
-    if (i % 100 == 0) dot();
-  }
+  std::stable_sort(list.begin(), list.begin() + total, WordLess);
+  for (int i = 100; i <= total; i += 100) dot();
   const Word last = MakeWord("ZZZZZ");
-  while (total >= 1 && at(total) > last) --total;
+  while (total >= 1 && WordLess(last, list[static_cast<std::size_t>(total - 1)])) --total;
   return total;
 }
 
@@ -110,41 +111,49 @@ std::string SaveCore(bool showDots) {
 void SetFileName(std::string path) { fileName = std::move(path); }
 const std::string& FileName() { return fileName; }
 
-FileImage ReadImage(std::span<const unsigned char> bytes) {
-  FileImage image;
+namespace {
+
+// Reads the file's words into `out` by the reader rules, reserving `spare`
+// more entries; `image` gets the count, the group sizes and any error.
+void Decode(std::span<const unsigned char> bytes, FileImage& image, std::vector<Word>& out, std::size_t spare) {
   image.size = bytes.size();
   const auto byte = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
   image.count = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
-  std::size_t pos = 2;
   image.used = std::min<std::size_t>(2, bytes.size());
+  out.clear();
   if (image.count < 0) {
     image.error = "the word count is negative";
-    return image;
+    return;
   }
-  image.words.reserve(static_cast<std::size_t>(image.count));
-  while (static_cast<int>(image.words.size()) < image.count) {
-    if (pos + 3 > bytes.size()) {
-      image.error = "the file ends before word " + std::to_string(image.words.size() + 1) + " of " +
-                    std::to_string(image.count);
-      return image;
-    }
-    const int n = bytes[pos];
+  const auto count = static_cast<std::size_t>(image.count);
+  out.reserve(count + spare);
+  const auto endsEarly = [&] {
+    image.error = "the file ends before word " + std::to_string(out.size() + 1) + " of " + std::to_string(count);
+  };
+  std::size_t pos = 2;
+  while (out.size() < count) {
+    if (pos + 3 > bytes.size()) return endsEarly();
+    const std::size_t n = bytes[pos];
     const unsigned char first = bytes[pos + 1], second = bytes[pos + 2];
-    image.groupSizes.push_back(n);
+    image.groupSizes.push_back(static_cast<int>(n));
     pos += 3;
-    for (int k = 0; k < n && static_cast<int>(image.words.size()) < image.count; ++k) {
-      if (pos + 3 > bytes.size()) {
-        image.error = "the file ends before word " + std::to_string(image.words.size() + 1) + " of " +
-                      std::to_string(image.count);
-        return image;
-      }
-      image.words.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
-      pos += 3;
+    const std::size_t take = std::min(n, count - out.size());
+    if (pos + 3 * take > bytes.size()) {
+      for (; pos + 3 <= bytes.size(); pos += 3) out.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
+      return endsEarly();
     }
+    for (std::size_t k = 0; k < take; ++k, pos += 3) out.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
     image.used = pos;
   }
   image.used = std::max(image.used, pos);
   image.ok = true;
+}
+
+}  // namespace
+
+FileImage ReadImage(std::span<const unsigned char> bytes) {
+  FileImage image;
+  Decode(bytes, image, image.words, 0);
   return image;
 }
 
@@ -206,7 +215,10 @@ std::string WriteFileSafely(const std::string& path, std::span<const unsigned ch
     if (previous->size() > contents.size()) contents.insert(contents.end(), previous->begin() + contents.size(), previous->end());
   }
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string tmp = (dir / name).string();
   const int fd = mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return failed("cannot write in its folder", errno);
   mode_t mode = 0666;
@@ -240,23 +252,24 @@ void LoadWordList() {
   console::PutText("  One moment please...");
   const auto bytes = OpenAndRead();
   FileImage image;
-  if (bytes) image = ReadImage(*bytes);
-  // The row shows the count as soon as it is known, before the words are read.
+  std::vector<Word>& list = detail::List();
+  if (bytes) Decode(*bytes, image, list, kSpareRoom);
+  // The row shows the count once it is known, before the words are read.
   if (bytes && image.count >= 0) {
     console::PutText("reading");
     console::PutNumber(image.count);
     console::PutLine("words from ZWORDS.ZOR");
   }
   if (!bytes || !image.ok) {
+    list.clear();
+    detail::SetCounts(0, 0, 0, false);
     console::ClearScreen();
     console::PutLine("Error trying to read ZWORDS.ZOR file");
     console::PutLine("Program stopping.");
     throw ReadFailure{};
   }
   const int n = image.count;
-  std::vector<Word>& list = detail::List();
-  list.assign(static_cast<std::size_t>(n) + kSpareRoom, Word{});
-  std::copy(image.words.begin(), image.words.end(), list.begin());
+  list.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
   detail::SetCounts(n, 0, std::min(kSpareRoom, kMaxWords - n), false);
   BuildPrefixIndex();
 }

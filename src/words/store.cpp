@@ -96,11 +96,12 @@ bool IsKnownWord(std::string_view text) {
   if (k != 0) {
     // Deleted entries are stepped over, so a word after one is still found
     // (and so never added a second time).
-    while (k <= WordCountValue && (At(k) == kDeletedWord || At(k) < word)) ++k;
-    if (k <= WordCountValue && At(k) == word) return true;
+    const std::uint64_t key = WordKey(word), deleted = WordKey(kDeletedWord);
+    while (k <= WordCountValue && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
+    if (k <= WordCountValue && WordEqual(At(k), word)) return true;
   }
   for (int p = WordCountValue + 1; p <= WordCountValue + AddedCountValue; ++p)
-    if (At(p) == word) return true;
+    if (WordEqual(At(p), word)) return true;
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,16 @@ using Word = std::array<unsigned char, 5>;
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
 inline constexpr Word kDeletedWord = {255, 255, 255, 255, 255};
+
+// Words compare byte by byte as unsigned values: as the number whose digits
+// (base 256) are the five bytes, most significant first.
+inline std::uint64_t WordKey(const Word& w) {
+  std::uint32_t head;
+  std::memcpy(&head, w.data(), 4);
+  return (static_cast<std::uint64_t>(__builtin_bswap32(head)) << 8) | w[4];
+}
+inline bool WordLess(const Word& a, const Word& b) { return WordKey(a) < WordKey(b); }
+inline bool WordEqual(const Word& a, const Word& b) { return WordKey(a) == WordKey(b); }
 
 // Five characters of text as a word: a shorter text is filled with blanks, a longer one cut.
 Word MakeWord(std::string_view text);

@@ -35,4 +35,16 @@ out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "without a terminal the exit status is $rc"
 printf '%s' "$out" | grep -q "needs a terminal" || fail "without a terminal: $out"
+# A word list that cannot be read: the two lines stay readable on the normal screen, status 0.
+e2e_stop
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+bad=$(mktemp -d)
+trap 'e2e_stop; rm -rf "$work" "$bad"' EXIT
+printf '\005\000\001AB' >"$bad/ZWORDS.ZOR"
+e2e_start "$bin" "$bad"
+e2e_expect_restored 0
+e2e_screen | grep -q "^Error trying to read ZWORDS.ZOR file$" || fail "read failure: first line missing"
+e2e_screen | grep -q "^Program stopping.$" || fail "read failure: second line missing"
+cmp -s "$bad/ZWORDS.ZOR" <(printf '\005\000\001AB') || fail "read failure changed the file"
 echo "terminal: ok"

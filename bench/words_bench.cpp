@@ -1,0 +1,168 @@
+// The word list at its largest (32,767 words): load, lookup and save, each
+// also given as a ratio to the floor of a load (reading the file's bytes and
+// copying them).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
+#include "console/console.h"
+#include "words/words.h"
+
+namespace {
+
+std::vector<words::Word> RandomWords(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> letter('A', 'Z');
+  std::set<words::Word> set;
+  while (set.size() < n) {
+    words::Word w;
+    for (auto& c : w) c = static_cast<unsigned char>(letter(rng));
+    set.insert(w);
+  }
+  return {set.begin(), set.end()};
+}
+
+void WriteList(const char* name, const std::vector<words::Word>& list) {
+  const auto bytes = words::EncodeList(list);
+  std::FILE* f = std::fopen(name, "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// ZWORDS.ZOR holds 32,767 words; SAVE.ZOR the same list but for 200 of its
+// words, which the save benchmark appends again (the most a save can meet).
+struct Fixture {
+  std::vector<words::Word> list = RandomWords(words::kMaxWords, 1);
+  std::vector<words::Word> extra;
+  std::vector<std::string> hits, misses;
+  std::vector<unsigned char> saveBase;  // SAVE.ZOR as first written
+  Fixture() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    std::filesystem::current_path(tmpl);
+    const std::set<words::Word> known(list.begin(), list.end());
+    for (const words::Word& w : RandomWords(2000, 2))
+      if (!known.count(w)) misses.push_back(words::ToString(w));
+    for (std::size_t i = 0; i < list.size(); i += 97) hits.push_back(words::ToString(list[i]));
+    WriteList("ZWORDS.ZOR", list);
+    std::vector<words::Word> rest;
+    for (std::size_t i = 0; i < list.size(); ++i) (i % 163 == 5 && extra.size() < 200 ? extra : rest).push_back(list[i]);
+    std::shuffle(extra.begin(), extra.end(), std::mt19937(3));
+    WriteList("SAVE.ZOR", rest);
+    saveBase = words::EncodeList(rest);
+  }
+};
+
+Fixture& F() {
+  static Fixture f;
+  return f;
+}
+
+void Load() {
+  console::SetColour(15, 1, 1);
+  console::ClearScreen();
+  words::LoadWordList();
+}
+
+void BM_ReadAndCopyFloor(benchmark::State& state) {
+  F();
+  // The least a load can do: one read of the whole file and one copy of its bytes.
+  const auto size = std::filesystem::file_size("ZWORDS.ZOR");
+  std::vector<unsigned char> buffer(size), copy(size);
+  for (auto _ : state) {
+    const int fd = open("ZWORDS.ZOR", O_RDONLY);
+    const ssize_t n = read(fd, buffer.data(), size);
+    close(fd);
+    std::memcpy(copy.data(), buffer.data(), static_cast<std::size_t>(n));
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_ReadAndCopyFloor);
+
+void BM_LoadWithPrefixIndex(benchmark::State& state) {
+  F();
+  for (auto _ : state) Load();
+  state.counters["words"] = words::WordCount();
+}
+BENCHMARK(BM_LoadWithPrefixIndex);
+
+void BM_IsKnownWordHit(benchmark::State& state) {
+  Load();
+  const auto& hits = F().hits;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(words::IsKnownWord(hits[i]));
+    i = (i + 1) % hits.size();
+  }
+}
+BENCHMARK(BM_IsKnownWordHit);
+
+void BM_IsKnownWordMissWithFullTail(benchmark::State& state) {
+  words::SetFileName("SAVE.ZOR");
+  Load();
+  words::SetFileName("ZWORDS.ZOR");
+  for (const words::Word& w : F().extra) words::AppendWord(words::ToString(w));
+  const auto& misses = F().misses;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(words::IsKnownWord(misses[i]));
+    i = (i + 1) % misses.size();
+  }
+}
+BENCHMARK(BM_IsKnownWordMissWithFullTail);
+
+void BM_SaveWith200Appended(benchmark::State& state) {
+  F();
+  words::SetFileName("SAVE.ZOR");
+  const std::vector<unsigned char>& base = F().saveBase;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::FILE* f = std::fopen("SAVE.ZOR", "wb");
+    std::fwrite(base.data(), 1, base.size(), f);
+    std::fclose(f);
+    Load();
+    for (const words::Word& w : F().extra) words::AppendWord(words::ToString(w));
+    if (!words::ListChanged()) state.SkipWithError("nothing to save");
+    state.ResumeTiming();
+    words::SaveWordList();
+  }
+  state.counters["words"] = words::WordCount();
+  words::SetFileName("ZWORDS.ZOR");
+}
+BENCHMARK(BM_SaveWith200Appended)->Unit(benchmark::kMillisecond);
+
+// Prints each result as usual and keeps the times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ns;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      ns[r.benchmark_name()] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double floor = reporter.ns["BM_ReadAndCopyFloor"];
+  if (floor > 0) {
+    std::printf("\nratios to the floor of a load (read and copy the file, %.1f us):\n", floor / 1000);
+    for (const auto& [name, t] : reporter.ns)
+      if (name != "BM_ReadAndCopyFloor") std::printf("  %-36s %10.3f x\n", name.c_str(), t / floor);
+  }
+  benchmark::Shutdown();
+  std::filesystem::remove_all(std::filesystem::current_path());
+  return 0;
+}
