@@ -1,1 +1,99 @@
-// placeholder
+#include "gueslist/gueslist.h"
+
+#include "boxes/boxes.h"
+#include "console/console.h"
+#include "knwnlist/knwnlist.h"
+#include "posslist/posslist.h"
+#include "score/score.h"
+#include "usedlist/usedlist.h"
+#include "words/words.h"
+
+namespace gueslist {
+namespace {
+
+struct GuessEntry {
+  std::string Word = "     ";
+  int Value = 0;
+};
+
+GuessEntry Guesses[score::kMaxGuesses];
+int GuessCountValue = 0;
+boxes::BoxRect ListRect;
+
+}  // namespace
+
+int CommonLetters(std::string_view guess, std::string_view secret) {
+  std::string copy(secret);
+  int count = 0;
+  for (char c : guess) {
+    const auto found = copy.find(c);
+    if (found != std::string::npos) {
+      ++count;
+      copy[found] = ' ';
+    }
+  }
+  return count;
+}
+
+void InitGuessList() {
+  for (int n = 1; n <= score::kMaxGuesses; ++n) Guesses[n - 1] = GuessEntry{"     ", score::PointsFor(n)};
+  GuessCountValue = 0;
+  ListRect = boxes::GetBoxRect(boxes::GuessListBox);
+  boxes::DrawFrameWhite(boxes::GuessListBox);
+  console::SetColour(7, 1, 1);
+  for (int n = 1; n <= score::kMaxGuesses; ++n) {
+    console::MoveCursor(ListRect.Top + n, ListRect.Left + 2, false);
+    console::PutNumberField("----- ###", Guesses[n - 1].Value);
+  }
+  console::SetColour(15, 1, 1);
+}
+
+void RecordGuess(std::string_view word) {
+  ++GuessCountValue;
+  GuessEntry& entry = Guesses[GuessCountValue - 1];
+  entry.Word = std::string(word);
+  const std::string secret = words::GetSecretWord();
+  if (word == secret) {
+    // The row keeps the points on offer for this guess number.
+    score::AddToScore(score::PointsFor(GuessCountValue));
+  } else {
+    const int count = CommonLetters(word, secret);
+    entry.Value = count;
+    if (count == 0) posslist::CrossOffWord(word);
+    score::AddToScore(count);
+    usedlist::MarkTried(word);
+  }
+  ShowGuessList();
+}
+
+void ShowGuessList() {
+  const std::string crossedOff = posslist::GetCrossedOff();
+  const int rows = GuessCountValue;
+  for (int n = 1; n <= rows; ++n) {
+    const std::string known = knwnlist::GetKnownLetters();
+    std::string unused = known;
+    for (int h = 1; h <= 5; ++h) {
+      const char c = Guesses[n - 1].Word[h - 1];
+      int colour = 15;
+      if (const auto at = unused.find(c); at != std::string::npos && c != ' ') {
+        colour = 14;
+        unused[at] = ' ';
+      } else if (c != ' ' && known.find(c) != std::string::npos) {
+        colour = 7;
+      } else if (c != ' ' && crossedOff.find(c) != std::string::npos) {
+        colour = 9;
+      }
+      console::SetColour(colour, 1, 1);
+      console::MoveCursor(ListRect.Top + n, ListRect.Left + 1 + h, false);
+      console::PutText(std::string(1, c));
+    }
+    console::SetColour(15, 1, 1);
+    console::PutNumberField(" ###", Guesses[n - 1].Value);
+  }
+}
+
+int GuessCount() { return GuessCountValue; }
+std::string GuessWord(int n) { return Guesses[n - 1].Word; }
+int GuessValue(int n) { return Guesses[n - 1].Value; }
+
+}  // namespace gueslist

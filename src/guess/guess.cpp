@@ -1,1 +1,108 @@
-// placeholder
+#include "guess/guess.h"
+
+#include "boxes/boxes.h"
+#include "console/console.h"
+#include "knwnlist/knwnlist.h"
+#include "main/keys.h"
+#include "msgbox/msgbox.h"
+#include "words/words.h"
+
+namespace guess {
+namespace {
+
+boxes::BoxRect GuessRect;
+
+void ShowDashes() {
+  console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+  console::SetColour(7, 1, 1);
+  console::PutText("-----");
+}
+
+// Esc: asks whether the player gives up. True for yes; for no the entry
+// prompt and the frames are back as they were.
+bool GiveUp() {
+  boxes::DrawFrameWhite(boxes::YourGuessBox);
+  boxes::DrawFrameRed(boxes::MessageBox);
+  msgbox::PushMessage();
+  msgbox::ShowMessage("Do you really want to stop?");
+  for (;;) {
+    const char c = shell::UpperCase(console::WaitChar());
+    if (c == 'Y') return true;
+    if (c == 'N') break;
+  }
+  boxes::DrawFrameWhite(boxes::MessageBox);
+  boxes::DrawFrameRed(boxes::YourGuessBox);
+  msgbox::PopMessage();
+  return false;
+}
+
+// Enter with five letters: true when the word is to be returned.
+bool Accept(const std::string& word) {
+  if (words::IsKnownWord(word)) {
+    console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+    return true;
+  }
+  msgbox::PushMessage();
+  msgbox::ShowMessage("\aUnknown word.  Add it to the dictionary?");
+  const char answer = shell::GetYesNo();
+  msgbox::PopMessage();
+  if (answer == 'Y') {
+    words::AppendWord(word);  // when the list is full the word is still played
+    console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+    return true;
+  }
+  ShowDashes();
+  return false;
+}
+
+}  // namespace
+
+void InitGuessBox() {
+  GuessRect = boxes::GetBoxRect(boxes::YourGuessBox);
+  boxes::DrawFrameWhite(boxes::YourGuessBox);
+  console::SetColour(15, 1, 1);
+  console::MoveCursor(GuessRect.Top + 1, GuessRect.Left + 2, false);
+  console::PutText("Your Guess");
+  console::SetColour(7, 1, 1);
+  console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+  console::PutText("-----");
+}
+
+std::string EnterGuess() {
+  msgbox::ShowMessage("Enter a 5-letter word. <TAB> to change box. <ESC> to end");
+  boxes::DrawFrameRed(boxes::YourGuessBox);
+  std::string typed;
+  ShowDashes();
+  for (;;) {
+    console::SetColour(7, 1, 1);
+    console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
+    std::string key = console::WaitKey();
+    if (key.size() == 1) key[0] = shell::UpperCase(key[0]);
+    if (key.size() != 1) continue;  // extended keys do nothing here
+    const char c = key[0];
+    if (c == console::kTab) {
+      msgbox::PushMessage();
+      boxes::DrawFrameWhite(boxes::YourGuessBox);
+      knwnlist::EditKnownLetters();
+      boxes::DrawFrameRed(boxes::YourGuessBox);
+      msgbox::PopMessage();
+    } else if (c == console::kEsc) {
+      if (GiveUp()) return {};
+    } else if (c == console::kBackspace) {
+      if (typed.empty()) continue;
+      typed.pop_back();
+      console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
+      console::PutText("-");
+    } else if (c == console::kEnter) {
+      if (typed.size() != 5) continue;
+      if (Accept(typed)) return typed;
+      typed.clear();
+    } else if (c >= 'A' && c <= 'Z' && typed.size() < 5) {
+      typed += c;
+      console::SetColour(15, 1, 1);
+      console::PutText(std::string(1, c));
+    }
+  }
+}
+
+}  // namespace guess

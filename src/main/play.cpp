@@ -2,7 +2,15 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "guess/guess.h"
+#include "gueslist/gueslist.h"
+#include "knwnlist/knwnlist.h"
+#include "main/keys.h"
 #include "menu/menu.h"
+#include "msgbox/msgbox.h"
+#include "posslist/posslist.h"
+#include "score/score.h"
+#include "usedlist/usedlist.h"
 #include "words/words.h"
 
 namespace shell {
@@ -17,8 +25,55 @@ void RunProgram() {
   console::ClearScreen();
 }
 
-void PlayGame() {}
-void PlayOneGame() {}
-bool AskPlayAgain() { return false; }
+void PlayGame() {
+  do {
+    console::SetColour(15, 1, 1);
+    console::ClearScreen();
+    // The score goes first (the guess list shows the points on offer) and the
+    // known letters before the possible letters (which colour them).
+    score::InitScore();
+    gueslist::InitGuessList();
+    guess::InitGuessBox();
+    knwnlist::InitKnownLetters();
+    posslist::InitPossibleLetters();
+    usedlist::InitUntriedLetters();
+    msgbox::InitMessageBox();
+    words::PickSecretWord();
+    PlayOneGame();
+  } while (AskPlayAgain());
+  words::SaveWordList();
+}
+
+void PlayOneGame() {
+  for (;;) {
+    const std::string g = guess::EnterGuess();
+    if (g.size() == 5) {
+      gueslist::RecordGuess(g);
+      if (g == words::GetSecretWord()) {
+        boxes::DrawFrameRed(boxes::MessageBox);
+        boxes::DrawFrameRed(boxes::ScoreBox);
+        msgbox::ShowMessage("You guessed the word!");
+        WaitForKey();
+        return;
+      }
+    }
+    const int n = gueslist::GuessCount();
+    if (g.size() == 5 && n < score::kMaxGuesses) continue;
+    boxes::DrawFrameRed(boxes::MessageBox);
+    msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
+    WaitForKey();
+    return;
+  }
+}
+
+bool AskPlayAgain() {
+  console::SetColour(15, 1, 1);
+  console::ClearScreen();
+  const boxes::BoxRect box = boxes::GetBoxRect(boxes::PlayAgainBox);
+  boxes::DrawFrameWhite(boxes::PlayAgainBox);
+  console::MoveCursor(box.Top + 1, box.Left + 2, true);
+  console::PutText("Do you want to play another game? ");
+  return GetYesNo() == 'Y';
+}
 
 }  // namespace shell

@@ -1,0 +1,24 @@
+// The guess list (box 1): every guess of the game with its common-letter
+// count, coloured by what the player has deduced.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gueslist {
+
+void InitGuessList();
+// Stores, scores and shows a guess of five upper-case letters.
+void RecordGuess(std::string_view word);
+void ShowGuessList();
+int GuessCount();
+
+// How many letters guess and secret share, each counted as often as it
+// occurs in both, whatever the positions.
+int CommonLetters(std::string_view guess, std::string_view secret);
+
+// Row n (1 to 20) as recorded: the word (blanks while free) and its value.
+std::string GuessWord(int n);
+int GuessValue(int n);
+
+}  // namespace gueslist

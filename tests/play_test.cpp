@@ -1,0 +1,302 @@
+// Whole games played against the model with key scripts. The word list holds
+// HELLO alone unless a test says otherwise, so the secret word is known.
+#include <gtest/gtest.h>
+
+#include "boxes/boxes.h"
+#include "console/console.h"
+#include "gueslist/gueslist.h"
+#include "main/keys.h"
+#include "main/play.h"
+#include "msgbox/msgbox.h"
+#include "posslist/posslist.h"
+#include "score/score.h"
+#include "screen.h"
+#include "usedlist/usedlist.h"
+#include "words/words.h"
+#include "words_fixture.h"
+#include "workdir.h"
+
+using namespace testing_keys;
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console::Reset();
+    boxes::LoadBoxTable();
+    LoadList({"HELLO"});
+  }
+  // Runs a play series until the key script ends; true when it ended that way.
+  template <typename... T>
+  bool Play(const T&... keys) {
+    Queue(keys...);
+    return RunsOutOfKeys([] { shell::PlayGame(); });
+  }
+  static std::string Row(int n) { return console::TextAt(1 + n, 6, 9); }
+  static std::string Message() {
+    const std::string line = console::TextAt(24, 2, 77);
+    const auto first = line.find_first_not_of(' ');
+    return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1);
+  }
+  // Fixes the seed so that the next game picks the word returned here.
+  static std::string FixSecret(std::uint64_t seed) {
+    words::SetSeed(seed);
+    words::PickSecretWord();
+    const std::string secret = words::GetSecretWord();
+    words::SetSeed(seed);
+    return secret;
+  }
+  void TearDown() override { words::SetSeed(std::nullopt); }
+  static int FrameColour(int box) {
+    const boxes::BoxRect b = boxes::GetBoxRect(box);
+    return console::CellAt(b.Top, b.Left).fg;
+  }
+  TempWorkDir dir;
+};
+
+const char* const kPrompt = "Enter a 5-letter word. <TAB> to change box. <ESC> to end";
+
+TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
+  EXPECT_TRUE(Play());
+  for (int n = 1; n <= 20; ++n) {
+    EXPECT_EQ(Row(n), "----- " + std::string(n >= 17 ? " 35" : n >= 13 ? " 40" : std::to_string(105 - 5 * n).insert(0, n == 1 ? 0 : 1, ' ')))
+        << n;
+    for (int fg : ForegroundsAt(1 + n, 6, 9)) EXPECT_EQ(fg, 7) << n;
+  }
+  EXPECT_EQ(Row(1), "----- 100");
+  EXPECT_EQ(Row(20), "-----  35");
+  EXPECT_EQ(console::TextAt(2, 21, 10), "Your Guess");
+  EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
+  EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
+  EXPECT_EQ(FrameColour(boxes::GuessListBox), 15);
+  EXPECT_EQ(console::CursorRow(), 4);
+  EXPECT_EQ(console::CursorCol(), 23);
+  EXPECT_TRUE(console::CursorVisible());
+}
+
+TEST_F(PlayTest, WinAtTheFirstGuessScoresAHundred) {
+  EXPECT_TRUE(Play("hello", Enter));
+  EXPECT_EQ(Row(1), "HELLO 100");
+  for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, 15);
+  EXPECT_EQ(console::TextAt(4, 68, 3), "100");
+  EXPECT_TEXT_AT(24, 30, "You guessed the word!");
+  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), 4);
+  EXPECT_EQ(console::TextAt(4, 23, 5), "HELLO");
+  EXPECT_EQ(usedlist::GetTriedLetters(), std::string(26, ' '));  // the winning guess marks nothing
+}
+
+TEST_F(PlayTest, WinAtTheSecondGuessAddsTheMissToItsPoints) {
+  EXPECT_TRUE(Play("LEVEL", Enter, "y", "HELLO", Enter));
+  EXPECT_EQ(Row(1), "LEVEL   3");
+  EXPECT_EQ(Row(2), "HELLO  95");
+  EXPECT_EQ(console::TextAt(4, 68, 3), " 98");
+  EXPECT_EQ(usedlist::GetTriedLetters(), "    E      L         V    ");
+}
+
+TEST_F(PlayTest, WinAtTheTwentiethGuessScoresThirtyFive) {
+  std::vector<std::string> keys = Keys({"LEVEL", Enter, "Y"});
+  for (int i = 2; i <= 19; ++i)
+    for (const auto& k : Keys({"LEVEL", Enter})) keys.push_back(k);
+  for (const auto& k : Keys({"HELLO", Enter})) keys.push_back(k);
+  console::QueueKeys(keys);
+  EXPECT_TRUE(RunsOutOfKeys([] { shell::PlayGame(); }));
+  EXPECT_EQ(Row(19), "LEVEL   3");
+  EXPECT_EQ(Row(20), "HELLO  35");
+  EXPECT_EQ(console::TextAt(4, 68, 3), " 92");
+  EXPECT_EQ(Message(), "You guessed the word!");
+}
+
+TEST_F(PlayTest, TwentyMissesLoseAndRevealTheWord) {
+  std::vector<std::string> keys = Keys({"LEVEL", Enter, "Y"});
+  for (int i = 2; i <= 20; ++i)
+    for (const auto& k : Keys({"LEVEL", Enter})) keys.push_back(k);
+  console::QueueKeys(keys);
+  EXPECT_TRUE(RunsOutOfKeys([] { shell::PlayGame(); }));
+  EXPECT_EQ(gueslist::GuessCount(), 20);
+  EXPECT_EQ(Row(20), "LEVEL   3");
+  EXPECT_TEXT_AT(24, 26, "Sorry you didn't guess HELLO");
+  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), 15);
+  EXPECT_EQ(console::TextAt(4, 68, 3), " 60");
+}
+
+TEST_F(PlayTest, EscThenYGivesUpAndRevealsTheWord) {
+  EXPECT_TRUE(Play("HE", Esc, "x", "1", "y"));
+  EXPECT_EQ(Message(), "Sorry you didn't guess HELLO");
+  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 15);
+  EXPECT_EQ(gueslist::GuessCount(), 0);
+}
+
+TEST_F(PlayTest, EscAsksWhetherToStop) {
+  EXPECT_TRUE(Play("HEL", Esc, "x", Enter));
+  EXPECT_EQ(Message(), "Do you really want to stop?");
+  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 15);
+}
+
+TEST_F(PlayTest, EscThenNKeepsTheTypedLetters) {
+  EXPECT_TRUE(Play("HEL", Esc, "n"));
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_EQ(FrameColour(boxes::MessageBox), 15);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
+  EXPECT_EQ(console::TextAt(4, 23, 5), "HEL--");
+  EXPECT_EQ(console::CursorCol(), 26);
+  EXPECT_EQ(msgbox::MessageDepth(), 1);
+}
+
+TEST_F(PlayTest, GivingUpContinuesAfterNo) {
+  Queue("HEL", Esc, "n", "LO", Enter);
+  EXPECT_TRUE(RunsOutOfKeys([] { shell::PlayGame(); }));
+  EXPECT_EQ(Message(), "You guessed the word!");
+}
+
+TEST_F(PlayTest, UnknownWordBringsAQuestionWithTheBell) {
+  EXPECT_TRUE(Play("LEVEL", Enter, Enter, "x"));
+  EXPECT_EQ(console::BellCount(), 1);
+  EXPECT_TEXT_AT(24, 20, "Unknown word.  Add it to the dictionary?");
+}
+
+TEST_F(PlayTest, UnknownWordAnsweredNoResetsTheField) {
+  EXPECT_TRUE(Play("LEVEL", Enter, Enter, "x", "N"));
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
+  for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, 7);
+  EXPECT_EQ(console::CursorCol(), 23);
+  EXPECT_FALSE(words::IsKnownWord("LEVEL"));
+  EXPECT_EQ(gueslist::GuessCount(), 0);
+  EXPECT_EQ(console::BellCount(), 1);
+}
+
+TEST_F(PlayTest, UnknownWordAnsweredYesIsAddedAndRecorded) {
+  EXPECT_TRUE(Play("LEVEL", Enter, "Y"));
+  EXPECT_TRUE(words::IsKnownWord("LEVEL"));
+  EXPECT_TRUE(words::ListChanged());
+  EXPECT_EQ(Row(1), "LEVEL   3");
+  EXPECT_EQ(Message(), kPrompt);
+}
+
+TEST_F(PlayTest, UnknownWordIsPlayedEvenWhenTheListIsFull) {
+  for (const std::string& w : Sequence("QA", words::AddRoom())) words::AppendWord(w);
+  const std::string secret = FixSecret(3);
+  EXPECT_TRUE(Play("LEVEL", Enter, "Y"));
+  EXPECT_FALSE(words::IsKnownWord("LEVEL"));
+  EXPECT_EQ(Row(1), "LEVEL   " + std::to_string(gueslist::CommonLetters("LEVEL", secret)));
+}
+
+TEST_F(PlayTest, TypingUpperCasesIgnoresASixthLetterAndBackspaceRestoresADash) {
+  EXPECT_TRUE(Play("level", "x", "1", " ", Up));
+  EXPECT_EQ(console::TextAt(4, 23, 6), "LEVEL ");
+  for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, 15);
+  EXPECT_EQ(console::CursorCol(), 28);
+  EXPECT_EQ(console::BellCount(), 0);
+}
+
+TEST_F(PlayTest, BackspaceRestoresAGreyDash) {
+  EXPECT_TRUE(Play("LEVEL", Backspace));
+  EXPECT_EQ(console::TextAt(4, 23, 5), "LEVE-");
+  EXPECT_EQ(console::CellAt(4, 27).fg, 7);
+  EXPECT_EQ(console::CursorCol(), 27);
+  EXPECT_TRUE(console::CursorVisible());
+}
+
+TEST_F(PlayTest, IgnoredKeysInTheGuessBoxChangeNothing) {
+  EXPECT_TRUE(Play(Backspace, "HELL", Enter, "4", Down, console::Extended(console::kDel)));
+  EXPECT_EQ(console::TextAt(4, 23, 5), "HELL-");
+  EXPECT_EQ(gueslist::GuessCount(), 0);
+  EXPECT_EQ(console::BellCount(), 0);
+  EXPECT_EQ(Message(), kPrompt);
+}
+
+TEST_F(PlayTest, TabPassesTheFocusOnAndTheTypedLettersStay) {
+  EXPECT_TRUE(Play("HEL", Tab, "L"));
+  EXPECT_EQ(console::TextAt(4, 23, 5), "HELL-");
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_EQ(msgbox::MessageDepth(), 1);
+}
+
+TEST_F(PlayTest, SameWordGuessedTwiceIsRecordedTwice) {
+  EXPECT_TRUE(Play("LEVEL", Enter, "Y", "LEVEL", Enter));
+  EXPECT_EQ(Row(1), "LEVEL   3");
+  EXPECT_EQ(Row(2), "LEVEL   3");
+  EXPECT_EQ(console::TextAt(4, 68, 3), "  6");
+  EXPECT_EQ(console::BellCount(), 1);
+}
+
+TEST_F(PlayTest, GuessWithNoCommonLetterShowsInLightBlue) {
+  LoadList({"HELLO", "QUIRK"});
+  const std::string other = FixSecret(1) == "HELLO" ? "QUIRK" : "HELLO";
+  EXPECT_TRUE(Play(other, Enter));
+  EXPECT_EQ(Row(1), other + "   0");
+  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, 9);
+  EXPECT_EQ(console::CellAt(2, 14).fg, 15);
+  EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
+  for (char c : other) EXPECT_EQ(posslist::GetCrossedOff()[c - 'A'], c);
+}
+
+TEST_F(PlayTest, PlayAgainQuestionTakesYAndNInEitherCase) {
+  EXPECT_TRUE(Play("HELLO", Enter, Pause, "x", "1", Enter, Esc, "q", Up));
+  EXPECT_TEXT_AT(12, 22, "Do you want to play another game? ");
+  EXPECT_EQ(console::TextAt(12, 56, 4), "    ");
+  EXPECT_EQ(console::CursorCol(), 56);
+  EXPECT_TRUE(console::CursorVisible());
+  EXPECT_EQ(FrameColour(boxes::PlayAgainBox), 15);
+  EXPECT_TRUE(Play("HELLO", Enter, Pause, "x", "y"));
+  EXPECT_EQ(Message(), kPrompt);  // a new game
+  EXPECT_FALSE(Play("HELLO", Enter, Pause, "x", "n"));
+  EXPECT_FALSE(console::KeysLeft());
+}
+
+TEST_F(PlayTest, KeysTypedBeforeTheClosingMessageDoNotEndTheWait) {
+  // "x" is waiting when the win is shown, so it is dropped; the game waits on.
+  EXPECT_TRUE(Play("HELLO", Enter, "x"));
+  EXPECT_EQ(Message(), "You guessed the word!");
+}
+
+TEST_F(PlayTest, NothingOfOneGameCarriesIntoTheNext) {
+  EXPECT_TRUE(Play("LEVEL", Enter, "Y", "HEL", Esc, "Y", Pause, "k", "y"));
+  EXPECT_EQ(Row(1), "----- 100");
+  for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, 7);
+  EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
+  EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
+  EXPECT_EQ(gueslist::GuessCount(), 0);
+  EXPECT_EQ(score::Score(), 0);
+  EXPECT_EQ(usedlist::GetTriedLetters(), std::string(26, ' '));
+  EXPECT_EQ(posslist::GetCrossedOff(), std::string(26, ' '));
+  EXPECT_EQ(msgbox::MessageDepth(), 1);  // the give-up question's saved line is gone
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_TRUE(words::IsKnownWord("LEVEL"));  // the word list does carry over
+}
+
+TEST_F(PlayTest, SeriesSavesTheListOnlyWhenAWordWasAdded) {
+  const auto before = ReadFile("ZWORDS.ZOR");
+  EXPECT_FALSE(Play("HELLO", Enter, Pause, "k", "N"));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before);
+  EXPECT_TEXT_AT(12, 22, "Do you want to play another game? ");  // no save drew over the question
+  EXPECT_FALSE(Play("LEVEL", Enter, "Y", "HELLO", Enter, Pause, "k", "N"));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"HELLO", "LEVEL"})));
+  EXPECT_EQ(console::TextAt(1, 1, 33), "Sorting and saving new word list ");
+  EXPECT_FALSE(words::ListChanged());
+}
+
+TEST(KeyWaits, GetYesNoTakesOnlyYAndN) {
+  console::Reset();
+  Queue("1", Enter, Esc, "y");
+  EXPECT_EQ(shell::GetYesNo(), 'Y');
+  Queue("n");
+  EXPECT_EQ(shell::GetYesNo(), 'N');
+  console::QueueKeys({console::Extended('Y')});  // a scan code equal to "Y" counts as Y
+  EXPECT_EQ(shell::GetYesNo(), 'Y');
+  Queue(Up);
+  EXPECT_THROW(shell::GetYesNo(), console::OutOfKeys);
+}
+
+TEST(KeyWaits, WaitForKeyDropsWaitingKeysThenTakesOneNewKey) {
+  console::Reset();
+  Queue("a", "b", Pause, Up, "c");
+  shell::WaitForKey();
+  EXPECT_EQ(console::PollKey(), "c");
+}
