@@ -4,14 +4,15 @@
 # Usage: bench/terminal.sh [path/to/zorps]  (default: a Release build in build/)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin=${1:-$root/build/zorps}
+bin=$(realpath "${1:-$root/build/zorps}")
 if [ -z "${1:-}" ]; then
   "$root/play" --build-only >/dev/null || exit 1
 fi
 source "$root/tests/e2e/lib.sh"
 work=$(mktemp -d)
 trap 'e2e_stop; rm -rf "$work"' EXIT
-[ -f "$root/build/ZWORDS.ZOR" ] && cp "$root/build/ZWORDS.ZOR" "$work/"
+list=$(dirname "$bin")/ZWORDS.ZOR
+[ -f "$list" ] && cp "$list" "$work/"
 bytes=$work/bytes
 
 size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
