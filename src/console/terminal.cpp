@@ -58,6 +58,14 @@ std::string normalCursor;  // the terminal's own cursor shape
 constexpr int kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// With 8 colours a terminal often has just 64 colour pairs, pair 0 among
+// them: white on black takes pair 0, black on black the number it frees.
+short PairEight(int fg, int bg) {
+  if (fg == 7 && bg == 0) return 0;
+  if (fg == 0 && bg == 0) return 7 * 8;
+  return static_cast<short>(fg * 8 + bg);
+}
+
 bool TooSmall() { return LINES < console::kRows || COLS < console::kCols; }
 
 attr_t AttrFor(int fg, int bg, short& pair) {
@@ -66,7 +74,7 @@ attr_t AttrFor(int fg, int bg, short& pair) {
       pair = static_cast<short>(1 + fg * 8 + bg);
       return A_NORMAL;
     case ColourMode::kEight:
-      pair = static_cast<short>(1 + (fg & 7) * 8 + bg);
+      pair = PairEight(fg & 7, bg);
       return fg >= 8 ? A_BOLD : A_NORMAL;
     case ColourMode::kNone:
       break;
@@ -82,43 +90,38 @@ attr_t AttrFor(int fg, int bg, short& pair) {
   }
 }
 
-// Single-line stand-ins for the box-drawing codes where the locale is not UTF-8.
-const cchar_t* LineDrawing(unsigned char code) {
+// Single-line stand-ins from the terminal's line-drawing set for the
+// box-drawing codes, where the locale is not UTF-8; 0 for other codes.
+chtype LineDrawing(unsigned char code) {
   switch (code) {
-    case 179: case 186: return WACS_VLINE;
-    case 196: case 205: return WACS_HLINE;
-    case 218: case 201: case 213: case 214: return WACS_ULCORNER;
-    case 191: case 187: case 183: case 184: return WACS_URCORNER;
-    case 192: case 200: case 211: case 212: return WACS_LLCORNER;
-    case 217: case 188: case 189: case 190: return WACS_LRCORNER;
-    case 195: case 204: case 198: case 199: return WACS_LTEE;
-    case 180: case 185: case 181: case 182: return WACS_RTEE;
-    case 194: case 203: case 209: case 210: return WACS_TTEE;
-    case 193: case 202: case 207: case 208: return WACS_BTEE;
-    case 197: case 206: case 215: case 216: return WACS_PLUS;
-    case 176: case 177: case 178: return WACS_CKBOARD;
-    case 219: case 220: case 221: case 222: case 223: return WACS_BLOCK;
-    default: return nullptr;
+    case 179: case 186: return ACS_VLINE;
+    case 196: case 205: return ACS_HLINE;
+    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
+    case 191: case 187: case 183: case 184: return ACS_URCORNER;
+    case 192: case 200: case 211: case 212: return ACS_LLCORNER;
+    case 217: case 188: case 189: case 190: return ACS_LRCORNER;
+    case 195: case 204: case 198: case 199: return ACS_LTEE;
+    case 180: case 185: case 181: case 182: return ACS_RTEE;
+    case 194: case 203: case 209: case 210: return ACS_TTEE;
+    case 193: case 202: case 207: case 208: return ACS_BTEE;
+    case 197: case 206: case 215: case 216: return ACS_PLUS;
+    case 176: case 177: case 178: return ACS_CKBOARD;
+    case 219: case 220: case 221: case 222: case 223: return ACS_BLOCK;
+    default: return 0;
   }
 }
 
+// Every cell goes out as its glyph, never as its raw byte.
 void PutCell(int y, int x, const console::Cell& cell) {
   short pair = 0;
   const attr_t attr = AttrFor(cell.fg, cell.bg, pair);
-  cchar_t cc;
-  if (!utf8) {
-    if (const cchar_t* line = LineDrawing(cell.ch)) {
-      cc = *line;
-      cc.attr = (cc.attr & A_ALTCHARSET) | attr;
-      setcchar(&cc, cc.chars, cc.attr, pair, nullptr);
-      mvadd_wch(y, x, &cc);
-      return;
-    }
-  }
   wchar_t w[2] = {L' ', L'\0'};
   const char32_t u = console::ToUnicode(cell.ch);
   if (utf8) {
     w[0] = static_cast<wchar_t>(u);
+  } else if (const chtype line = LineDrawing(cell.ch)) {
+    mvaddch(y, x, line | attr | COLOR_PAIR(pair));
+    return;
   } else if (u >= 32 && u < 127) {
     w[0] = static_cast<wchar_t>(u);
   } else if (cell.ch == 174 || cell.ch == 175) {
@@ -126,6 +129,7 @@ void PutCell(int y, int x, const console::Cell& cell) {
   } else if (u != U' ') {
     w[0] = L'?';
   }
+  cchar_t cc;
   setcchar(&cc, w, attr, pair, nullptr);
   mvadd_wch(y, x, &cc);
 }
@@ -328,15 +332,20 @@ bool Open(std::string& error) {
   if (has_colors()) {
     start_color();
     colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
-                 : COLOR_PAIRS >= 65                  ? ColourMode::kEight
+                 : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
                                                       : ColourMode::kNone;
-    const int fgCount = colourMode == ColourMode::kSixteen ? 16 : 8;
-    if (colourMode != ColourMode::kNone)
-      for (int fg = 0; fg < fgCount; ++fg)
+    if (colourMode == ColourMode::kSixteen) {
+      for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg)
-          init_pair(static_cast<short>(1 + fg * 8 + bg),
-                    static_cast<short>(kPcToCurses[fg & 7] + (fg >= 8 ? 8 : 0)),
+          init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(kPcToCurses[fg & 7] + (fg >= 8 ? 8 : 0)),
                     static_cast<short>(kPcToCurses[bg]));
+    } else if (colourMode == ColourMode::kEight) {
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      for (int fg = 0; fg < 8; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+          if (const short pair = PairEight(fg, bg); pair != 0)
+            init_pair(pair, static_cast<short>(kPcToCurses[fg]), static_cast<short>(kPcToCurses[bg]));
+    }
   }
   char ss[] = "Ss";
   char se[] = "Se";

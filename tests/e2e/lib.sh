@@ -22,9 +22,11 @@ e2e_start() {
   cat >"$E2E_TMP/gate" <<GATE
 #!/bin/sh
 cd "$dir" || exit 99
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export LANG=\${E2E_LANG:-C.UTF-8} LC_ALL=\${E2E_LANG:-C.UTF-8}
+[ -n "\${E2E_TERM:-}" ] && export TERM="\$E2E_TERM"
 [ -n "\${E2E_DELAY:-}" ] && sleep "\$E2E_DELAY"
 if [ -n "\${E2E_REPORT:-}" ]; then
+  trap '' INT  # Ctrl+C is for the game; the gate stays to report
   "$bin"; rc=\$?
   printf '\\nEXIT=%s STTY=%s\\n' "\$rc" "\$(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' ')"
   exec sleep 60
@@ -32,7 +34,7 @@ fi
 exec "$bin"
 GATE
   chmod +x "$E2E_TMP/gate"
-  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" -e "E2E_DELAY=${E2E_DELAY:-}" "$E2E_TMP/gate"
+  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" -e "E2E_DELAY=${E2E_DELAY:-}" -e "E2E_LANG=${E2E_LANG:-}" -e "E2E_TERM=${E2E_TERM:-}" "$E2E_TMP/gate"
 }
 
 e2e_stop() {

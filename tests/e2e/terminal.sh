@@ -30,6 +30,24 @@ e2e_settle
 kill -TERM "$(e2e_pid)"
 e2e_expect_restored $((128 + 15))
 
+# Ctrl+C and SIGHUP end the game the same way.
+e2e_stop
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys C-c
+e2e_expect_restored $((128 + 2))
+e2e_stop
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+kill -HUP "$(e2e_pid)"
+e2e_wait_for "EXIT=" || fail "SIGHUP did not end the game"
+e2e_screen | grep -q "EXIT=$((128 + 1)) " || fail "exit status after SIGHUP: $(e2e_screen | grep EXIT=)"
+
 # No terminal at all.
 out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
 rc=$?

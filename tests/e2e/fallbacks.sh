@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The real game on lesser terminals: 8 colours, no colours, no UTF-8 locale.
+source "$(dirname "$0")/lib.sh"
+bin=$1
+work=$(mktemp -d)
+trap 'e2e_stop; rm -rf "$work"' EXIT
+
+restart() {
+  e2e_stop
+  source "$(dirname "$0")/lib.sh"
+  trap 'e2e_stop; rm -rf "$work"' EXIT
+}
+
+# 8 colours: bright white shows as bold white, the background stays blue.
+E2E_TERM=xterm e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "8 colours: no menu"
+e2e_settle
+sgr=$(e2e_screen_sgr)
+printf '%s' "$sgr" | grep -q $'\e\[1m' || fail "8 colours: no bold for bright white"
+printf '%s' "$sgr" | grep -q $'\e\[44m' || fail "8 colours: no blue background"
+e2e_screen | grep -q "╔═══" || fail "8 colours: frames lost their glyphs"
+
+# No colours at all: the menu still shows, with no colour codes.
+restart
+E2E_TERM=vt100 e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no colours: no menu"
+e2e_settle
+e2e_screen_sgr | grep -q $'\e\[4[0-7]m' && fail "no colours: a colour was sent"
+
+# A locale that is not UTF-8: frames come from the terminal's line-drawing set.
+restart
+E2E_LANG=C e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "not UTF-8: no menu"
+e2e_settle
+# tmux keeps such cells as the set's letters (l q k x m j) with a line-drawing flag.
+e2e_screen | grep -q "lqqqqqqqqq" || fail "not UTF-8: frames not drawn with line drawing: $(e2e_screen | sed -n 5p)"
+e2e_screen | grep -q "4. Quit" || fail "not UTF-8: text missing"
+echo "fallbacks: ok"
