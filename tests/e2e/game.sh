@@ -25,7 +25,14 @@ e2e_screen | sed -n 4p | grep -q "║    3  ║" || fail "score after the miss: 
 
 # Keys the terminal sends as escape sequences do nothing in the box.
 e2e_keys Up Left Home DC
-e2e_keys h e l x BSpace l o
+# A lone Esc asks about giving up; n goes back with the letters kept.
+e2e_keys h e l
+e2e_wait_for "HEL--" || fail "letters not shown"
+e2e_keys Escape
+e2e_wait_for "Do you really want to stop?" || fail "Esc did not ask about giving up"
+e2e_keys n
+e2e_wait_for "Enter a 5-letter word." || fail "n did not bring the prompt back"
+e2e_keys x BSpace l o
 e2e_wait_for "HELLO" || fail "Backspace did not erase"
 e2e_keys Enter
 e2e_wait_for "You guessed the word!" || fail "no win message"

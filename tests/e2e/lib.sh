@@ -37,6 +37,17 @@ GATE
   tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" -e "E2E_DELAY=${E2E_DELAY:-}" -e "E2E_LANG=${E2E_LANG:-}" -e "E2E_TERM=${E2E_TERM:-}" "$E2E_TMP/gate"
 }
 
+# Starts an interactive bash (with job control) in the window instead of the game.
+e2e_start_shell() {
+  cat >"$E2E_TMP/shell" <<'GATE'
+#!/bin/sh
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ '
+exec bash --norc --noprofile -i
+GATE
+  chmod +x "$E2E_TMP/shell"
+  tm new-session -d -s game -x 80 -y 25 "$E2E_TMP/shell"
+}
+
 e2e_stop() {
   tm kill-server 2>/dev/null
   rm -rf "$E2E_TMP"

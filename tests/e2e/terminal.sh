@@ -22,6 +22,7 @@ e2e_wait_for "Press number of your choice"
 e2e_settle
 row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
 [ "$row" = 17 ] || fail "screen not centred vertically (row $row)"
+e2e_screen_sgr | head -n 1 | grep -q $'\e\[44m' || fail "the area around the screen does not show the blue border"
 e2e_screen | sed -n 17p | grep -q "^                        ║               4. Quit                 ║ *$" || fail "screen not centred horizontally: $(e2e_screen | sed -n 17p)"
 tm resize-window -t game -x 80 -y 25
 e2e_settle
@@ -47,6 +48,24 @@ e2e_wait_for "Press number of your choice" || fail "no menu"
 kill -HUP "$(e2e_pid)"
 e2e_wait_for "EXIT=" || fail "SIGHUP did not end the game"
 e2e_screen | grep -q "EXIT=$((128 + 1)) " || fail "exit status after SIGHUP: $(e2e_screen | grep EXIT=)"
+
+# Ctrl+Z from a shell with job control suspends the game; fg brings it back repainted.
+e2e_stop
+source "$(dirname "$0")/lib.sh"
+trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_start_shell
+sleep 0.3
+e2e_keys "cd '$work' && '$bin'" Enter
+e2e_wait_for "Press number of your choice" || fail "no menu from the shell"
+e2e_keys C-z
+e2e_wait_for "Stopped" || fail "Ctrl+Z did not suspend the game"
+e2e_keys clear Enter
+sleep 0.3
+e2e_screen | grep -q "Press number" && fail "the shell did not get the terminal back"
+e2e_keys fg Enter
+e2e_wait_for "Press number of your choice" || fail "no repaint after fg"
+e2e_keys 4
+e2e_wait_for '$ ' || fail "no prompt after quitting"
 
 # No terminal at all.
 out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
