@@ -9,11 +9,19 @@ if [ -z "${1:-}" ]; then
   "$root/play" --build-only >/dev/null || exit 1
 fi
 source "$root/tests/e2e/lib.sh"
-work=$(mktemp -d)
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_tempdir work
 list=$(dirname "$bin")/ZWORDS.ZOR
 [ -f "$list" ] && cp "$list" "$work/"
 bytes=$work/bytes
+
+# CPU seconds the game uses while it sits waiting for 3 seconds.
+idle_cpu() {
+  local before after
+  before=$(e2e_cpu "$pid")
+  sleep 3
+  after=$(e2e_cpu "$pid")
+  awk -v a="$after" -v b="$before" 'BEGIN { print a - b }'
+}
 
 size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
 # Waits until the byte count has not changed for 300 ms.
@@ -34,10 +42,7 @@ quiet
 pid=$(e2e_pid)
 printf 'bytes written for the whole main menu:          %6d\n' "$(size)"
 
-before=$(e2e_cpu "$pid")
-sleep 3
-after=$(e2e_cpu "$pid")
-printf 'CPU seconds used in 3 s waiting at the menu:    %6.2f\n' "$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')"
+printf 'CPU seconds used in 3 s waiting at the menu:    %6.2f\n' "$(idle_cpu)"
 
 start=$(size)
 e2e_keys x
@@ -48,10 +53,7 @@ if [ -n "${ZORPS_BENCH_GAME:-1}" ] && [ -s "$work/ZWORDS.ZOR" ]; then
   e2e_keys 1
   e2e_wait_for "Your Guess" >/dev/null || exit 0
   quiet
-  before=$(e2e_cpu "$pid")
-  sleep 3
-  after=$(e2e_cpu "$pid")
-  printf 'CPU seconds used in 3 s waiting in Your Guess:  %6.2f\n' "$(awk -v a="$after" -v b="$before" 'BEGIN { print a - b }')"
+  printf 'CPU seconds used in 3 s waiting in Your Guess:  %6.2f\n' "$(idle_cpu)"
   start=$(size)
   e2e_keys a
   quiet

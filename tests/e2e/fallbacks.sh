@@ -2,14 +2,7 @@
 # The real game on lesser terminals: 8 colours, no colours, no UTF-8 locale.
 source "$(dirname "$0")/lib.sh"
 bin=$1
-work=$(mktemp -d)
-trap 'e2e_stop; rm -rf "$work"' EXIT
-
-restart() {
-  e2e_stop
-  source "$(dirname "$0")/lib.sh"
-  trap 'e2e_stop; rm -rf "$work"' EXIT
-}
+e2e_tempdir work
 
 # 8 colours: bright white shows as bold white, the background stays blue.
 E2E_TERM=xterm e2e_start "$bin" "$work"
@@ -21,14 +14,14 @@ printf '%s' "$sgr" | grep -q $'\e\[44m' || fail "8 colours: no blue background"
 e2e_screen | grep -q "╔═══" || fail "8 colours: frames lost their glyphs"
 
 # No colours at all: the menu still shows, with no colour codes.
-restart
+e2e_restart
 E2E_TERM=vt100 e2e_start "$bin" "$work"
 e2e_wait_for "Press number of your choice" || fail "no colours: no menu"
 e2e_settle
 e2e_screen_sgr | grep -q $'\e\[4[0-7]m' && fail "no colours: a colour was sent"
 
 # A locale that is not UTF-8: frames come from the terminal's line-drawing set.
-restart
+e2e_restart
 E2E_LANG=C e2e_start "$bin" "$work"
 e2e_wait_for "Press number of your choice" || fail "not UTF-8: no menu"
 e2e_settle

@@ -4,8 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
-work=$(mktemp -d)
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_tempdir work
 printf '\001\000\001HELLO' >"$work/ZWORDS.ZOR"   # one word: HELLO is the secret
 
 e2e_start "$bin" "$work"
@@ -51,12 +50,9 @@ e2e_wait_for "Press number of your choice" || fail "no menu after the series"
 e2e_keys 4
 e2e_expect_restored 0
 cmp -s "$work/ZWORDS.ZOR" <(printf '\002\000\001HELLO\001LEVEL') || fail "the added word was not saved: $(od -c "$work/ZWORDS.ZOR")"
-e2e_stop
 
 # SIGTERM in the middle of a game: the word added before it is saved.
-source "$(dirname "$0")/lib.sh"
-export E2E_REPORT=1
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_restart
 e2e_start "$bin" "$work"
 e2e_wait_for "Press number of your choice" || fail "no menu"
 e2e_keys 1

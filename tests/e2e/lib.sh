@@ -1,11 +1,17 @@
 # Helpers for driving the real game in a tmux server of its own.
-# Usage: source lib.sh; e2e_start BINARY WORKDIR [COLS ROWS]; ... ; e2e_stop
+# Usage: source lib.sh; e2e_tempdir work; e2e_start BINARY "$work" [COLS ROWS]; ...
+# The server and the folders are removed when the script ends, pass or fail.
 set -u
 
-E2E_SOCK="zorps-e2e-$$-${RANDOM}"
-E2E_TMP=$(mktemp -d)
-E2E_CONF="$E2E_TMP/tmux.conf"
-cat >"$E2E_CONF" <<'CONF'
+E2E_CLEAN=()
+
+# A fresh tmux server of our own (nothing started in it yet).
+e2e_init() {
+  E2E_SOCK="zorps-e2e-$$-${RANDOM}"
+  E2E_TMP=$(mktemp -d)
+  E2E_CLEAN+=("$E2E_TMP")
+  E2E_CONF="$E2E_TMP/tmux.conf"
+  cat >"$E2E_CONF" <<'CONF'
 set -g status off
 set -g default-terminal tmux-256color
 set -g remain-on-exit on
@@ -13,6 +19,16 @@ set -g remain-on-exit-format ""
 set -g escape-time 10
 set -g history-limit 0
 CONF
+}
+e2e_init
+
+# Makes a temporary folder, removed at the end, and stores its path in the variable named $1.
+e2e_tempdir() {
+  local dir
+  dir=$(mktemp -d)
+  E2E_CLEAN+=("$dir")
+  printf -v "$1" '%s' "$dir"
+}
 
 tm() { tmux -L "$E2E_SOCK" -f "$E2E_CONF" "$@"; }
 
@@ -48,11 +64,17 @@ GATE
   tm new-session -d -s game -x 80 -y 25 "$E2E_TMP/shell"
 }
 
-e2e_stop() {
+# Ends the server and starts a new one for the next part of a test.
+e2e_restart() {
   tm kill-server 2>/dev/null
-  rm -rf "$E2E_TMP"
+  e2e_init
 }
-trap e2e_stop EXIT
+
+e2e_cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "${E2E_CLEAN[@]}"
+}
+trap e2e_cleanup EXIT
 
 e2e_pid() {
   local p

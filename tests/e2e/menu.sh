@@ -3,8 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
-work=$(mktemp -d)
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_tempdir work
 [ -n "${2:-}" ] && cp "$2" "$work/ZWORDS.ZOR"
 
 e2e_start "$bin" "$work"

@@ -3,8 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
-work=$(mktemp -d)
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_tempdir work
 [ -n "${2:-}" ] && cp "$2" "$work/ZWORDS.ZOR"
 
 # Too small: the notice names both sizes, keys are dropped, and the menu comes after resizing.
@@ -32,17 +31,12 @@ kill -TERM "$(e2e_pid)"
 e2e_expect_restored $((128 + 15))
 
 # Ctrl+C and SIGHUP end the game the same way.
-e2e_stop
-source "$(dirname "$0")/lib.sh"
-export E2E_REPORT=1
+e2e_restart
 e2e_start "$bin" "$work"
 e2e_wait_for "Press number of your choice" || fail "no menu"
 e2e_keys C-c
 e2e_expect_restored $((128 + 2))
-e2e_stop
-source "$(dirname "$0")/lib.sh"
-export E2E_REPORT=1
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_restart
 e2e_start "$bin" "$work"
 e2e_wait_for "Press number of your choice" || fail "no menu"
 kill -HUP "$(e2e_pid)"
@@ -50,9 +44,7 @@ e2e_wait_for "EXIT=" || fail "SIGHUP did not end the game"
 e2e_screen | grep -q "EXIT=$((128 + 1)) " || fail "exit status after SIGHUP: $(e2e_screen | grep EXIT=)"
 
 # Ctrl+Z from a shell with job control suspends the game; fg brings it back repainted.
-e2e_stop
-source "$(dirname "$0")/lib.sh"
-trap 'e2e_stop; rm -rf "$work"' EXIT
+e2e_restart
 e2e_start_shell
 sleep 0.3
 e2e_keys "cd '$work' && '$bin'" Enter
@@ -73,11 +65,8 @@ rc=$?
 [ $rc = 1 ] || fail "without a terminal the exit status is $rc"
 printf '%s' "$out" | grep -q "needs a terminal" || fail "without a terminal: $out"
 # A word list that cannot be read: the two lines stay readable on the normal screen, status 0.
-e2e_stop
-source "$(dirname "$0")/lib.sh"
-export E2E_REPORT=1
-bad=$(mktemp -d)
-trap 'e2e_stop; rm -rf "$work" "$bad"' EXIT
+e2e_restart
+e2e_tempdir bad
 printf '\005\000\001AB' >"$bad/ZWORDS.ZOR"
 e2e_start "$bin" "$bad"
 e2e_expect_restored 0
