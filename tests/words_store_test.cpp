@@ -105,4 +105,9 @@ TEST_F(StoreTest, PicksCoverTheSortedPartAndTheTail) {
   EXPECT_EQ(seen, (std::set<std::string>{"ABACK", "BLAME", "CRANE", "QUERY", "ABBEY"}));
 }
 
-TEST_F(StoreTest, SecretWordIsEmptyBeforeTheFirstPick) { EXPECT_EQ(words::GetSecretWord(), ""); }
+TEST_F(StoreTest, EmptyListYieldsTheFreeFirstEntry) {
+  EXPECT_EQ(words::GetSecretWord(), "");  // nothing picked yet
+  words::SetList({});
+  words::PickSecretWord();
+  EXPECT_EQ(words::GetSecretWord(), std::string(5, '\0'));
+}

@@ -240,8 +240,9 @@ struct NcursesDriver : console::Driver {
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
       const int n = poll(fds, 2, -1);
       if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
-      if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
-        throw console::Interrupted{SIGHUP};  // the terminal has gone away
+      // The terminal has gone away: end as on a hangup rather than poll on
+      // a descriptor that stays ready forever.
+      if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw console::Interrupted{SIGHUP};
       if (n > 0 && (fds[1].revents & POLLIN)) Drain(wakePipe[0]);
     }
   }

@@ -128,7 +128,9 @@ void PickSecretWord() {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r = uniform(generator);
   const int c = static_cast<int>(std::floor(r * (WordCountValue + AddedCountValue))) + 1;
-  SecretWord = ToString(At(c));
+  // An empty list yields position 1, a free entry (there is always one once
+  // a list is loaded).
+  SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
 }
 
 std::string GetSecretWord() { return SecretWord; }
