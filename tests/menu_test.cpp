@@ -35,9 +35,7 @@ void ExpectMenuShown() {
     EXPECT_EQ(console::CellAt(l.row, l.col).fg, 15);
     EXPECT_EQ(console::CellAt(l.row, l.col).bg, 1);
   }
-  const int creditCol = boxes::HalfToEven(40 + 40 - static_cast<int>(menu::kCredit.size()));
-  EXPECT_TEXT_AT(7, creditCol, std::string(menu::kCredit));
-  EXPECT_LE(menu::kCredit.size(), 39u);
+  EXPECT_TEXT_AT(7, 32, "by the Zorps team");  // 17 characters: 20 + 23 / 2 = 31.5, column 32
   EXPECT_EQ(console::CellAt(5, 20).ch, 201);
   EXPECT_EQ(console::CellAt(20, 60).ch, 188);
   EXPECT_EQ(console::CellAt(1, 1), (console::Cell{' ', 15, 1}));

@@ -57,13 +57,12 @@ const char* const kPrompt = "Enter a 5-letter word. <TAB> to change box. <ESC> t
 
 TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
   EXPECT_TRUE(Play());
+  const char* const offered[20] = {"100", " 95", " 90", " 85", " 80", " 75", " 70", " 65", " 60", " 55",
+                                   " 50", " 45", " 40", " 40", " 40", " 40", " 35", " 35", " 35", " 35"};
   for (int n = 1; n <= 20; ++n) {
-    EXPECT_EQ(Row(n), "----- " + std::string(n >= 17 ? " 35" : n >= 13 ? " 40" : std::to_string(105 - 5 * n).insert(0, n == 1 ? 0 : 1, ' ')))
-        << n;
+    EXPECT_EQ(Row(n), std::string("----- ") + offered[n - 1]) << n;
     for (int fg : ForegroundsAt(1 + n, 6, 9)) EXPECT_EQ(fg, 7) << n;
   }
-  EXPECT_EQ(Row(1), "----- 100");
-  EXPECT_EQ(Row(20), "-----  35");
   EXPECT_EQ(console::TextAt(2, 21, 10), "Your Guess");
   EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");

@@ -50,7 +50,7 @@ TEST_F(StoreTest, DigitsOrPunctuationInTheFirstTwoPlacesAreNeverFound) {
 }
 
 TEST_F(StoreTest, FullListTakesNoMoreWords) {
-  for (int i = 0; i < words::kSpareRoom; ++i) words::AppendWord(Sequence("QQ", words::kSpareRoom)[i]);
+  for (const std::string& w : Sequence("QQ", words::kSpareRoom)) words::AppendWord(w);
   EXPECT_EQ(words::AddedCount(), words::AddRoom());
   words::AppendWord("XYLEM");
   EXPECT_EQ(words::AddedCount(), words::kSpareRoom);

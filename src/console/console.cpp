@@ -112,7 +112,7 @@ void PutNumberField(std::string_view tmpl, int n) {
 std::string PollKey() {
   if (!pendingScan.empty()) return std::exchange(pendingScan, {});
   if (!script.empty()) {
-    std::string k = script.front();
+    std::string k = std::move(script.front());
     script.pop_front();
     return k == kPause ? std::string{} : k;
   }
@@ -120,13 +120,9 @@ std::string PollKey() {
 }
 
 std::string WaitKey() {
-  if (!pendingScan.empty()) return std::exchange(pendingScan, {});
+  // A pause only means "nothing waiting": a wait passes over it.
   while (!script.empty() && script.front() == kPause) script.pop_front();
-  if (!script.empty()) {
-    std::string k = script.front();
-    script.pop_front();
-    return k;
-  }
+  if (!pendingScan.empty() || !script.empty()) return PollKey();
   if (!driver) throw OutOfKeys{};
   return driver->ReadKey(true);
 }

@@ -294,8 +294,6 @@ std::string MapKey(int code, bool isKeyCode) {
   return std::string(1, static_cast<char>(cp));
 }
 
-bool IsOpen() { return screen != nullptr; }
-
 bool Open(std::string& error) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     error = "zorps: this game needs a terminal; start it in a terminal window.";

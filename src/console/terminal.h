@@ -15,8 +15,6 @@ bool Open(std::string& error);
 // Safe to call more than once, and when Open was never called.
 void Close();
 
-bool IsOpen();
-
 // Turns what ncurses read into the game's key: "" for nothing the game uses,
 // one character, or "\0" + scan code. `code` is a character when `isKeyCode`
 // is false (Unicode), otherwise an ncurses KEY_ code.

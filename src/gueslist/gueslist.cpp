@@ -75,12 +75,12 @@ void ShowGuessList() {
     for (int h = 1; h <= 5; ++h) {
       const char c = Guesses[n - 1].Word[h - 1];
       int colour = 15;
-      if (const auto at = unused.find(c); at != std::string::npos && c != ' ') {
+      if (const auto at = unused.find(c); at != std::string::npos) {
         colour = 14;
         unused[at] = ' ';
-      } else if (c != ' ' && known.find(c) != std::string::npos) {
+      } else if (known.find(c) != std::string::npos) {
         colour = 7;
-      } else if (c != ' ' && crossedOff.find(c) != std::string::npos) {
+      } else if (crossedOff.find(c) != std::string::npos) {
         colour = 9;
       }
       console::SetColour(colour, 1, 1);
@@ -93,7 +93,5 @@ void ShowGuessList() {
 }
 
 int GuessCount() { return GuessCountValue; }
-std::string GuessWord(int n) { return Guesses[n - 1].Word; }
-int GuessValue(int n) { return Guesses[n - 1].Value; }
 
 }  // namespace gueslist

@@ -17,8 +17,4 @@ int GuessCount();
 // occurs in both, whatever the positions.
 int CommonLetters(std::string_view guess, std::string_view secret);
 
-// Row n (1 to 20) as recorded: the word (blanks while free) and its value.
-std::string GuessWord(int n);
-int GuessValue(int n);
-
 }  // namespace gueslist

@@ -76,10 +76,9 @@ std::string EnterGuess() {
   for (;;) {
     console::SetColour(7, 1, 1);
     console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
-    std::string key = console::WaitKey();
-    if (key.size() == 1) key[0] = shell::UpperCase(key[0]);
+    const std::string key = console::WaitKey();
     if (key.size() != 1) continue;  // extended keys do nothing here
-    const char c = key[0];
+    const char c = shell::UpperCase(key[0]);
     if (c == console::kTab) {
       msgbox::PushMessage();
       boxes::DrawFrameWhite(boxes::YourGuessBox);

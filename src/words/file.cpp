@@ -11,13 +11,10 @@
 
 #include "console/console.h"
 #include "main/keys.h"
+#include "words/store_internal.h"
 #include "words/words.h"
 
 namespace words {
-namespace detail {
-std::vector<Word>& List();
-void SetCounts(int wordCount, int addedCount, int addRoom, bool changed);
-}  // namespace detail
 
 namespace {
 
@@ -82,7 +79,7 @@ std::optional<std::vector<unsigned char>> OpenAndRead() {
 // takes a few milliseconds even with 200 words spread over 32,767.
 template <typename Dot>
 int SortStore(Dot dot) {
-  std::vector<Word>& list = detail::List();
+  std::vector<Word>& list = internal::List();
   int total = WordCount() + AddedCount();
   std::stable_sort(list.begin(), list.begin() + total, WordLess);
   for (int i = 100; i <= total; i += 100) dot();
@@ -95,14 +92,13 @@ std::string SaveCore(bool showDots) {
   const int total = SortStore([showDots] {
     if (showDots) console::PutText(".");
   });
-  const int capacity = std::min(Capacity(), kMaxWords);
   // The list is sorted in memory now, whatever happens to the file below.
-  detail::SetCounts(total, 0, capacity - total, true);
-  const std::vector<unsigned char> bytes =
-      EncodeList(std::span<const Word>(detail::List().data(), static_cast<std::size_t>(total)));
-  std::string error = WriteFileSafely(fileName, bytes);
+  internal::SetSorted(total, true);
   BuildPrefixIndex();
-  if (error.empty()) detail::SetCounts(total, 0, capacity - total, false);
+  const std::vector<unsigned char> bytes =
+      EncodeList(std::span<const Word>(internal::List().data(), static_cast<std::size_t>(total)));
+  std::string error = WriteFileSafely(fileName, bytes);
+  if (error.empty()) internal::SetSorted(total, false);
   return error;
 }
 
@@ -252,7 +248,7 @@ void LoadWordList() {
   console::PutText("  One moment please...");
   const auto bytes = OpenAndRead();
   FileImage image;
-  std::vector<Word>& list = detail::List();
+  std::vector<Word>& list = internal::List();
   if (bytes) Decode(*bytes, image, list, kSpareRoom);
   // The row shows the count once it is known, before the words are read.
   if (bytes && image.count >= 0) {
@@ -262,16 +258,13 @@ void LoadWordList() {
   }
   if (!bytes || !image.ok) {
     list.clear();
-    detail::SetCounts(0, 0, 0, false);
+    internal::SetSorted(0, false);
     console::ClearScreen();
     console::PutLine("Error trying to read ZWORDS.ZOR file");
     console::PutLine("Program stopping.");
     throw ReadFailure{};
   }
-  const int n = image.count;
-  list.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
-  detail::SetCounts(n, 0, std::min(kSpareRoom, kMaxWords - n), false);
-  BuildPrefixIndex();
+  internal::AdoptSortedPart(image.count);
 }
 
 void SaveWordList() {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <random>
 
+#include "words/store_internal.h"
 #include "words/words.h"
 
 namespace words {
@@ -13,7 +14,6 @@ namespace {
 std::vector<Word> WordList;  // position p is WordList[p - 1]
 int WordCountValue = 0;
 int AddedCountValue = 0;
-int AddRoomValue = kSpareRoom;
 bool ListChangedValue = false;
 int PrefixIndexTable[26][26] = {};
 std::string SecretWord;
@@ -38,16 +38,23 @@ std::uint64_t TimeOfDaySeed() {
 
 }  // namespace
 
-// Internal to the module: the store as the file code sorts and writes it.
-namespace detail {
+namespace internal {
+
 std::vector<Word>& List() { return WordList; }
-void SetCounts(int wordCount, int addedCount, int addRoom, bool changed) {
-  WordCountValue = wordCount;
-  AddedCountValue = addedCount;
-  AddRoomValue = addRoom;
+
+void AdoptSortedPart(int n) {
+  WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
+  SetSorted(n, false);
+  BuildPrefixIndex();
+}
+
+void SetSorted(int n, bool changed) {
+  WordCountValue = n;
+  AddedCountValue = 0;
   ListChangedValue = changed;
 }
-}  // namespace detail
+
+}  // namespace internal
 
 Word MakeWord(std::string_view text) {
   Word w{' ', ' ', ' ', ' ', ' '};
@@ -59,7 +66,8 @@ std::string ToString(const Word& w) { return std::string(w.begin(), w.end()); }
 
 int WordCount() { return WordCountValue; }
 int AddedCount() { return AddedCountValue; }
-int AddRoom() { return AddRoomValue; }
+// What is left of the capacity, never past the most words the file can count.
+int AddRoom() { return std::min(Capacity(), kMaxWords) - WordCountValue; }
 bool ListChanged() { return ListChangedValue; }
 int Capacity() { return static_cast<int>(WordList.size()); }
 Word Entry(int position) { return At(position); }
@@ -106,7 +114,7 @@ bool IsKnownWord(std::string_view text) {
 }
 
 void AppendWord(std::string_view text) {
-  if (AddedCountValue >= AddRoomValue) return;
+  if (AddedCountValue >= AddRoom()) return;
   ++AddedCountValue;
   At(WordCountValue + AddedCountValue) = MakeWord(text);
   ListChangedValue = true;
@@ -118,7 +126,6 @@ bool ImportWord(const Word& w) {
   if (next > Capacity()) WordList.resize(next, Word{});
   At(next) = w;
   ++AddedCountValue;
-  AddRoomValue = std::max(AddRoomValue, AddedCountValue);
   ListChangedValue = true;
   return true;
 }
@@ -141,11 +148,8 @@ void SetSeed(std::optional<std::uint64_t> seed) {
 }
 
 void SetList(const std::vector<Word>& sorted) {
-  WordList.assign(sorted.size() + kSpareRoom, Word{});
-  std::copy(sorted.begin(), sorted.end(), WordList.begin());
-  const int n = static_cast<int>(sorted.size());
-  detail::SetCounts(n, 0, std::min(kSpareRoom, kMaxWords - n), false);
-  BuildPrefixIndex();
+  WordList = sorted;
+  internal::AdoptSortedPart(static_cast<int>(sorted.size()));
   SecretWord.clear();
 }
 

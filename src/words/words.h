@@ -59,7 +59,7 @@ std::string GetSecretWord();
 // The store's state.
 int WordCount();
 int AddedCount();
-int AddRoom();
+int AddRoom();  // what is left of the capacity (at most kMaxWords words in all)
 bool ListChanged();
 int Capacity();
 Word Entry(int position);  // 1-based, 1 to Capacity()
