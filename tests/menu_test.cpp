@@ -2,7 +2,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
-#include "main/play.h"
+#include "main/program.h"
 #include "menu/menu.h"
 #include "screen.h"
 #include "workdir.h"
@@ -80,10 +80,10 @@ TEST_F(MenuTest, MenuComesBackOnAClearedScreenAfterAnActivity) {
 TEST(CentredLines, ResolveTheHalfOnTheSum) {
   console::Reset();
   boxes::LoadBoxTable();
-  menu::PrintCentered(boxes::GetBoxRect(10), std::string(21, 'x'), 1);
+  boxes::PrintCentered(boxes::GetBoxRect(10), std::string(21, 'x'), 1);
   EXPECT_EQ(console::TextAt(8, 29, 2), " x");
   EXPECT_EQ(console::CursorCol(), 51);
-  menu::PrintCentered(boxes::GetBoxRect(9), "4. Quit", 4);
+  boxes::PrintCentered(boxes::GetBoxRect(9), "4. Quit", 4);
   EXPECT_EQ(console::TextAt(9, 35, 2), " 4");
 }
 

@@ -4,10 +4,10 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/keywait.h"
 #include "gueslist/gueslist.h"
-#include "main/keys.h"
-#include "main/play.h"
 #include "msgbox/msgbox.h"
+#include "play/play.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "screen.h"
@@ -29,7 +29,7 @@ class PlayTest : public ::testing::Test {
   template <typename... T>
   bool Play(const T&... keys) {
     Queue(keys...);
-    return RunsOutOfKeys([] { shell::PlayGame(); });
+    return RunsOutOfKeys([] { play::PlayGame(); });
   }
   static std::string Row(int n) { return console::TextAt(1 + n, 6, 9); }
   static std::string Message() {
@@ -100,7 +100,7 @@ TEST_F(PlayTest, WinAtTheTwentiethGuessScoresThirtyFive) {
     for (const auto& k : Keys({"LEVEL", Enter})) keys.push_back(k);
   for (const auto& k : Keys({"HELLO", Enter})) keys.push_back(k);
   console::QueueKeys(keys);
-  EXPECT_TRUE(RunsOutOfKeys([] { shell::PlayGame(); }));
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
   EXPECT_EQ(Row(19), "LEVEL   3");
   EXPECT_EQ(Row(20), "HELLO  35");
   EXPECT_EQ(console::TextAt(4, 68, 3), " 92");
@@ -112,7 +112,7 @@ TEST_F(PlayTest, TwentyMissesLoseAndRevealTheWord) {
   for (int i = 2; i <= 20; ++i)
     for (const auto& k : Keys({"LEVEL", Enter})) keys.push_back(k);
   console::QueueKeys(keys);
-  EXPECT_TRUE(RunsOutOfKeys([] { shell::PlayGame(); }));
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
   EXPECT_EQ(gueslist::GuessCount(), 20);
   EXPECT_EQ(Row(20), "LEVEL   3");
   EXPECT_TEXT_AT(24, 26, "Sorry you didn't guess HELLO");
@@ -148,7 +148,7 @@ TEST_F(PlayTest, EscThenNKeepsTheTypedLetters) {
 
 TEST_F(PlayTest, GivingUpContinuesAfterNo) {
   Queue("HEL", Esc, "n", "LO", Enter);
-  EXPECT_TRUE(RunsOutOfKeys([] { shell::PlayGame(); }));
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
   EXPECT_EQ(Message(), "You guessed the word!");
 }
 
@@ -284,18 +284,18 @@ TEST_F(PlayTest, SeriesSavesTheListOnlyWhenAWordWasAdded) {
 TEST(KeyWaits, GetYesNoTakesOnlyYAndN) {
   console::Reset();
   Queue("1", Enter, Esc, "y");
-  EXPECT_EQ(shell::GetYesNo(), 'Y');
+  EXPECT_EQ(console::GetYesNo(), 'Y');
   Queue("n");
-  EXPECT_EQ(shell::GetYesNo(), 'N');
+  EXPECT_EQ(console::GetYesNo(), 'N');
   console::QueueKeys({console::Extended('Y')});  // a scan code equal to "Y" counts as Y
-  EXPECT_EQ(shell::GetYesNo(), 'Y');
+  EXPECT_EQ(console::GetYesNo(), 'Y');
   Queue(Up);
-  EXPECT_THROW(shell::GetYesNo(), console::OutOfKeys);
+  EXPECT_THROW(console::GetYesNo(), console::OutOfKeys);
 }
 
 TEST(KeyWaits, WaitForKeyDropsWaitingKeysThenTakesOneNewKey) {
   console::Reset();
   Queue("a", "b", Pause, Up, "c");
-  shell::WaitForKey();
+  console::WaitForKey();
   EXPECT_EQ(console::PollKey(), "c");
 }

@@ -65,4 +65,11 @@ int HalfToEven(int twice) {
   return down % 2 == 0 ? down : down + 1;
 }
 
+void PrintCentered(const BoxRect& box, std::string_view text, int row) {
+  const int length = static_cast<int>(text.size());
+  const int column = HalfToEven(2 * box.Left + box.Right - box.Left - length);
+  console::MoveCursor(box.Top + row, column, false);
+  console::PutText(text);
+}
+
 }  // namespace boxes

@@ -1,6 +1,8 @@
 // The table of the eleven screen boxes and their double-line frames.
 #pragma once
 
+#include <string_view>
+
 namespace boxes {
 
 struct BoxRect {
@@ -23,5 +25,9 @@ void DrawFrameWhite(int n);
 // Half of `twice`, taken to the nearest integer with an exact half going to
 // the even neighbour: the centring rule of menu lines and messages.
 int HalfToEven(int twice);
+
+// Prints text centred between the box's frame columns on row Top + row (the
+// main menu uses box 9, the word list menu box 10, each on its own copy).
+void PrintCentered(const BoxRect& box, std::string_view text, int row);
 
 }  // namespace boxes

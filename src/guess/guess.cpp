@@ -2,8 +2,8 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/keywait.h"
 #include "knwnlist/knwnlist.h"
-#include "main/keys.h"
 #include "msgbox/msgbox.h"
 #include "words/words.h"
 
@@ -26,7 +26,7 @@ bool GiveUp() {
   msgbox::PushMessage();
   msgbox::ShowMessage("Do you really want to stop?");
   for (;;) {
-    const char c = shell::UpperCase(console::WaitChar());
+    const char c = console::UpperCase(console::WaitChar());
     if (c == 'Y') return true;
     if (c == 'N') break;
   }
@@ -44,7 +44,7 @@ bool Accept(const std::string& word) {
   }
   msgbox::PushMessage();
   msgbox::ShowMessage("\aUnknown word.  Add it to the dictionary?");
-  const char answer = shell::GetYesNo();
+  const char answer = console::GetYesNo();
   msgbox::PopMessage();
   if (answer == 'Y') {
     words::AppendWord(word);  // when the list is full the word is still played
@@ -78,7 +78,7 @@ std::string EnterGuess() {
     console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
     const std::string key = console::WaitKey();
     if (key.size() != 1) continue;  // extended keys do nothing here
-    const char c = shell::UpperCase(key[0]);
+    const char c = console::UpperCase(key[0]);
     if (c == console::kTab) {
       msgbox::PushMessage();
       boxes::DrawFrameWhite(boxes::YourGuessBox);

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
-#include "main/play.h"
+#include "main/program.h"
 #include "words/words.h"
 
 int main() {

@@ -1,7 +1,8 @@
 #include "menu/menu.h"
 
+#include "boxes/boxes.h"
 #include "console/console.h"
-#include "main/play.h"
+#include "play/play.h"
 
 namespace menu {
 namespace {
@@ -23,14 +24,7 @@ void DrawMenu() {
 
 }  // namespace
 
-void PrintCentered(const boxes::BoxRect& box, std::string_view text, int row) {
-  const int length = static_cast<int>(text.size());
-  const int column = boxes::HalfToEven(2 * box.Left + box.Right - box.Left - length);
-  console::MoveCursor(box.Top + row, column, false);
-  console::PutText(text);
-}
-
-void PrintCenteredInBox(std::string_view text, int row) { PrintCentered(MenuRect, text, row); }
+void PrintCenteredInBox(std::string_view text, int row) { boxes::PrintCentered(MenuRect, text, row); }
 
 void MainMenu() {
   MenuRect = boxes::GetBoxRect(boxes::MainMenuBox);
@@ -40,7 +34,7 @@ void MainMenu() {
     do choice = console::WaitChar();
     while (choice < '1' || choice > '4');
     switch (choice) {
-      case '1': shell::PlayGame(); break;
+      case '1': play::PlayGame(); break;
       case '2': break;  // the instructions tour
       case '3': break;  // the word list menu
       default: return;

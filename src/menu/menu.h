@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "boxes/boxes.h"
-
 namespace menu {
 
 // The credit line on the menu's second row.
@@ -14,8 +12,5 @@ void MainMenu();
 
 // Prints text centred between box 9's frame columns on row Top + row.
 void PrintCenteredInBox(std::string_view text, int row);
-
-// The same rule for any box; the word list menu uses it with box 10.
-void PrintCentered(const boxes::BoxRect& box, std::string_view text, int row);
 
 }  // namespace menu

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "main/keys.h"
+#include "console/keywait.h"
 #include "words/store_internal.h"
 #include "words/words.h"
 
@@ -277,7 +277,7 @@ void SaveWordList() {
   console::PutLine();
   console::PutLine();
   console::PutText(error.substr(0, 66) + ". Press a key.");
-  shell::WaitForKey();
+  console::WaitForKey();
 }
 
 std::string SaveWordListQuietly() {

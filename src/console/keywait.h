@@ -1,7 +1,8 @@
-// Key waits shared by the game loop and the screens.
+// Key waits shared by every screen: a key to go on, a yes/no answer, and the
+// letter tests the key loops use.
 #pragma once
 
-namespace shell {
+namespace console {
 
 // Drops the keys already waiting, then waits for one new key and drops it.
 void WaitForKey();
@@ -12,4 +13,7 @@ char GetYesNo();
 // Upper-cases the letters a to z and leaves every other character alone.
 char UpperCase(char c);
 
-}  // namespace shell
+// True for the letters A to Z (upper case only).
+bool IsUpperLetter(char c);
+
+}  // namespace console

@@ -1,22 +1,24 @@
-#include "main/keys.h"
+#include "console/keywait.h"
 
 #include "console/console.h"
 
-namespace shell {
+namespace console {
 
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
 void WaitForKey() {
-  while (!console::PollKey().empty()) {
+  while (!PollKey().empty()) {
   }
-  console::WaitKey();
+  WaitKey();
 }
 
 char GetYesNo() {
   for (;;) {
-    const char c = UpperCase(console::WaitChar());
+    const char c = UpperCase(WaitChar());
     if (c == 'Y' || c == 'N') return c;
   }
 }
 
-}  // namespace shell
+}  // namespace console

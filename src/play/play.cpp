@@ -1,29 +1,18 @@
-#include "main/play.h"
+#include "play/play.h"
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/keywait.h"
 #include "guess/guess.h"
 #include "gueslist/gueslist.h"
 #include "knwnlist/knwnlist.h"
-#include "main/keys.h"
-#include "menu/menu.h"
 #include "msgbox/msgbox.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "usedlist/usedlist.h"
 #include "words/words.h"
 
-namespace shell {
-
-void RunProgram() {
-  console::SetColour(15, 1, 1);
-  console::ClearScreen();
-  words::LoadWordList();
-  boxes::LoadBoxTable();
-  menu::MainMenu();
-  console::SetColour(7, 0);
-  console::ClearScreen();
-}
+namespace play {
 
 void PlayGame() {
   do {
@@ -53,7 +42,7 @@ void PlayOneGame() {
         boxes::DrawFrameRed(boxes::MessageBox);
         boxes::DrawFrameRed(boxes::ScoreBox);
         msgbox::ShowMessage("You guessed the word!");
-        WaitForKey();
+        console::WaitForKey();
         return;
       }
     }
@@ -61,7 +50,7 @@ void PlayOneGame() {
     if (g.size() == 5 && n < score::kMaxGuesses) continue;
     boxes::DrawFrameRed(boxes::MessageBox);
     msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
-    WaitForKey();
+    console::WaitForKey();
     return;
   }
 }
@@ -73,7 +62,7 @@ bool AskPlayAgain() {
   boxes::DrawFrameWhite(boxes::PlayAgainBox);
   console::MoveCursor(box.Top + 1, box.Left + 2, true);
   console::PutText("Do you want to play another game? ");
-  return GetYesNo() == 'Y';
+  return console::GetYesNo() == 'Y';
 }
 
-}  // namespace shell
+}  // namespace play
