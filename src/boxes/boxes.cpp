@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 
 namespace boxes {
 namespace {
@@ -38,13 +40,13 @@ void LoadBoxTable() {
 
 BoxRect GetBoxRect(int n) { return BoxTable[n - 1]; }
 
-void DrawFrame(int n, int colour) {
+void DrawFrame(int n, int frameColour) {
   const BoxRect& b = BoxTable[n - 1];
-  console::SetColour(colour, 1, 1);
-  const std::string line(b.Right - b.Left - 1, static_cast<char>(205));
+  console::SetColour(frameColour, colour::Background, colour::Background);
+  const std::string line(b.Right - b.Left - 1, glyph::FrameHorizontal);
   console::MoveCursor(b.Top, b.Left, false);
-  console::PutText(std::string(1, static_cast<char>(201)) + line + static_cast<char>(187));
-  const std::string side(1, static_cast<char>(186));
+  console::PutText(glyph::FrameTopLeft + line + glyph::FrameTopRight);
+  const std::string side(1, glyph::FrameVertical);
   for (int r = b.Top + 1; r <= b.Bottom - 1; ++r) {
     console::MoveCursor(r, b.Left, false);
     console::PutText(side);
@@ -52,11 +54,11 @@ void DrawFrame(int n, int colour) {
     console::PutText(side);
   }
   console::MoveCursor(b.Bottom, b.Left, false);
-  console::PutText(std::string(1, static_cast<char>(200)) + line + static_cast<char>(188));
+  console::PutText(glyph::FrameBottomLeft + line + glyph::FrameBottomRight);
 }
 
-void DrawFrameRed(int n) { DrawFrame(n, 4); }
-void DrawFrameWhite(int n) { DrawFrame(n, 15); }
+void DrawFrameRed(int n) { DrawFrame(n, colour::Focus); }
+void DrawFrameWhite(int n) { DrawFrame(n, colour::Text); }
 
 int HalfToEven(int twice) {
   // Floor division first, so negative values round the same way as positive ones.

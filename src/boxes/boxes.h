@@ -18,7 +18,7 @@ inline constexpr int GuessListBox = 1, YourGuessBox = 2, KnownLettersBox = 3, Sc
 
 void LoadBoxTable();
 BoxRect GetBoxRect(int n);
-void DrawFrame(int n, int colour);
+void DrawFrame(int n, int frameColour);
 void DrawFrameRed(int n);
 void DrawFrameWhite(int n);
 

@@ -1,6 +1,7 @@
 #include "gueslist/gueslist.h"
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "knwnlist/knwnlist.h"
 #include "posslist/posslist.h"
@@ -40,12 +41,12 @@ void InitGuessList() {
   GuessCountValue = 0;
   ListRect = boxes::GetBoxRect(boxes::GuessListBox);
   boxes::DrawFrameWhite(boxes::GuessListBox);
-  console::SetColour(7, 1, 1);
+  console::SetColour(colour::Placeholder, colour::Background, colour::Background);
   for (int n = 1; n <= score::kMaxGuesses; ++n) {
     console::MoveCursor(ListRect.Top + n, ListRect.Left + 2, false);
     console::PutNumberField("----- ###", Guesses[n - 1].Value);
   }
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
 }
 
 void RecordGuess(std::string_view word) {
@@ -74,20 +75,20 @@ void ShowGuessList() {
     std::string unused = known;
     for (int h = 1; h <= 5; ++h) {
       const char c = Guesses[n - 1].Word[h - 1];
-      int colour = 15;
+      int shade = colour::Text;
       if (const auto at = unused.find(c); at != std::string::npos) {
-        colour = 14;
+        shade = colour::Known;
         unused[at] = ' ';
       } else if (known.find(c) != std::string::npos) {
-        colour = 7;
+        shade = colour::Placeholder;
       } else if (crossedOff.find(c) != std::string::npos) {
-        colour = 9;
+        shade = colour::CrossedOff;
       }
-      console::SetColour(colour, 1, 1);
+      console::SetColour(shade, colour::Background, colour::Background);
       console::MoveCursor(ListRect.Top + n, ListRect.Left + 1 + h, false);
       console::PutText(std::string(1, c));
     }
-    console::SetColour(15, 1, 1);
+    console::SetColour(colour::Text, colour::Background, colour::Background);
     console::PutNumberField(" ###", Guesses[n - 1].Value);
   }
 }

@@ -1,6 +1,7 @@
 #include "guess/guess.h"
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
 #include "knwnlist/knwnlist.h"
@@ -14,7 +15,7 @@ boxes::BoxRect GuessRect;
 
 void ShowDashes() {
   console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
-  console::SetColour(7, 1, 1);
+  console::SetColour(colour::Placeholder, colour::Background, colour::Background);
   console::PutText("-----");
 }
 
@@ -60,10 +61,10 @@ bool Accept(const std::string& word) {
 void InitGuessBox() {
   GuessRect = boxes::GetBoxRect(boxes::YourGuessBox);
   boxes::DrawFrameWhite(boxes::YourGuessBox);
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::MoveCursor(GuessRect.Top + 1, GuessRect.Left + 2, false);
   console::PutText("Your Guess");
-  console::SetColour(7, 1, 1);
+  console::SetColour(colour::Placeholder, colour::Background, colour::Background);
   console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
   console::PutText("-----");
 }
@@ -74,7 +75,7 @@ std::string EnterGuess() {
   std::string typed;
   ShowDashes();
   for (;;) {
-    console::SetColour(7, 1, 1);
+    console::SetColour(colour::Placeholder, colour::Background, colour::Background);
     console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
     const std::string key = console::WaitKey();
     if (key.size() != 1) continue;  // extended keys do nothing here
@@ -98,7 +99,7 @@ std::string EnterGuess() {
       typed.clear();
     } else if (c >= 'A' && c <= 'Z' && typed.size() < 5) {
       typed += c;
-      console::SetColour(15, 1, 1);
+      console::SetColour(colour::Text, colour::Background, colour::Background);
       console::PutText(std::string(1, c));
     }
   }

@@ -1,6 +1,7 @@
 #include "main/program.h"
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "menu/menu.h"
 #include "words/words.h"
@@ -8,12 +9,12 @@
 namespace shell {
 
 void RunProgram() {
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   words::LoadWordList();
   boxes::LoadBoxTable();
   menu::MainMenu();
-  console::SetColour(7, 0);
+  console::SetColour(colour::LightGrey, colour::Black);
   console::ClearScreen();
 }
 

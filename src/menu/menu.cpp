@@ -1,6 +1,7 @@
 #include "menu/menu.h"
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "play/play.h"
 
@@ -10,7 +11,7 @@ namespace {
 boxes::BoxRect MenuRect;
 
 void DrawMenu() {
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   boxes::DrawFrameWhite(boxes::MainMenuBox);
   PrintCenteredInBox("The Game of Zorps", 1);

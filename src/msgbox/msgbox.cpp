@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 
 namespace msgbox {
@@ -31,7 +32,7 @@ void ShowMessage(std::string_view text) {
   a += text;
   a.resize(width, ' ');
   MessageLineValue = a;
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::MoveCursor(MessageRect.Top + 1, MessageRect.Left + 1, false);
   console::PutText(MessageLineValue);
 }

@@ -1,6 +1,7 @@
 #include "play/play.h"
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
 #include "guess/guess.h"
@@ -16,7 +17,7 @@ namespace play {
 
 void PlayGame() {
   do {
-    console::SetColour(15, 1, 1);
+    console::SetColour(colour::Text, colour::Background, colour::Background);
     console::ClearScreen();
     // The score goes first (the guess list shows the points on offer) and the
     // known letters before the possible letters (which colour them).
@@ -56,7 +57,7 @@ void PlayOneGame() {
 }
 
 bool AskPlayAgain() {
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   const boxes::BoxRect box = boxes::GetBoxRect(boxes::PlayAgainBox);
   boxes::DrawFrameWhite(boxes::PlayAgainBox);

@@ -1,6 +1,7 @@
 #include "score/score.h"
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 
 namespace score {
@@ -25,7 +26,7 @@ void InitScore() {
   for (int n = 0; n < kMaxGuesses; ++n) PointsTable[n] = kPoints[n];
   ScoreValue = 0;
   boxes::DrawFrameWhite(boxes::ScoreBox);
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::MoveCursor(ScoreRect.Top + 1, ScoreRect.Left + 2, false);
   console::PutText("Score");
   ShowScore();
@@ -33,7 +34,7 @@ void InitScore() {
 
 void AddToScore(int points) {
   ScoreValue += points;
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   ShowScore();
 }
 

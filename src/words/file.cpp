@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
 #include "words/store_internal.h"
@@ -243,7 +244,7 @@ std::string WriteFileSafely(const std::string& path, std::span<const unsigned ch
 }
 
 void LoadWordList() {
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
   const auto bytes = OpenAndRead();
@@ -269,7 +270,7 @@ void LoadWordList() {
 
 void SaveWordList() {
   if (!ListChanged()) return;
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   console::PutText("Sorting and saving new word list ");
   const std::string error = SaveCore(true);

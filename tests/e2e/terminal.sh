@@ -20,7 +20,7 @@ tm resize-window -t game -x 90 -y 27
 e2e_wait_for "Press number of your choice"
 e2e_settle
 row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
-[ "$row" = 17 ] || fail "screen not centred vertically (row $row)"
+[ "$row" = 17 ] || { tm display -p -t game "#{window_width}x#{window_height}"; e2e_screen; fail "screen not centred vertically (row $row)"; }
 e2e_screen_sgr | head -n 1 | grep -q $'\e\[44m' || fail "the area around the screen does not show the blue border"
 e2e_screen | sed -n 17p | grep -q "^                        ║               4. Quit                 ║ *$" || fail "screen not centred horizontally: $(e2e_screen | sed -n 17p)"
 tm resize-window -t game -x 80 -y 25
