@@ -440,7 +440,8 @@ TEST_F(FullListTest, NewWordGetsTheTwoLineMessageAndEndsTheScreenAfterAKey) {
 TEST_F(FullListTest, KnownWordAndWrongLengthStillGetTheirOwnMessages) {
   EXPECT_TRUE(AddWords("hello", Enter, "abc", Enter));
   EXPECT_TEXT_AT(6, 1, "          That word is already in the list");
-  EXPECT_TEXT_AT(7, 1, "          Words must be 5 letters long");
+  EXPECT_TEXT_AT(8, 1, "          Words must be 5 letters long");
+  EXPECT_EQ(console::BellCount(), 2);
 }
 
 TEST_F(MaintainTest, ScreenScrollsWhenItFills) {
