@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -525,4 +526,20 @@ TEST_F(MaintainTest, MarkingAFreeCellStillSavesOnLeaving) {
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "HELLO"})));
   EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "HELLO"}));
   EXPECT_FALSE(words::ListChanged());
+}
+
+// Another game may save the list while this one browses; a word deleted here
+// must still be gone from the file after this game's save.
+TEST_F(MaintainTest, DeletedWordStaysDeletedWhenAnotherGameSavedMeanwhile) {
+  LoadList({"ABACK", "CRANE", "HELLO"});
+  EXPECT_TRUE(Menu("1", Down, Del, "y", Esc));
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "CRANE", "HELLO", "LEVEL"})));
+  Queue("3");
+  EXPECT_FALSE(RunsOutOfKeys([] { words::WordListMenu(); }));
+  console::Reset();
+  words::LoadWordList();
+  const std::vector<std::string> saved = StoredList();
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), "CRANE"), 0);
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), "ABACK"), 1);
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), "HELLO"), 1);
 }
