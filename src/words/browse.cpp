@@ -45,7 +45,7 @@ void DeleteCell(int cell) {
   msgbox::PopMessage();
   UnhighlightCell(cell);
   if (answer == 'Y') {
-    DeleteEntry(position);
+    if (position <= Capacity()) DeleteEntry(position);
     ShowWordPage();
   }
 }
@@ -55,7 +55,7 @@ void WriteCell(int cell, int fg, char before, char after) {
   int row = cell % kPageRows;
   if (row == 0) row = kPageRows;
   const int column = (cell - 1) / kPageRows;
-  console::MoveCursor(row + 1, kColumnWidth * column + kMarkOffset, false);
+  console::MoveCursor(kFirstRow + row - 1, kColumnWidth * column + kMarkOffset, false);
   console::SetColour(fg, colour::Background, colour::Background);
   console::PutText(std::string(1, before) + EntryText(PageTopValue + cell - 1) + std::string(1, after));
 }
