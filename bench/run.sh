@@ -13,3 +13,5 @@ cmake --build build-bench >/dev/null
 build-bench/bench/words_bench "$@"
 echo
 bench/terminal.sh "$root/build-bench/zorps"
+echo
+bench/browser.sh "$root/build-bench/zorps"

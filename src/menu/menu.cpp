@@ -4,6 +4,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "play/play.h"
+#include "words/maintain.h"
 
 namespace menu {
 namespace {
@@ -37,7 +38,7 @@ void MainMenu() {
     switch (choice) {
       case '1': play::PlayGame(); break;
       case '2': break;  // the instructions tour
-      case '3': break;  // the word list menu
+      case '3': words::WordListMenu(); break;
       default: return;
     }
   }

@@ -1,0 +1,96 @@
+#include <string>
+#include <string_view>
+
+#include "boxes/boxes.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/keywait.h"
+#include "words/maintain.h"
+#include "words/words.h"
+
+namespace words {
+namespace {
+
+boxes::BoxRect WordMenuRect;  // this menu's copy of box 10
+
+void PrintCenteredInBox(std::string_view text, int row) { boxes::PrintCentered(WordMenuRect, text, row); }
+
+void DrawWordMenu() {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  boxes::DrawFrameWhite(boxes::WordMenuBox);
+  PrintCenteredInBox("Word List Maintenance", 1);
+  PrintCenteredInBox("1. View and Delete Words", 3);
+  PrintCenteredInBox("2. Add Words to List", 5);
+  PrintCenteredInBox("3. Return to Main Menu", 7);
+  PrintCenteredInBox("   Enter number of your choice", 9);
+}
+
+// Without leading and trailing blanks, the letters a to z upper-cased.
+std::string Tidy(const std::string& line) {
+  const auto first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  std::string word = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  for (char& c : word) c = console::UpperCase(c);
+  return word;
+}
+
+bool AllLetters(const std::string& word) {
+  for (char c : word)
+    if (!console::IsUpperLetter(c)) return false;
+  return true;
+}
+
+// The bell, then a message on a line of its own.
+void Refuse(std::string_view message) {
+  console::PutText(std::string(1, console::kBell));
+  console::PutLine(message);
+}
+
+}  // namespace
+
+void WordListMenu() {
+  WordMenuRect = boxes::GetBoxRect(boxes::WordMenuBox);
+  for (;;) {
+    DrawWordMenu();
+    char choice;
+    do choice = console::WaitChar();
+    while (choice < '1' || choice > '3');
+    switch (choice) {
+      case '1': BrowseWords(); break;
+      case '2': AddWordsScreen(); break;
+      default:
+        SaveWordList();
+        return;
+    }
+  }
+}
+
+void AddWordsScreen() {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  console::PutLine();
+  console::PutLine("   Enter the words you want to add, one per line.");
+  console::PutLine("   Press <Return> at the beginning of a line to end.");
+  console::PutLine();
+  for (;;) {
+    const std::string word = Tidy(console::InputLine("==> "));
+    if (word.empty()) return;
+    if (word.size() != 5) {
+      Refuse("          Words must be 5 letters long");
+    } else if (IsKnownWord(word)) {
+      Refuse("          That word is already in the list");
+    } else if (AddedCount() >= AddRoom()) {
+      Refuse("          The word list is presently full.");
+      console::PutLine("          End the program and restart it to add more words");
+      console::WaitForKey();
+      return;
+    } else if (AllLetters(word)) {
+      AppendWord(word);
+    } else {
+      Refuse("         You may not use punctuation or numbers");
+    }
+  }
+}
+
+}  // namespace words
