@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "boxes/boxes.h"
 #include "console/console.h"
 #include "gueslist/gueslist.h"
+#include "play_screen.h"
 #include "score/score.h"
 
 TEST(CommonLetters, CountsEachLetterAsOftenAsItOccursInBoth) {
@@ -39,4 +43,35 @@ TEST(ScoreBox, ShowsTheScoreRightAligned) {
   EXPECT_EQ(console::CellAt(4, 70).fg, 15);
   EXPECT_EQ(console::CellAt(1, 65).ch, 201);
   EXPECT_EQ(console::TextAt(1, 66, 7), std::string(7, static_cast<char>(205)));
+}
+
+using RecordGuess = PlayScreen;
+
+TEST_F(RecordGuess, OnlyAGuessWithNoCommonLetterIsCrossedOff) {
+  struct Case {
+    const char* guess;
+    int count;
+    bool crossed;
+  } cases[] = {{"QUICK", 0, true}, {"QUERY", 1, false}, {"LEVEL", 3, false}, {"MELON", 3, false}};
+  for (const Case& c : cases) {
+    posslist::InitPossibleLetters();
+    gueslist::RecordGuess(c.guess);
+    EXPECT_EQ(console::TextAt(1 + gueslist::GuessCount(), 6, 9), std::string(c.guess) + "   " + std::to_string(c.count));
+    for (char letter : std::string(c.guess)) {
+      EXPECT_EQ(posslist::GetCrossedOff()[letter - 'A'] == letter, c.crossed) << c.guess << " " << letter;
+      EXPECT_EQ(PossibleColour(letter), c.crossed ? 9 : 15) << c.guess << " " << letter;
+    }
+  }
+}
+
+TEST_F(RecordGuess, ATwentyFirstGuessFailsNamingIt) {
+  for (int n = 1; n <= 20; ++n) gueslist::RecordGuess("LEVEL");
+  try {
+    gueslist::RecordGuess("QUICK");
+    FAIL() << "a 21st guess was recorded";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "RecordGuess: guess 21 (QUICK) recorded, but a game has only 20 rows");
+  }
+  EXPECT_EQ(gueslist::GuessCount(), 20);
+  EXPECT_EQ(console::TextAt(21, 6, 9), "LEVEL   3");
 }

@@ -209,12 +209,68 @@ TEST_F(PlayTest, IgnoredKeysInTheGuessBoxChangeNothing) {
   EXPECT_EQ(Message(), kPrompt);
 }
 
-TEST_F(PlayTest, TabPassesTheFocusOnAndTheTypedLettersStay) {
-  EXPECT_TRUE(Play("HEL", Tab, "L"));
-  EXPECT_EQ(console::TextAt(4, 23, 5), "HELL-");
-  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
-  EXPECT_EQ(Message(), kPrompt);
-  EXPECT_EQ(msgbox::MessageDepth(), 1);
+// The boxes of the play screen whose frame is red.
+std::vector<int> RedFrames() {
+  std::vector<int> red;
+  for (int box = boxes::GuessListBox; box <= boxes::MessageBox; ++box) {
+    const boxes::BoxRect b = boxes::GetBoxRect(box);
+    if (console::CellAt(b.Top, b.Left).fg == 4) red.push_back(box);
+  }
+  return red;
+}
+
+TEST_F(PlayTest, TabMovesTheFocusRoundTheBoxesOneRedFrameAtATime) {
+  struct Step {
+    std::vector<std::string> keys;  // after "HEL"
+    int focus;
+    const char* help;
+  } steps[] = {
+      {{Tab}, boxes::KnownLettersBox, "Enter letter, Backspace to erase, <TAB> for next box, <Return> to end"},
+      {{Tab, Tab}, boxes::PossibleLettersBox, "Enter letter to change, <TAB> for notes, <Return> to end"},
+      {{Tab, Tab, Tab}, boxes::NotesBox, "Move with arrows, erase with backspace, <TAB> or <ESC> to leave"},
+      {{Tab, Tab, Tab, Tab}, boxes::YourGuessBox, kPrompt},
+      {{Tab, Tab, Tab, Esc}, boxes::YourGuessBox, kPrompt},
+      {{Tab, Tab, Enter}, boxes::YourGuessBox, kPrompt},
+      {{Tab, Enter}, boxes::YourGuessBox, kPrompt},
+  };
+  for (const Step& step : steps) {
+    std::vector<std::string> keys = Keys({"HEL"});
+    keys.insert(keys.end(), step.keys.begin(), step.keys.end());
+    console::QueueKeys(keys);
+    EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
+    EXPECT_EQ(RedFrames(), std::vector<int>{step.focus}) << step.keys.size();
+    EXPECT_EQ(Message(), step.help) << step.keys.size();
+    EXPECT_EQ(console::TextAt(4, 23, 5), "HEL--");
+    if (step.focus == boxes::YourGuessBox) {
+      EXPECT_EQ(console::CursorRow(), 4);
+      EXPECT_EQ(console::CursorCol(), 26);
+      EXPECT_EQ(msgbox::MessageDepth(), 1);
+    }
+  }
+}
+
+TEST_F(PlayTest, TypedLettersSurviveTheRoundTripAndTypingGoesOn) {
+  EXPECT_TRUE(Play("HEL", Tab, "h", Tab, "q", Tab, "note", Tab, "LO", Enter));
+  EXPECT_EQ(Message(), "You guessed the word!");
+  EXPECT_EQ(Row(1), "HELLO 100");
+  EXPECT_EQ(console::CellAt(2, 6).fg, 14);  // H is known
+  EXPECT_TEXT_AT(18, 20, "note");
+}
+
+TEST_F(PlayTest, ANewGameStartsWithEmptyLetterBoxesAndNotes) {
+  // The first game leaves known letters, crossed-off letters and a note, then
+  // is won; the second game is entered as far as the Notes box.
+  EXPECT_TRUE(Play(Tab, "hel", Tab, "xyz", Tab, Down, Down, "old note", Esc, "HELLO", Enter, Pause, "k", "y",
+                   Tab, Tab, Tab));
+  EXPECT_EQ(Row(1), "----- 100");
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) EXPECT_NE(console::CellAt(row, col).fg, 14) << row << "," << col;
+  EXPECT_EQ(console::TextAt(4, 47, 5), "-----");
+  EXPECT_EQ(console::TextAt(20, 20, 8), "        ");
+  EXPECT_EQ(console::CursorRow(), 18);
+  EXPECT_EQ(console::CursorCol(), 20);
+  EXPECT_EQ(posslist::GetCrossedOff(), std::string(26, ' '));
+  EXPECT_EQ(RedFrames(), std::vector<int>{boxes::NotesBox});
 }
 
 TEST_F(PlayTest, SameWordGuessedTwiceIsRecordedTwice) {

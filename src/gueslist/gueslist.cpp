@@ -1,5 +1,8 @@
 #include "gueslist/gueslist.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -50,6 +53,10 @@ void InitGuessList() {
 }
 
 void RecordGuess(std::string_view word) {
+  // The guess loop stops at the twentieth guess; a further one has no row.
+  if (GuessCountValue >= score::kMaxGuesses)
+    throw std::logic_error("RecordGuess: guess " + std::to_string(GuessCountValue + 1) + " (" + std::string(word) +
+                           ") recorded, but a game has only " + std::to_string(score::kMaxGuesses) + " rows");
   ++GuessCountValue;
   GuessEntry& entry = Guesses[GuessCountValue - 1];
   entry.Word = std::string(word);

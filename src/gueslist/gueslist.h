@@ -8,7 +8,8 @@
 namespace gueslist {
 
 void InitGuessList();
-// Stores, scores and shows a guess of five upper-case letters.
+// Stores, scores and shows a guess of five upper-case letters. A guess
+// beyond the twentieth throws std::logic_error naming it.
 void RecordGuess(std::string_view word);
 void ShowGuessList();
 int GuessCount();

@@ -13,8 +13,14 @@ namespace {
 
 boxes::BoxRect GuessRect;
 
+// Puts the cursor on the entry field's cell for letter number n + 1, that is
+// behind the n letters typed so far (n = 0 is the first cell of the field).
+void MoveToField(std::size_t n, bool visible) {
+  console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(n), visible);
+}
+
 void ShowDashes() {
-  console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+  MoveToField(0, false);
   console::SetColour(colour::Placeholder, colour::Background, colour::Background);
   console::PutText("-----");
 }
@@ -40,7 +46,7 @@ bool GiveUp() {
 // Enter with five letters: true when the word is to be returned.
 bool Accept(const std::string& word) {
   if (words::IsKnownWord(word)) {
-    console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+    MoveToField(0, false);
     return true;
   }
   msgbox::PushMessage();
@@ -49,7 +55,7 @@ bool Accept(const std::string& word) {
   msgbox::PopMessage();
   if (answer == 'Y') {
     words::AppendWord(word);  // when the list is full the word is still played
-    console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
+    MoveToField(0, false);
     return true;
   }
   ShowDashes();
@@ -64,9 +70,7 @@ void InitGuessBox() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::MoveCursor(GuessRect.Top + 1, GuessRect.Left + 2, false);
   console::PutText("Your Guess");
-  console::SetColour(colour::Placeholder, colour::Background, colour::Background);
-  console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4, false);
-  console::PutText("-----");
+  ShowDashes();  // leaves light grey set
 }
 
 std::string EnterGuess() {
@@ -76,7 +80,7 @@ std::string EnterGuess() {
   ShowDashes();
   for (;;) {
     console::SetColour(colour::Placeholder, colour::Background, colour::Background);
-    console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
+    MoveToField(typed.size(), true);
     const std::string key = console::WaitKey();
     if (key.size() != 1) continue;  // extended keys do nothing here
     const char c = console::UpperCase(key[0]);
@@ -91,13 +95,13 @@ std::string EnterGuess() {
     } else if (c == console::kBackspace) {
       if (typed.empty()) continue;
       typed.pop_back();
-      console::MoveCursor(GuessRect.Top + 3, GuessRect.Left + 4 + static_cast<int>(typed.size()), true);
+      MoveToField(typed.size(), true);
       console::PutText("-");
     } else if (c == console::kEnter) {
       if (typed.size() != 5) continue;
       if (Accept(typed)) return typed;
       typed.clear();
-    } else if (c >= 'A' && c <= 'Z' && typed.size() < 5) {
+    } else if (console::IsUpperLetter(c) && typed.size() < 5) {
       typed += c;
       console::SetColour(colour::Text, colour::Background, colour::Background);
       console::PutText(std::string(1, c));

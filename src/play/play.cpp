@@ -8,6 +8,7 @@
 #include "gueslist/gueslist.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
+#include "note/note.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "usedlist/usedlist.h"
@@ -27,6 +28,7 @@ void PlayGame() {
     knwnlist::InitKnownLetters();
     posslist::InitPossibleLetters();
     usedlist::InitUntriedLetters();
+    note::InitNotes();
     msgbox::InitMessageBox();
     words::PickSecretWord();
     PlayOneGame();
