@@ -8,8 +8,17 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "gueslist/gueslist.h"
 #include "instruct/instruct.h"
+#include "knwnlist/knwnlist.h"
+#include "msgbox/msgbox.h"
+#include "play/play.h"
+#include "posslist/posslist.h"
+#include "score/score.h"
 #include "screen.h"
+#include "usedlist/usedlist.h"
+#include "words_fixture.h"
+#include "workdir.h"
 
 using namespace testing_keys;
 
@@ -363,6 +372,39 @@ TEST_F(InstructTest, MessageBoxPromptIsWrittenOverItsBottomLine) {
   EXPECT_EQ(console::CellAt(25, 1).fg, 4);
   EXPECT_EQ(console::CellAt(25, 15).fg, 15);
   EXPECT_EQ(console::TextAt(24, 2, 77), std::string(77, ' '));
+}
+
+// The tour draws the real boxes, so it resets what a game left in them.
+TEST_F(InstructTest, PlayScreenAfterAGameShowsTheBoxesEmpty) {
+  TempWorkDir dir;
+  LoadList({"HELLO"});
+  // WORLD added and guessed (2 in common), E and L marked known, W and Q
+  // crossed off, a note typed; then the player gives up and plays no more.
+  Queue("world", Enter, "y", Tab, "el", Tab, "wq", Tab, "note", Tab, Esc, "y", Pause, " ", "n");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayGame(); }));
+  ASSERT_EQ(knwnlist::GetKnownLetters(), "EL   ");
+  ASSERT_NE(posslist::GetCrossedOff(), std::string(26, ' '));
+  ASSERT_NE(usedlist::GetTriedLetters(), std::string(26, ' '));
+  ASSERT_EQ(gueslist::GuessCount(), 1);
+  ASSERT_GT(msgbox::MessageDepth(), 1);
+
+  ShowScreen(2);
+  EXPECT_TEXT_AT(4, 47, "-----");
+  EXPECT_EQ(ForegroundsAt(4, 47, 5), std::vector<int>(5, 7));
+  for (int r = 1; r <= console::kRows; ++r)
+    for (int c = 1; c <= console::kCols; ++c) {
+      EXPECT_NE(console::CellAt(r, c).fg, 14) << r << "," << c << "\n" << console::DumpText();
+      EXPECT_NE(console::CellAt(r, c).fg, 9) << r << "," << c;
+    }
+  EXPECT_EQ(console::TextAt(2, 6, 9), "----- 100");
+  EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
+  EXPECT_EQ(console::TextAt(18, 20, 4), "    ");
+  EXPECT_EQ(knwnlist::GetKnownLetters(), "     ");
+  EXPECT_EQ(posslist::GetCrossedOff(), std::string(26, ' '));
+  EXPECT_EQ(usedlist::GetTriedLetters(), std::string(26, ' '));
+  EXPECT_EQ(gueslist::GuessCount(), 0);
+  EXPECT_EQ(score::Score(), 0);
+  EXPECT_EQ(msgbox::MessageDepth(), 1);
 }
 
 }  // namespace

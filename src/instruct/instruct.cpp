@@ -11,6 +11,7 @@
 #include "gueslist/gueslist.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
+#include "note/note.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "usedlist/usedlist.h"
@@ -228,6 +229,7 @@ void ShowInstructions() {
   usedlist::InitUntriedLetters();
   knwnlist::InitKnownLetters();
   posslist::InitPossibleLetters();
+  note::InitNotes();
   msgbox::InitMessageBox();
   msgbox::ShowMessage("Press any key to continue");
   console::WaitForKey();
@@ -286,6 +288,7 @@ void ShowInstructions() {
   console::ClearScreen();
   TopBoxes();
   usedlist::InitUntriedLetters();
+  note::InitNotes();
   Highlight(boxes::NotesBox, 11);
   if (PressAnyKeyOrEsc()) return;
 
@@ -293,6 +296,7 @@ void ShowInstructions() {
   console::ClearScreen();
   TopBoxes();
   usedlist::InitUntriedLetters();
+  note::InitNotes();
   msgbox::InitMessageBox();
   Highlight(boxes::MessageBox, 12);
   if (PressAnyKeyOrEsc()) return;
