@@ -4,10 +4,10 @@
 # Usage: bench/tour.sh [path/to/zorps]  (default: a Release build in build/)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin=$(realpath "${1:-$root/build/zorps}")
 if [ -z "${1:-}" ]; then
   "$root/play" --build-only >/dev/null || exit 1
 fi
+bin=$(realpath "${1:-$root/build/zorps}")
 source "$root/tests/e2e/lib.sh"
 e2e_tempdir work
 list=$(dirname "$bin")/ZWORDS.ZOR
