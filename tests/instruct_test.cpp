@@ -69,7 +69,7 @@ class InstructTest : public ::testing::Test {
   static void ShowScreen(int n) { ASSERT_TRUE(Tour(KeysTo(n))) << n; }
 };
 
-// How the Part lays out each screen's text, a character a row: F the first
+// How each screen's text is laid out, a character a row: F the first
 // line of a paragraph, C a following line, . an empty row, H and X the fixed
 // heading and closing line.
 struct Layout {
