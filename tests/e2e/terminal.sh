@@ -18,6 +18,11 @@ e2e_wait_for "Press number of your choice" || fail "menu did not appear after re
 # A larger terminal centres the screen.
 tm resize-window -t game -x 90 -y 27
 e2e_wait_for "Press number of your choice"
+# tmux hands the new size to the game some 250 ms later: wait for the repaint.
+for _ in $(seq 1 100); do
+  [ "$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)" = 17 ] && break
+  sleep 0.05
+done
 e2e_settle
 row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
 [ "$row" = 17 ] || { tm display -p -t game "#{window_width}x#{window_height}"; e2e_screen; fail "screen not centred vertically (row $row)"; }
