@@ -72,9 +72,12 @@ TEST_F(MenuTest, ScanCodeOfAnExtendedKeyIsJudgedLikeACharacter) {
 }
 
 TEST_F(MenuTest, MenuComesBackOnAClearedScreenAfterAnActivity) {
-  Queue("2");
+  // The tour left with Esc while the guess list (screen 9) is shown.
+  Queue("2", " ", Pause, "      ", Esc);
   EXPECT_TRUE(RunsOutOfKeys([] { menu::MainMenu(); }));
   ExpectMenuShown();
+  EXPECT_EQ(console::TextAt(2, 4, 12), std::string(12, ' '));
+  EXPECT_EQ(console::TextAt(25, 15, 45), std::string(45, ' '));
 }
 
 TEST(CentredLines, ResolveTheHalfOnTheSum) {

@@ -3,6 +3,7 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "instruct/instruct.h"
 #include "play/play.h"
 #include "words/maintain.h"
 
@@ -37,7 +38,7 @@ void MainMenu() {
     while (choice < '1' || choice > '4');
     switch (choice) {
       case '1': play::PlayGame(); break;
-      case '2': break;  // the instructions tour
+      case '2': instruct::ShowInstructions(); break;
       case '3': words::WordListMenu(); break;
       default: return;
     }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Measures the CPU the game uses while a screen of the instructions tour waits
+# for a key (3 s each; the target is 0.00 s), and the bytes each screen sends.
+# Usage: bench/tour.sh [path/to/zorps]  (default: a Release build in build/)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -z "${1:-}" ]; then
+  "$root/play" --build-only >/dev/null || exit 1
+fi
+bin=$(realpath "${1:-$root/build/zorps}")
+source "$root/tests/e2e/lib.sh"
+e2e_tempdir work
+list=$(dirname "$bin")/ZWORDS.ZOR
+[ -f "$list" ] && cp "$list" "$work/"
+bytes=$work/bytes
+
+idle_cpu() {
+  local before after
+  before=$(e2e_cpu "$pid")
+  sleep 3
+  after=$(e2e_cpu "$pid")
+  awk -v a="$after" -v b="$before" 'BEGIN { printf "%.2f", a - b }'
+}
+size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
+quiet() {
+  local last=-1 now
+  while :; do
+    now=$(size)
+    [ "$now" = "$last" ] && return
+    last=$now
+    sleep 0.3
+  done
+}
+# Sends a key, waits until the screen has changed and shows TEXT, then prints
+# the bytes sent for it and the CPU used while it waits.
+screen() {
+  local name=$1 key=$2 text=$3 start before i
+  start=$(size)
+  before=$(e2e_screen)
+  e2e_keys "$key"
+  for i in $(seq 1 200); do
+    [ "$(e2e_screen)" != "$before" ] && break
+    sleep 0.05
+  done
+  e2e_wait_for "$text" >/dev/null || { echo "screen '$name' did not appear" >&2; exit 1; }
+  quiet
+  printf '%-20s bytes %6d   CPU seconds in 3 s waiting %5s\n' "$name" "$(( $(size) - start ))" "$(idle_cpu)"
+}
+
+E2E_DELAY=0.5 e2e_start "$bin" "$work"
+e2e_count_bytes "$bytes"
+e2e_wait_for "Press number of your choice" >/dev/null || exit 1
+quiet
+pid=$(e2e_pid)
+
+screen "1 welcome" 2 "Welcome to The Game of Zorps!"
+screen "2 play screen" Space "Press any key to continue  "
+screen "3 Your Guess" Space "Your Guess"
+for n in 4 5 6 7 8; do screen "$n" Space "ESC to stop"; done
+screen "9 guess list" Space "The large box at the side"
+for n in 10 11 12; do screen "$n" Space "ESC to stop"; done
+screen "13 the word list" Space "Now it is time to start the game."
+e2e_keys Space
+e2e_wait_for "Press number of your choice" >/dev/null || exit 1
+e2e_keys 4
