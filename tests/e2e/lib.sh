@@ -102,6 +102,22 @@ e2e_count_bytes() { tm pipe-pane -o -t game "cat >> '$1'"; }
 # CPU seconds (user + system) the process PID has used so far.
 e2e_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
 
+# Resizes the window to COLS x ROWS and waits until the game's terminal has the
+# new size. tmux passes a pane at most one resize every 250 ms and holds a second
+# quick one back until then, so the window shows the new size before the game
+# is told of it; a screen read in between still shows the old layout.
+e2e_resize() {
+  local cols=$1 rows=$2 tty i
+  tm resize-window -t game -x "$cols" -y "$rows"
+  tty=$(tm display-message -p -t game '#{pane_tty}')
+  for i in $(seq 1 200); do
+    [ "$(stty -F "$tty" size 2>/dev/null)" = "$rows $cols" ] && return 0
+    sleep 0.05
+  done
+  echo "the terminal never got the size $cols x $rows" >&2
+  return 1
+}
+
 e2e_screen() { tm capture-pane -p -t game; }
 e2e_screen_sgr() { tm capture-pane -p -e -t game; }
 

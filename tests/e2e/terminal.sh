@@ -12,18 +12,18 @@ e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice in an 
 e2e_keys 4
 sleep 0.2
 e2e_screen | grep -q EXIT= && fail "a key typed at the notice reached the game"
-tm resize-window -t game -x 80 -y 25
+e2e_resize 80 25 || fail "no resize to 80 x 25"
 e2e_wait_for "Press number of your choice" || fail "menu did not appear after resizing"
 
 # A larger terminal centres the screen.
-tm resize-window -t game -x 90 -y 27
+e2e_resize 90 27 || fail "no resize to 90 x 27"
 e2e_wait_for "Press number of your choice"
 e2e_settle
 row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
 [ "$row" = 17 ] || { tm display -p -t game "#{window_width}x#{window_height}"; e2e_screen; fail "screen not centred vertically (row $row)"; }
 e2e_screen_sgr | head -n 1 | grep -q $'\e\[44m' || fail "the area around the screen does not show the blue border"
 e2e_screen | sed -n 17p | grep -q "^                        ║               4. Quit                 ║ *$" || fail "screen not centred horizontally: $(e2e_screen | sed -n 17p)"
-tm resize-window -t game -x 80 -y 25
+e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_settle
 
 # SIGTERM ends the game in order, with the terminal restored.
