@@ -42,7 +42,7 @@ export LANG=\${E2E_LANG:-C.UTF-8} LC_ALL=\${E2E_LANG:-C.UTF-8}
 [ -n "\${E2E_TERM:-}" ] && export TERM="\$E2E_TERM"
 [ -n "\${E2E_DELAY:-}" ] && sleep "\$E2E_DELAY"
 if [ -n "\${E2E_REPORT:-}" ]; then
-  trap '' INT  # Ctrl+C is for the game; the gate stays to report
+  trap '' INT QUIT  # Ctrl+C and Ctrl+\\ are for the game; the gate stays to report
   "$bin"; rc=\$?
   printf '\\nEXIT=%s STTY=%s\\n' "\$rc" "\$(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' ')"
   exec sleep 60
@@ -93,6 +93,7 @@ e2e_expect_restored() {
   case "$modes" in *" echo "*) ;; *) fail "after the end: no echo $(e2e_screen | grep EXIT=)" ;; esac
   [ "$(tm display-message -p -t game '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
   [ "$(tm display-message -p -t game '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+  [ "$(tm display-message -p -t game '#{keypad_flag}')" = 0 ] || fail "keypad mode left on"
 }
 e2e_dead() { [ "$(tm display-message -p -t game '#{pane_dead}' 2>/dev/null)" = 1 ]; }
 e2e_status() { tm display-message -p -t game '#{pane_dead_status}'; }
