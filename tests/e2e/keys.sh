@@ -20,6 +20,23 @@ quiet() {
   done
 }
 
+# Writes junk over the screen, has the game paint it whole with Ctrl+L, and
+# checks the result (text and colours) equals the screen as it was.
+same_after_repaint() {
+  local incremental
+  e2e_settle
+  incremental=$(e2e_screen_sgr)
+  printf '\033[2J\033[HJUNK\033[5;5HMORE JUNK' >"$(tm display-message -p -t game '#{pane_tty}')"
+  e2e_wait_for "MORE JUNK" || fail "junk not shown"
+  e2e_keys C-l
+  e2e_wait_for "╔" || fail "Ctrl+L did not paint the screen again"
+  e2e_settle
+  [ "$(e2e_screen_sgr)" = "$incremental" ] || {
+    diff <(printf '%s\n' "$incremental" | cat -v) <(e2e_screen_sgr | cat -v) >&2
+    fail "the screen painted whole differs from the one kept by changes"
+  }
+}
+
 # tmux-256color names no keypad keys, yet the game puts the keypad in
 # application mode, where tmux sends ESC O q for keypad 1 and ESC O M for Enter.
 e2e_start "$bin" "$work"
@@ -48,17 +65,7 @@ e2e_keys y
 e2e_wait_for "║ LEVEL   3║" || fail "miss not recorded"
 e2e_keys h e x BSpace
 e2e_wait_for "HE---" || fail "typed letters not shown"
-e2e_settle
-incremental=$(e2e_screen_sgr)
-printf '\033[2J\033[HJUNK\033[5;5HMORE JUNK' >"$(tm display-message -p -t game '#{pane_tty}')"
-e2e_wait_for "MORE JUNK" || fail "junk not shown"
-e2e_keys C-l
-e2e_wait_for "Your Guess" || fail "Ctrl+L did not paint the screen again"
-e2e_settle
-[ "$(e2e_screen_sgr)" = "$incremental" ] || {
-  diff <(printf '%s\n' "$incremental" | cat -v) <(e2e_screen_sgr | cat -v) >&2
-  fail "the screen painted whole differs from the one kept by changes"
-}
+same_after_repaint
 
 # One typed letter sends few bytes: the changed cell and the cursor, not the screen.
 e2e_count_bytes "$bytes"
@@ -74,6 +81,7 @@ sent=$(( $(size) - start ))
 e2e_keys l o KPEnter
 e2e_wait_for "You guessed the word!" || fail "keypad Enter did not play the word"
 e2e_screen | grep -q "Do you really want to stop?" && fail "keypad Enter was taken for Esc"
+same_after_repaint  # the frames turned red: a change of colour alone
 e2e_keys x
 e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
 e2e_keys n
