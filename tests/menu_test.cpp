@@ -5,6 +5,7 @@
 #include "main/program.h"
 #include "menu/menu.h"
 #include "screen.h"
+#include "words_fixture.h"
 #include "workdir.h"
 
 using namespace testing_keys;
@@ -75,6 +76,14 @@ TEST_F(MenuTest, MenuComesBackOnAClearedScreenAfterAnActivity) {
   Queue("2");
   EXPECT_TRUE(RunsOutOfKeys([] { menu::MainMenu(); }));
   ExpectMenuShown();
+}
+
+TEST_F(MenuTest, MenuIsDrawnAgainAfterAFinishedGame) {
+  LoadList({"HELLO"});  // the secret word
+  Queue("1", "HELLO", Enter, Pause, "x", "n");
+  EXPECT_TRUE(RunsOutOfKeys([] { menu::MainMenu(); }));
+  ExpectMenuShown();
+  EXPECT_EQ(console::TextAt(12, 22, 8), std::string(8, ' '));  // nothing left of the play-again question
 }
 
 TEST(CentredLines, ResolveTheHalfOnTheSum) {
