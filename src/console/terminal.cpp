@@ -79,8 +79,11 @@ void OnSignal(int sig) {
 
 // ---- Colours -------------------------------------------------------------
 
+// PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
+constexpr int kBright = 8;
+
 // PC colour numbers to curses colours: PC 1 is blue, PC 4 red, and so on.
-constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // With 8 colours, the bright half of the PC palette is the dark half in bold.
@@ -129,7 +132,7 @@ attr_t AttrFor(int fg, int bg, short& pair) {
       return A_NORMAL;
     case ColourMode::kEight: {
       const EightColour e = OnEightColours(fg, bg);
-      pair = PairEight(e.colour, kPcToCurses[bg & 7]);
+      pair = PairEight(e.colour, kPcToCurses[bg % kBright]);
       return e.bold ? A_BOLD : A_NORMAL;
     }
     case ColourMode::kNone:
@@ -408,6 +411,8 @@ bool StartCurses(std::string& error) {
     error = std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
     return false;
   }
+  // Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
+  // raise their signals. nonl: Enter arrives as the CR it sends.
   cbreak();
   noecho();
   nonl();
@@ -430,13 +435,14 @@ void SetUpColours() {
                                                       : ColourMode::kNone;
   if (s.colourMode == ColourMode::kSixteen) {
     // The terminal's colours 8 to 15 are the bright ones, in the same order.
-    for (int fg = 0; fg < 16; ++fg)
-      for (int bg = 0; bg < 8; ++bg)
-        init_pair(PairSixteen(fg, bg), static_cast<short>(kPcToCurses[fg & 7] + (fg >= 8 ? 8 : 0)), kPcToCurses[bg]);
+    for (int fg = 0; fg < 2 * kBright; ++fg)
+      for (int bg = 0; bg < kBright; ++bg)
+        init_pair(PairSixteen(fg, bg), static_cast<short>(kPcToCurses[fg % kBright] + (fg >= kBright ? kBright : 0)),
+                  kPcToCurses[bg]);
   } else if (s.colourMode == ColourMode::kEight) {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (short fg = 0; fg < 8; ++fg)
-      for (short bg = 0; bg < 8; ++bg)
+    for (short fg = 0; fg < kBright; ++fg)
+      for (short bg = 0; bg < kBright; ++bg)
         if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
   }
 }
@@ -451,8 +457,9 @@ std::string Capability(const char* name) {
 }
 
 void ReadCursorShapes() {
+  constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
   const std::string set = Capability("Ss");
-  s.blockCursor = set.empty() ? std::string() : std::string(tiparm(set.c_str(), 2));
+  s.blockCursor = set.empty() ? std::string() : std::string(tiparm(set.c_str(), kSteadyBlock));
   s.normalCursor = Capability("Se");
 }
 
@@ -636,9 +643,10 @@ Session::Session() { opened_ = Open(error_); }
 Session::~Session() { Close(); }
 
 EightColour OnEightColours(int fg, int bg) {
-  const EightEntry& e = kEight[fg & 15];
-  const short back = kPcToCurses[bg & 7];
-  const bool ownBackground = e.colour == back && (fg & 15) != (bg & 7);
+  const int f = fg % (2 * kBright);
+  const int b = bg % kBright;
+  const EightEntry& e = kEight[f];
+  const bool ownBackground = e.colour == kPcToCurses[b] && f != b;
   return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
 }
 
