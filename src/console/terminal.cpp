@@ -30,8 +30,9 @@ namespace {
 enum class ColourMode { kNone, kEight, kSixteen };
 
 // The signals the session catches: each ends the game in order (the word list
-// saved, the terminal given back), except SIGWINCH, which repaints.
-constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+// saved, the terminal given back), except SIGWINCH, which repaints, and
+// SIGCONT, after which the keypad goes back into application mode.
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
 constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
 
 // Everything the driver keeps, in one place.
@@ -39,6 +40,7 @@ struct State {
   // Touched by the signal handler, so only flags and a descriptor.
   volatile sig_atomic_t caughtSignal = 0;  // first ending signal caught, 0 for none
   volatile sig_atomic_t resized = 0;       // the window changed size since the last look
+  volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
   int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
 
   bool handlersInstalled = false;                      // kCaught are ours until close
@@ -67,6 +69,8 @@ void OnSignal(int sig) {
   const int saved = errno;
   if (sig == SIGWINCH) {
     s.resized = 1;
+  } else if (sig == SIGCONT) {
+    s.resumed = 1;
   } else if (s.caughtSignal == 0) {
     s.caughtSignal = sig;
   }
@@ -277,6 +281,13 @@ void DrainWakePipe() {
 void CheckSignals() {
   if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
   if (s.resized) ApplyResize();
+  if (s.resumed) {
+    // ncurses gives the terminal back at Ctrl+Z (keypad mode off) and takes it
+    // again on the way back, repainting, but leaves turning the keypad mode on
+    // to its next read of a key, and keys are not read through ncurses.
+    s.resumed = 0;
+    keypad(stdscr, TRUE);
+  }
 }
 
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads

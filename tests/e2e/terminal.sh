@@ -119,6 +119,11 @@ sleep 0.3
 e2e_screen | grep -q "Press number" && fail "the shell did not get the terminal back"
 e2e_keys fg Enter
 e2e_wait_for "Press number of your choice" || fail "no repaint after fg"
+for i in $(seq 1 40); do
+  [ "$(tm display-message -p -t game '#{keypad_flag}')" = 1 ] && break
+  sleep 0.05
+done
+[ "$(tm display-message -p -t game '#{keypad_flag}')" = 1 ] || fail "keypad mode not back on after fg"
 e2e_keys 4
 e2e_wait_for '$ ' || fail "no prompt after quitting"
 
