@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "boxes/boxes.h"
 #include "console/console.h"
 #include "screen.h"
@@ -90,7 +93,23 @@ TEST_F(BoxesTest, RedrawingInAnotherColourLeavesTheInsideUntouched) {
 TEST(HalfToEven, RoundsToNearestWithHalvesToEven) {
   struct Case {
     int twice, half;
-  } cases[] = {{73, 36}, {59, 30}, {65, 32}, {59, 30}, {56, 28}, {49, 24}, {51, 26},
+  } cases[] = {{73, 36}, {59, 30}, {65, 32}, {75, 38}, {56, 28}, {49, 24}, {51, 26},
                {4, 2},   {0, 0},   {-1, 0},  {-3, -2}, {-4, -2}, {1, 0},   {3, 2}};
   for (const Case& c : cases) EXPECT_EQ(boxes::HalfToEven(c.twice), c.half) << c.twice;
+}
+
+TEST_F(BoxesTest, ABoxNumberOutsideTheTableStopsAndNamesIt) {
+  for (int n : {0, 12, -1}) {
+    const std::string named = "box number " + std::to_string(n) + " is outside 1 to 11";
+    try {
+      boxes::GetBoxRect(n);
+      ADD_FAILURE() << "box " << n << " was given";
+    } catch (const std::out_of_range& e) {
+      EXPECT_EQ(e.what(), named);
+    }
+    EXPECT_THROW(boxes::DrawFrameWhite(n), std::out_of_range) << n;
+  }
+  const std::string before = console::DumpText();
+  EXPECT_THROW(boxes::DrawFrameRed(12), std::out_of_range);
+  EXPECT_EQ(console::DumpText(), before);  // nothing drawn
 }

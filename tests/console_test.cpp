@@ -151,9 +151,16 @@ TEST(Cp437, TableMatchesTheGlyphsTheGameDraws) {
 
 TEST(Cp437, EveryPrintableCodeRoundTripsAndNoGlyphPosesAsAControlKey) {
   for (int code = 32; code < 255; ++code) {
-    if (code == 127) continue;
+    if (code == 127) {
+      // The house glyph of code 127 would come back as the delete key's code:
+      // typed, it stands for nothing.
+      EXPECT_EQ(console::FromUnicode(console::ToUnicode(127)), -1);
+      continue;
+    }
     EXPECT_EQ(console::FromUnicode(console::ToUnicode(static_cast<unsigned char>(code))), code) << code;
   }
+  // Code 255 shows as a blank, and a typed blank is the blank of code 32.
+  EXPECT_EQ(console::FromUnicode(console::ToUnicode(255)), ' ');
   for (int code = 1; code < 32; ++code) EXPECT_EQ(console::FromUnicode(console::ToUnicode(static_cast<unsigned char>(code))), -1);
   EXPECT_EQ(console::FromUnicode(U'€'), -1);
 }

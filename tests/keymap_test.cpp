@@ -28,3 +28,92 @@ TEST(KeyMap, TerminalKeysBecomeTheGamesCodes) {
   };
   for (const Case& c : cases) EXPECT_EQ(terminal::MapKey(c.code, c.isKeyCode), c.key) << c.code;
 }
+
+TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
+  using Kind = terminal::Decoded::Kind;
+  const std::string esc(1, console::kEsc);
+  struct Case {
+    std::string input;
+    bool timedOut;
+    bool utf8;
+    Kind kind;
+    std::size_t length;
+    std::string key;
+  } cases[] = {
+      {"a", false, true, Kind::kKey, 1, "a"},
+      {"\r", false, true, Kind::kKey, 1, "\r"},
+      {"\x7f", false, true, Kind::kKey, 1, "\x08"},
+      {esc, true, true, Kind::kKey, 1, esc},                       // a lone Esc, once the delay passed
+      {"\x1b[A", false, true, Kind::kKey, 3, console::Extended(console::kUp)},
+      {"\x1bOA", false, true, Kind::kKey, 3, console::Extended(console::kUp)},
+      {"\x1b[3~", false, true, Kind::kKey, 4, console::Extended(console::kDel)},
+      {"\x1b[5~x", false, true, Kind::kKey, 4, console::Extended(console::kPgUp)},  // the x is the next key
+      {"\x1b[[A", false, true, Kind::kKey, 4, console::Extended(59)},              // F1 on the Linux console
+      {"\x1bOM", false, true, Kind::kKey, 3, "\r"},                                // keypad Enter
+      {"\x1bOp", false, true, Kind::kKey, 3, "0"},                                 // keypad digits
+      {"\x1bOq", false, true, Kind::kKey, 3, "1"},
+      {"\x1bOy", false, true, Kind::kKey, 3, "9"},
+      {"\x1bOk", false, true, Kind::kKey, 3, "+"},
+      {"\x1b[1;5A", false, true, Kind::kKey, 6, ""},  // Ctrl+Up: no use to the game
+      {"\x1b[Z", false, true, Kind::kKey, 3, ""},     // Shift+Tab
+      {"\x1bx", false, true, Kind::kKey, 2, ""},      // Alt+X
+      {"\x1bX", true, true, Kind::kKey, 2, ""},
+      {"\x1b\xc3\xa9", false, true, Kind::kKey, 3, ""},  // Alt+é
+      {"\x1b\x1b[A", false, true, Kind::kKey, 4, ""},    // Alt+Up
+      {"\x1b[", true, true, Kind::kKey, 2, ""},          // a sequence that never finished
+      {"\x1b[1", true, true, Kind::kKey, 3, ""},
+      {"\x0c", false, true, Kind::kRepaint, 1, ""},      // Ctrl+L
+      {"\xc3\xa9", false, true, Kind::kKey, 2, "\x82"},  // é in UTF-8
+      {"\xc3", true, true, Kind::kKey, 1, ""},           // half a character
+      {"\xa9", false, true, Kind::kKey, 1, ""},          // not the start of a character
+      {"\xc3" "a", false, true, Kind::kKey, 1, ""},      // broken off; the a is the next key
+  };
+  for (const Case& c : cases) {
+    const terminal::Decoded d = terminal::DecodeKey(c.input, c.timedOut, c.utf8);
+    SCOPED_TRACE(testing::PrintToString(c.input));
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(d.length, c.length);
+    EXPECT_EQ(d.key, c.key);
+  }
+}
+
+TEST(KeyDecoding, AnEscWaitsBrieflyAndABegunSequenceWaitsLonger) {
+  using Kind = terminal::Decoded::Kind;
+  // A lone Esc waits the short delay for what may follow.
+  const terminal::Decoded lone = terminal::DecodeKey("\x1b", false, true);
+  EXPECT_EQ(lone.kind, Kind::kMore);
+  EXPECT_EQ(lone.waitMs, terminal::kEscDelayMs);
+  // Once ESC [ or ESC O has come, the rest may come later than that, as over
+  // a slow link, and still be one key.
+  for (const char* begun : {"\x1b[", "\x1bO", "\x1b[1", "\x1b[1;", "\xe2\x82"}) {
+    const terminal::Decoded d = terminal::DecodeKey(begun, false, true);
+    EXPECT_EQ(d.kind, Kind::kMore) << testing::PrintToString(begun);
+    EXPECT_GT(d.waitMs, terminal::kEscDelayMs) << testing::PrintToString(begun);
+  }
+  EXPECT_EQ(terminal::DecodeKey("", false, true).kind, Kind::kMore);
+}
+
+TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
+  const short curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg)
+      if (fg != bg) EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg;
+  // Light blue on blue becomes cyan; elsewhere it stays bold blue.
+  EXPECT_EQ(terminal::OnEightColours(9, 1).colour, COLOR_CYAN);
+  EXPECT_EQ(terminal::OnEightColours(9, 0).colour, COLOR_BLUE);
+  EXPECT_TRUE(terminal::OnEightColours(9, 0).bold);
+  EXPECT_EQ(terminal::OnEightColours(15, 1).colour, COLOR_WHITE);
+  EXPECT_TRUE(terminal::OnEightColours(15, 1).bold);
+}
+
+TEST(EightColours, TheGamesColoursOnBlueStayDistinct) {
+  const int used[] = {0, 4, 7, 9, 14, 15};  // black, red, light grey, light blue, yellow, bright white
+  for (int a : used)
+    for (int b : used) {
+      if (a >= b) continue;
+      const terminal::EightColour x = terminal::OnEightColours(a, 1);
+      const terminal::EightColour y = terminal::OnEightColours(b, 1);
+      EXPECT_FALSE(x.colour == y.colour && x.bold == y.bold) << a << " and " << b << " look alike on blue";
+    }
+}

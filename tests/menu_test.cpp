@@ -5,6 +5,7 @@
 #include "main/program.h"
 #include "menu/menu.h"
 #include "screen.h"
+#include "words_fixture.h"
 #include "workdir.h"
 
 using namespace testing_keys;
@@ -78,6 +79,14 @@ TEST_F(MenuTest, MenuComesBackOnAClearedScreenAfterAnActivity) {
   ExpectMenuShown();
   EXPECT_EQ(console::TextAt(2, 4, 12), std::string(12, ' '));
   EXPECT_EQ(console::TextAt(25, 15, 45), std::string(45, ' '));
+}
+
+TEST_F(MenuTest, MenuIsDrawnAgainAfterAFinishedGame) {
+  LoadList({"HELLO"});  // the secret word
+  Queue("1", "HELLO", Enter, Pause, "x", "n");
+  EXPECT_TRUE(RunsOutOfKeys([] { menu::MainMenu(); }));
+  ExpectMenuShown();
+  EXPECT_EQ(console::TextAt(12, 22, 8), std::string(8, ' '));  // nothing left of the play-again question
 }
 
 TEST(CentredLines, ResolveTheHalfOnTheSum) {

@@ -191,6 +191,12 @@ TEST_F(PlayTest, TypingUpperCasesIgnoresASixthLetterAndBackspaceRestoresADash) {
   for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, 15);
   EXPECT_EQ(console::CursorCol(), 28);
   EXPECT_EQ(console::BellCount(), 0);
+  // The Backspace takes the fifth letter, not the ignored sixth one.
+  EXPECT_TRUE(Play("level", "x", Backspace));
+  EXPECT_EQ(console::TextAt(4, 23, 6), "LEVE- ");
+  for (int fg : ForegroundsAt(4, 23, 4)) EXPECT_EQ(fg, 15);
+  EXPECT_EQ(console::CellAt(4, 27).fg, 7);
+  EXPECT_EQ(console::CursorCol(), 27);
 }
 
 TEST_F(PlayTest, BackspaceRestoresAGreyDash) {

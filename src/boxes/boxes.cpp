@@ -1,5 +1,6 @@
 #include "boxes/boxes.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "console/colours.h"
@@ -9,8 +10,10 @@
 namespace boxes {
 namespace {
 
+constexpr int kBoxCount = 11;
+
 // Four numbers a box, box 1 first, each group in the order Left, Right, Top, Bottom.
-constexpr int kBoxData[44] = {
+constexpr int kBoxData[4 * kBoxCount] = {
     4,  15, 1,  22,  // 1 guess list
     19, 32, 1,  5,   // 2 your guess
     41, 57, 1,  5,   // 3 known letters
@@ -24,7 +27,15 @@ constexpr int kBoxData[44] = {
     20, 60, 11, 13,  // 11 play again
 };
 
-BoxRect BoxTable[11];
+BoxRect BoxTable[kBoxCount];
+
+// The box of number n; a number outside the table is a fault of the caller
+// and stops with a message naming it.
+const BoxRect& Box(int n) {
+  if (n < 1 || n > kBoxCount)
+    throw std::out_of_range("box number " + std::to_string(n) + " is outside 1 to " + std::to_string(kBoxCount));
+  return BoxTable[n - 1];
+}
 
 }  // namespace
 
@@ -38,10 +49,10 @@ void LoadBoxTable() {
   }
 }
 
-BoxRect GetBoxRect(int n) { return BoxTable[n - 1]; }
+BoxRect GetBoxRect(int n) { return Box(n); }
 
 void DrawFrame(int n, int frameColour) {
-  const BoxRect& b = BoxTable[n - 1];
+  const BoxRect& b = Box(n);
   console::SetColour(frameColour, colour::Background, colour::Background);
   const std::string line(b.Right - b.Left - 1, glyph::FrameHorizontal);
   console::MoveCursor(b.Top, b.Left, false);

@@ -38,7 +38,7 @@ struct OutOfKeys : std::runtime_error {
   OutOfKeys() : std::runtime_error("key script ran out") {}
 };
 
-// Thrown by a wait for a key when SIGINT, SIGTERM or SIGHUP arrived.
+// Thrown by a wait for a key when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived.
 struct Interrupted {
   int signal;
 };

@@ -15,98 +15,163 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
 
 namespace terminal {
 namespace {
 
-volatile sig_atomic_t caughtSignal = 0;
-volatile sig_atomic_t resized = 0;
-int wakePipe[2] = {-1, -1};
+enum class ColourMode { kNone, kEight, kSixteen };
+
+// The signals the session catches: each ends the game in order (the word list
+// saved, the terminal given back), except SIGWINCH, which repaints, and
+// SIGCONT, after which the keypad goes back into application mode.
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
+constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
+
+// Everything the driver keeps, in one place.
+struct State {
+  // Touched by the signal handler, so only flags and a descriptor.
+  volatile sig_atomic_t caughtSignal = 0;  // first ending signal caught, 0 for none
+  volatile sig_atomic_t resized = 0;       // the window changed size since the last look
+  volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
+  int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
+
+  bool handlersInstalled = false;                      // kCaught are ours until close
+  std::array<struct sigaction, kCaughtCount> oldActions{};  // what they were before
+  SCREEN* screen = nullptr;                            // ncurses' screen while open
+  bool utf8 = false;                                   // the locale's characters are UTF-8
+  ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
+  // The model's cells as last sent to the terminal, to send only changes.
+  std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
+  bool fullRepaint = true;              // send every cell at the next mirror
+  unsigned long shownGeneration = ~0UL;  // model generation last mirrored
+  int shownBorder = -1;                  // border colour last painted around the screen
+  int shownCursor = -1;                  // curs_set value last sent
+  std::string blockCursor;               // steady block cursor, when the terminal can set the shape
+  std::string normalCursor;              // the terminal's own cursor shape
+  int oldRows = 0, oldCols = 0;          // the size before the game asked for 80 x 25
+  bool askedForSize = false;             // the game sent the resize request
+  std::string input;                     // bytes read from the keyboard, not yet a key
+  // The terminal's own key strings (from terminfo) and their KEY_ codes.
+  std::vector<std::pair<std::string, int>> keyStrings;
+};
+
+State s;
 
 void OnSignal(int sig) {
   const int saved = errno;
   if (sig == SIGWINCH) {
-    resized = 1;
-  } else if (caughtSignal == 0) {
-    caughtSignal = sig;
+    s.resized = 1;
+  } else if (sig == SIGCONT) {
+    s.resumed = 1;
+  } else if (s.caughtSignal == 0) {
+    s.caughtSignal = sig;
   }
-  if (wakePipe[1] >= 0) {
+  if (s.wakePipe[1] >= 0) {
     const char b = 0;
-    (void)!write(wakePipe[1], &b, 1);
+    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
   }
   errno = saved;
 }
 
-enum class ColourMode { kNone, kEight, kSixteen };
+// ---- Colours -------------------------------------------------------------
 
-SCREEN* screen = nullptr;
-bool utf8 = false;
-ColourMode colourMode = ColourMode::kNone;
-std::array<std::array<console::Cell, console::kCols>, console::kRows> shown;
-bool fullRepaint = true;
-unsigned long shownGeneration = ~0UL;
-int shownBorder = -1;
-int shownCursor = -1;  // curs_set value last sent
-std::string blockCursor;   // steady block cursor, when the terminal can set the shape
-std::string normalCursor;  // the terminal's own cursor shape
+// PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
+constexpr int kBright = 8;
 
 // PC colour numbers to curses colours: PC 1 is blue, PC 4 red, and so on.
-constexpr int kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// With 8 colours a terminal often has just 64 colour pairs, pair 0 among
-// them: white on black takes pair 0, black on black the number it frees.
-short PairEight(int fg, int bg) {
-  if (fg == 7 && bg == 0) return 0;
-  if (fg == 0 && bg == 0) return 7 * 8;
+// With 8 colours, the bright half of the PC palette is the dark half in bold.
+// Many terminals (xterm, the Linux console) show bold without brightening it,
+// so a bright colour on its own dark one (light blue on the blue background)
+// would vanish. On its own background each bright colour takes the stand-in
+// of the last column instead: visible, and unlike the other colours the game
+// puts on that background (cyan is not used on blue).
+struct EightEntry {
+  short colour;
+  bool bold;
+  short onOwnBackground;
+};
+constexpr EightEntry kEight[16] = {
+    {COLOR_BLACK, false, COLOR_BLACK},     {COLOR_BLUE, false, COLOR_BLUE},
+    {COLOR_GREEN, false, COLOR_GREEN},     {COLOR_CYAN, false, COLOR_CYAN},
+    {COLOR_RED, false, COLOR_RED},         {COLOR_MAGENTA, false, COLOR_MAGENTA},
+    {COLOR_YELLOW, false, COLOR_YELLOW},   {COLOR_WHITE, false, COLOR_WHITE},
+    {COLOR_BLACK, true, COLOR_BLUE},       // dark grey on black
+    {COLOR_BLUE, true, COLOR_CYAN},        // light blue on blue: the crossed-off letters
+    {COLOR_GREEN, true, COLOR_YELLOW},     // light green on green
+    {COLOR_CYAN, true, COLOR_WHITE},       // light cyan on cyan
+    {COLOR_RED, true, COLOR_YELLOW},       // light red on red
+    {COLOR_MAGENTA, true, COLOR_WHITE},    // light magenta on magenta
+    {COLOR_YELLOW, true, COLOR_WHITE},     // yellow on brown
+    {COLOR_WHITE, true, COLOR_BLUE},       // bright white on light grey
+};
+
+// A terminal with 8 colours often has just 64 colour pairs, pair 0 among
+// them and fixed to the default colours: white on black takes pair 0 (set to
+// white on black with assume_default_colors), black on black the number it frees.
+short PairEight(short fg, short bg) {
+  if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
+  if (fg == COLOR_BLACK && bg == COLOR_BLACK) return COLOR_WHITE * 8;
   return static_cast<short>(fg * 8 + bg);
 }
+
+short PairSixteen(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
 
 bool TooSmall() { return LINES < console::kRows || COLS < console::kCols; }
 
 attr_t AttrFor(int fg, int bg, short& pair) {
-  switch (colourMode) {
+  switch (s.colourMode) {
     case ColourMode::kSixteen:
-      pair = static_cast<short>(1 + fg * 8 + bg);
+      pair = PairSixteen(fg, bg);
       return A_NORMAL;
-    case ColourMode::kEight:
-      pair = PairEight(fg & 7, bg);
-      return fg >= 8 ? A_BOLD : A_NORMAL;
+    case ColourMode::kEight: {
+      const EightColour e = OnEightColours(fg, bg);
+      pair = PairEight(e.colour, kPcToCurses[bg % kBright]);
+      return e.bold ? A_BOLD : A_NORMAL;
+    }
     case ColourMode::kNone:
       break;
   }
   // No colours: keep the meanings visible through attributes.
   pair = 0;
   switch (fg) {
-    case 14: return A_BOLD | A_UNDERLINE;  // known letters
-    case 9: return A_DIM;                  // crossed-off and tried letters
-    case 4: return A_BOLD;                 // focus frame
-    case 7: return A_DIM;                  // placeholders
+    case colour::Known: return A_BOLD | A_UNDERLINE;
+    case colour::CrossedOff: return A_DIM;
+    case colour::Focus: return A_BOLD;
+    case colour::Placeholder: return A_DIM;
     default: return A_NORMAL;
   }
 }
 
+// ---- Cells ---------------------------------------------------------------
+
 // Single-line stand-ins from the terminal's line-drawing set for the
-// box-drawing codes, where the locale is not UTF-8; 0 for other codes.
-chtype LineDrawing(unsigned char code) {
-  switch (code) {
-    case 179: case 186: return ACS_VLINE;
-    case 196: case 205: return ACS_HLINE;
-    case 218: case 201: case 213: case 214: return ACS_ULCORNER;
-    case 191: case 187: case 183: case 184: return ACS_URCORNER;
-    case 192: case 200: case 211: case 212: return ACS_LLCORNER;
-    case 217: case 188: case 189: case 190: return ACS_LRCORNER;
-    case 195: case 204: case 198: case 199: return ACS_LTEE;
-    case 180: case 185: case 181: case 182: return ACS_RTEE;
-    case 194: case 203: case 209: case 210: return ACS_TTEE;
-    case 193: case 202: case 207: case 208: return ACS_BTEE;
-    case 197: case 206: case 215: case 216: return ACS_PLUS;
-    case 176: case 177: case 178: return ACS_CKBOARD;
-    case 219: case 220: case 221: case 222: case 223: return ACS_BLOCK;
+// box-drawing glyphs, where the locale is not UTF-8; 0 for other glyphs.
+chtype LineDrawing(char32_t glyph) {
+  switch (glyph) {
+    case U'│': case U'║': return ACS_VLINE;
+    case U'─': case U'═': return ACS_HLINE;
+    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
+    case U'┐': case U'╗': case U'╖': case U'╕': return ACS_URCORNER;
+    case U'└': case U'╚': case U'╙': case U'╘': return ACS_LLCORNER;
+    case U'┘': case U'╝': case U'╜': case U'╛': return ACS_LRCORNER;
+    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
+    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
+    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
+    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
+    case U'┼': case U'╬': case U'╫': case U'╪': return ACS_PLUS;
+    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
+    case U'█': case U'▄': case U'▌': case U'▐': case U'▀': return ACS_BLOCK;
     default: return 0;
   }
 }
@@ -117,15 +182,15 @@ void PutCell(int y, int x, const console::Cell& cell) {
   const attr_t attr = AttrFor(cell.fg, cell.bg, pair);
   wchar_t w[2] = {L' ', L'\0'};
   const char32_t u = console::ToUnicode(cell.ch);
-  if (utf8) {
+  if (s.utf8) {
     w[0] = static_cast<wchar_t>(u);
-  } else if (const chtype line = LineDrawing(cell.ch)) {
+  } else if (const chtype line = LineDrawing(u)) {
     mvaddch(y, x, line | attr | COLOR_PAIR(pair));
     return;
   } else if (u >= 32 && u < 127) {
     w[0] = static_cast<wchar_t>(u);
-  } else if (cell.ch == 174 || cell.ch == 175) {
-    w[0] = cell.ch == 174 ? L'<' : L'>';
+  } else if (u == U'«' || u == U'»') {
+    w[0] = u == U'«' ? L'<' : L'>';
   } else if (u != U' ') {
     w[0] = L'?';
   }
@@ -141,7 +206,7 @@ void PaintNotice() {
   mvaddnstr(0, 0, line, COLS);
   mvaddnstr(1, 0, "Make the window larger to go on, or press Ctrl+C to quit.", COLS);
   curs_set(0);
-  shownCursor = 0;
+  s.shownCursor = 0;
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -149,40 +214,40 @@ void PaintNotice() {
 // Copies what changed in the model onto the terminal.
 void Mirror() {
   if (TooSmall()) {
-    if (fullRepaint) PaintNotice();
-    fullRepaint = false;
-    shownGeneration = ~0UL;
-    shownBorder = -1;
+    if (s.fullRepaint) PaintNotice();
+    s.fullRepaint = false;
+    s.shownGeneration = ~0UL;
+    s.shownBorder = -1;
     return;
   }
-  if (console::Generation() == shownGeneration && !fullRepaint) return;
+  if (console::Generation() == s.shownGeneration && !s.fullRepaint) return;
   const int top = (LINES - console::kRows) / 2;
   const int left = (COLS - console::kCols) / 2;
-  if (fullRepaint || shownBorder != console::Border()) {
+  if (s.fullRepaint || s.shownBorder != console::Border()) {
     // The area around the 80 x 25 screen shows the border colour.
-    const console::Cell edge{' ', 7, console::Border()};
+    const console::Cell edge{' ', colour::LightGrey, console::Border()};
     for (int y = 0; y < LINES; ++y)
       for (int x = 0; x < COLS; ++x)
         if (y < top || y >= top + console::kRows || x < left || x >= left + console::kCols) PutCell(y, x, edge);
-    shownBorder = console::Border();
+    s.shownBorder = console::Border();
   }
   for (int r = 1; r <= console::kRows; ++r) {
     for (int c = 1; c <= console::kCols; ++c) {
       const console::Cell cell = console::CellAt(r, c);
-      auto& old = shown[r - 1][c - 1];
-      if (fullRepaint || !(old == cell)) {
+      auto& old = s.shown[r - 1][c - 1];
+      if (s.fullRepaint || !(old == cell)) {
         PutCell(top + r - 1, left + c - 1, cell);
         old = cell;
       }
     }
   }
-  fullRepaint = false;
-  shownGeneration = console::Generation();
+  s.fullRepaint = false;
+  s.shownGeneration = console::Generation();
   const int want = console::CursorVisible() ? 1 : 0;
-  if (want != shownCursor) {
+  if (want != s.shownCursor) {
     curs_set(want);
-    if (want && !blockCursor.empty()) putp(blockCursor.c_str());
-    shownCursor = want;
+    if (want && !s.blockCursor.empty()) putp(s.blockCursor.c_str());
+    s.shownCursor = want;
   }
   const int col = console::CursorCol() > console::kCols ? console::kCols : console::CursorCol();
   move(top + console::CursorRow() - 1, left + col - 1);
@@ -190,78 +255,411 @@ void Mirror() {
   doupdate();
 }
 
+// Paints everything again at the next mirror, clearing the terminal first
+// (after a resize, or when the player asks with Ctrl+L).
+void RepaintAll() {
+  clearok(curscr, TRUE);
+  s.fullRepaint = true;
+  s.shownCursor = -1;
+}
+
 void ApplyResize() {
-  resized = 0;
+  s.resized = 0;
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
-  clearok(curscr, TRUE);
-  fullRepaint = true;
+  RepaintAll();
 }
 
-// One key from ncurses without waiting; "" when none is there or when the
-// key means nothing to the game.
-bool ReadOne(std::string& key) {
-  wint_t ch = 0;
-  const int rc = wget_wch(stdscr, &ch);
-  if (rc == ERR) return false;
-  if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {
-    ApplyResize();
-    key.clear();
-    return true;
-  }
-  key = MapKey(static_cast<int>(ch), rc == KEY_CODE_YES);
-  if (TooSmall()) key.clear();  // keys typed while the notice shows are dropped
-  return true;
-}
+// ---- Keys ----------------------------------------------------------------
 
-void Drain(int fd) {
+void DrainWakePipe() {
   char buf[64];
-  while (read(fd, buf, sizeof buf) > 0) {
+  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {
   }
 }
 
 void CheckSignals() {
-  if (caughtSignal != 0) throw console::Interrupted{caughtSignal};
-  if (resized) ApplyResize();
+  if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
+  if (s.resized) ApplyResize();
+  if (s.resumed) {
+    // ncurses gives the terminal back at Ctrl+Z (keypad mode off) and takes it
+    // again on the way back, repainting, but leaves turning the keypad mode on
+    // to its next read of a key, and keys are not read through ncurses.
+    s.resumed = 0;
+    keypad(stdscr, TRUE);
+  }
+}
+
+// Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads
+// the bytes that came. False when the time ran out with none.
+bool WaitForBytes(int ms) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakePipe[0], POLLIN, 0}};
+  const int n = poll(fds, 2, ms);
+  if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
+  if (n <= 0) return n < 0;  // a signal: look at it before waiting on
+  if (fds[1].revents & POLLIN) DrainWakePipe();
+  if (fds[0].revents & POLLIN) {
+    char buf[256];
+    const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
+    // The terminal has gone away: end as on a hangup.
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
+    if (got > 0) s.input.append(buf, static_cast<std::size_t>(got));
+    return true;
+  }
+  // Hung up without bytes: end as on a hangup rather than poll on a
+  // descriptor that stays ready forever.
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw console::Interrupted{SIGHUP};
+  return true;
+}
+
+// The next key from the keyboard; with `wait` false, "" when no key is there.
+// Bytes that begin a key are waited for a moment in either case.
+std::string ReadKey(bool wait) {
+  bool timedOut = false;
+  for (;;) {
+    CheckSignals();
+    if (wait) Mirror();
+    if (!s.input.empty()) {
+      const Decoded d = DecodeKey(s.input, timedOut, s.utf8);
+      if (d.kind == Decoded::Kind::kMore) {
+        timedOut = !WaitForBytes(d.waitMs);
+        continue;
+      }
+      timedOut = false;
+      s.input.erase(0, d.length);
+      if (d.kind == Decoded::Kind::kRepaint) {
+        RepaintAll();
+        Mirror();
+        continue;
+      }
+      if (TooSmall()) continue;  // keys typed while the notice shows are dropped
+      if (!d.key.empty()) return d.key;
+      continue;
+    }
+    // Nothing read yet: take what is there now, or wait for it.
+    if (!WaitForBytes(wait ? -1 : 0) && !wait) return {};
+  }
 }
 
 struct NcursesDriver : console::Driver {
-  std::string ReadKey(bool wait) override {
-    for (;;) {
-      CheckSignals();
-      if (wait) Mirror();
-      std::string key;
-      while (ReadOne(key)) {
-        if (!key.empty()) return key;
-        if (fullRepaint && wait) Mirror();
-        CheckSignals();
-      }
-      if (!wait) return {};
-      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-      const int n = poll(fds, 2, -1);
-      if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
-      // The terminal has gone away: end as on a hangup rather than poll on
-      // a descriptor that stays ready forever.
-      if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw console::Interrupted{SIGHUP};
-      if (n > 0 && (fds[1].revents & POLLIN)) Drain(wakePipe[0]);
-    }
-  }
+  std::string ReadKey(bool wait) override { return terminal::ReadKey(wait); }
   void Bell() override {
-    if (screen) beep();
+    if (s.screen) beep();
   }
 };
 
 NcursesDriver driver;
 
+// ---- Opening and closing -------------------------------------------------
+
+bool CheckStreams(std::string& error) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+  error = "zorps: this game needs a terminal; start it in a terminal window.";
+  return false;
+}
+
+// A terminal ncurses does not know, or one without cursor addressing (TERM=dumb:
+// its description has no `cup`), cannot show the screen. Looked up before
+// anything is sent, so such a terminal sees nothing of the game.
+bool CheckTerminalType(std::string& error) {
+  int status = 0;
+  bool usable = setupterm(nullptr, STDOUT_FILENO, &status) == OK;
+  if (usable) {
+    char cup[] = "cup";
+    const char* address = tigetstr(cup);
+    // tigetstr gives (char*)-1 for a name that is not a string capability.
+    usable = address != nullptr && address != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+  }
+  if (usable) return true;
+  const char* term = std::getenv("TERM");
+  error = std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
+  return false;
+}
+
+bool MakeWakePipe(std::string& error) {
+  if (pipe2(s.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  s.wakePipe[0] = s.wakePipe[1] = -1;
+  error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
+  return false;
+}
+
+// Our handlers go in before ncurses starts: ncurses catches SIGINT, SIGTERM
+// and SIGWINCH itself only while they are left at their default, so it leaves
+// them to us.
 void InstallHandlers() {
   struct sigaction sa{};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(sig, &sa, nullptr);
+  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
+  s.handlersInstalled = true;
+}
+
+void RemoveHandlers() {
+  if (!s.handlersInstalled) return;
+  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
+  s.handlersInstalled = false;
+}
+
+// Asks a terminal smaller than 80 x 25 to make itself that size (the xterm
+// window-size request; many terminals honour it, the rest ignore it), and
+// remembers the old size to ask for again at the end.
+void AskForGameSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kRows && ws.ws_col >= console::kCols)) return;
+  s.oldRows = ws.ws_row;
+  s.oldCols = ws.ws_col;
+  s.askedForSize = true;
+  std::fprintf(stdout, "\033[8;%d;%dt", console::kRows, console::kCols);
+  std::fflush(stdout);
+}
+
+bool StartCurses(std::string& error) {
+  s.screen = newterm(nullptr, stdout, stdin);
+  if (!s.screen) {
+    const char* term = std::getenv("TERM");
+    error = std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
+    return false;
+  }
+  // Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
+  // raise their signals. nonl: Enter arrives as the CR it sends.
+  cbreak();
+  noecho();
+  nonl();
+  // Sends the terminal's keypad-transmit string, which its key strings assume
+  // (arrows as ESC O A). Keys are read and decoded here, not by ncurses.
+  keypad(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  // ncurses stops an update half way when keys are waiting and finishes it at
+  // its next read; keys are not read through ncurses, so it must not stop.
+  typeahead(-1);
+  return true;
+}
+
+void SetUpColours() {
+  s.colourMode = ColourMode::kNone;
+  if (!has_colors()) return;
+  start_color();
+  s.colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
+                 : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
+                                                      : ColourMode::kNone;
+  if (s.colourMode == ColourMode::kSixteen) {
+    // The terminal's colours 8 to 15 are the bright ones, in the same order.
+    for (int fg = 0; fg < 2 * kBright; ++fg)
+      for (int bg = 0; bg < kBright; ++bg)
+        init_pair(PairSixteen(fg, bg), static_cast<short>(kPcToCurses[fg % kBright] + (fg >= kBright ? kBright : 0)),
+                  kPcToCurses[bg]);
+  } else if (s.colourMode == ColourMode::kEight) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (short fg = 0; fg < kBright; ++fg)
+      for (short bg = 0; bg < kBright; ++bg)
+        if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
+  }
+}
+
+// A string capability, or "" when the terminal has none. Ss and Se (set and
+// reset the cursor shape) are extended names that tmux and xterm-like
+// terminals add; tigetstr gives (char*)-1 for a name it does not know as a string.
+std::string Capability(const char* name) {
+  std::string copy(name);
+  const char* v = tigetstr(copy.data());
+  return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
+}
+
+void ReadCursorShapes() {
+  constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
+  const std::string set = Capability("Ss");
+  s.blockCursor = set.empty() ? std::string() : std::string(tiparm(set.c_str(), kSteadyBlock));
+  s.normalCursor = Capability("Se");
+}
+
+// The terminal's own key strings, for keys it sends in a form of its own.
+// Many descriptions (tmux-256color, screen) name no keypad keys; DecodeKey
+// knows the usual sequences for those.
+void ReadKeyStrings() {
+  struct Name {
+    const char* cap;
+    int code;
+  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
+               {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
+               {"kdch1", KEY_DC},   {"kich1", KEY_IC},   {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},
+               {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},   {"kf5", KEY_F(5)},
+               {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},   {"kf9", KEY_F(9)},
+               {"kf10", KEY_F(10)}};
+  s.keyStrings.clear();
+  for (const Name& n : names) {
+    const std::string seq = Capability(n.cap);
+    // Only sequences that begin with Esc: single bytes are read as characters.
+    if (seq.size() > 1 && seq[0] == '\033') s.keyStrings.emplace_back(seq, n.code);
+  }
+}
+
+bool Open(std::string& error) {
+  if (!CheckStreams(error)) return false;
+  std::setlocale(LC_ALL, "");
+  s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!CheckTerminalType(error)) return false;
+  if (!MakeWakePipe(error)) return false;
+  InstallHandlers();
+  AskForGameSize();
+  if (!StartCurses(error)) return false;
+  SetUpColours();
+  ReadCursorShapes();
+  ReadKeyStrings();
+  s.fullRepaint = true;
+  s.shownCursor = -1;
+  s.input.clear();
+  console::SetDriver(&driver);
+  return true;
+}
+
+void Close() {
+  console::SetDriver(nullptr);
+  if (s.screen) {
+    // Where the terminal has no alternate screen, what is painted last stays
+    // under the shell's prompt: make that a blank light grey on black screen
+    // (pair 0), whichever way the game ended.
+    attrset(A_NORMAL);
+    bkgdset(' ');
+    clear();
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (!s.normalCursor.empty()) putp(s.normalCursor.c_str());
+    curs_set(1);
+    endwin();
+    delscreen(s.screen);
+    s.screen = nullptr;
+  }
+  if (s.askedForSize) {
+    std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
+    s.askedForSize = false;
+  }
+  std::fflush(stdout);
+  RemoveHandlers();
+  for (int& fd : s.wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  s.input.clear();
+}
+
+// ---- Decoding ------------------------------------------------------------
+
+// The usual sequences of xterm, tmux, screen, rxvt, the Linux console and the
+// VT terminals, after the Esc: a key code, or a character when `isKeyCode` is
+// false (the keypad in application mode sends ESC O and a letter for each key).
+struct Sequence {
+  const char* rest;
+  int code;
+  bool isKeyCode;
+};
+constexpr Sequence kSequences[] = {
+    {"[A", KEY_UP, true},     {"[B", KEY_DOWN, true},   {"[C", KEY_RIGHT, true},  {"[D", KEY_LEFT, true},
+    {"OA", KEY_UP, true},     {"OB", KEY_DOWN, true},   {"OC", KEY_RIGHT, true},  {"OD", KEY_LEFT, true},
+    {"[H", KEY_HOME, true},   {"[F", KEY_END, true},    {"OH", KEY_HOME, true},   {"OF", KEY_END, true},
+    {"[1~", KEY_HOME, true},  {"[7~", KEY_HOME, true},  {"[4~", KEY_END, true},   {"[8~", KEY_END, true},
+    {"[2~", KEY_IC, true},    {"[3~", KEY_DC, true},    {"[5~", KEY_PPAGE, true}, {"[6~", KEY_NPAGE, true},
+    {"OP", KEY_F(1), true},   {"OQ", KEY_F(2), true},   {"OR", KEY_F(3), true},   {"OS", KEY_F(4), true},
+    {"[11~", KEY_F(1), true}, {"[12~", KEY_F(2), true}, {"[13~", KEY_F(3), true}, {"[14~", KEY_F(4), true},
+    {"[15~", KEY_F(5), true}, {"[17~", KEY_F(6), true}, {"[18~", KEY_F(7), true}, {"[19~", KEY_F(8), true},
+    {"[20~", KEY_F(9), true}, {"[21~", KEY_F(10), true}, {"[[A", KEY_F(1), true}, {"[[B", KEY_F(2), true},
+    {"[[C", KEY_F(3), true},  {"[[D", KEY_F(4), true},  {"[[E", KEY_F(5), true},  {"OM", KEY_ENTER, true},
+    {"Op", '0', false},       {"Oq", '1', false},       {"Or", '2', false},       {"Os", '3', false},
+    {"Ot", '4', false},       {"Ou", '5', false},       {"Ov", '6', false},       {"Ow", '7', false},
+    {"Ox", '8', false},       {"Oy", '9', false},       {"Oj", '*', false},       {"Ok", '+', false},
+    {"Ol", ',', false},       {"Om", '-', false},       {"On", '.', false},       {"Oo", '/', false},
+    {"OX", '=', false},
+};
+
+constexpr char kCtrlL = 12;
+
+Decoded More(int waitMs) {
+  Decoded d;
+  d.waitMs = waitMs;
+  return d;
+}
+
+Decoded Key(std::size_t length, std::string key) {
+  Decoded d;
+  d.kind = Decoded::Kind::kKey;
+  d.length = length;
+  d.key = std::move(key);
+  return d;
+}
+
+// The length of the control sequence at the front of `rest` (what follows an
+// Esc: "[" or "O", parameter and intermediate bytes, one final byte), 0 while
+// it is unfinished.
+std::size_t SequenceLength(std::string_view rest) {
+  std::size_t i = 1;
+  if (rest[0] == '[' && rest.size() > 1 && rest[1] == '[') {
+    // The Linux console's F1 to F5: ESC [ [ and a letter.
+    return rest.size() > 2 ? 3 : 0;
+  }
+  for (; i < rest.size(); ++i) {
+    const auto b = static_cast<unsigned char>(rest[i]);
+    if (b >= 0x40 && b <= 0x7e) return i + 1;  // the final byte
+    if (b < 0x20 || b > 0x3f) return i;        // not part of a sequence: it ends here, unknown
+  }
+  return 0;
+}
+
+// A character typed at the front of `input` (not an Esc).
+Decoded DecodeCharacter(std::string_view input, bool timedOut, bool utf8) {
+  const auto b = static_cast<unsigned char>(input[0]);
+  if (b == kCtrlL) {
+    Decoded d;
+    d.kind = Decoded::Kind::kRepaint;
+    d.length = 1;
+    return d;
+  }
+  if (b < 0x80) return Key(1, MapKey(b, false));
+  if (!utf8) {
+    // One byte is one character of the locale's single-byte character set.
+    std::mbstate_t state{};
+    wchar_t wc = 0;
+    const char c = input[0];
+    const std::size_t r = std::mbrtowc(&wc, &c, 1, &state);
+    if (r != 1) return Key(1, {});
+    return Key(1, MapKey(static_cast<int>(wc), false));
+  }
+  std::size_t need = 0;
+  char32_t cp = 0;
+  if ((b & 0xe0) == 0xc0) {
+    need = 2;
+    cp = b & 0x1f;
+  } else if ((b & 0xf0) == 0xe0) {
+    need = 3;
+    cp = b & 0x0f;
+  } else if ((b & 0xf8) == 0xf0) {
+    need = 4;
+    cp = b & 0x07;
+  } else {
+    return Key(1, {});  // not the first byte of a character
+  }
+  for (std::size_t i = 1; i < need; ++i) {
+    if (i >= input.size()) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
+    const auto c = static_cast<unsigned char>(input[i]);
+    if ((c & 0xc0) != 0x80) return Key(i, {});  // broken off: drop what came
+    cp = (cp << 6) | (c & 0x3f);
+  }
+  return Key(need, MapKey(static_cast<int>(cp), false));
 }
 
 }  // namespace
+
+Session::Session() { opened_ = Open(error_); }
+
+Session::~Session() { Close(); }
+
+EightColour OnEightColours(int fg, int bg) {
+  const int f = fg % (2 * kBright);
+  const int b = bg % kBright;
+  const EightEntry& e = kEight[f];
+  const bool ownBackground = e.colour == kPcToCurses[b] && f != b;
+  return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
+}
 
 std::string MapKey(int code, bool isKeyCode) {
   if (isKeyCode) {
@@ -279,6 +677,7 @@ std::string MapKey(int code, bool isKeyCode) {
       case KEY_BACKSPACE: return std::string(1, console::kBackspace);
       case KEY_ENTER: return std::string(1, console::kEnter);
       default:
+        // F1 to F10 have the scan codes 59 to 68.
         if (code >= KEY_F(1) && code <= KEY_F(10)) return console::Extended(static_cast<char>(59 + code - KEY_F(1)));
         return {};
     }
@@ -294,81 +693,30 @@ std::string MapKey(int code, bool isKeyCode) {
   return std::string(1, static_cast<char>(cp));
 }
 
-bool Open(std::string& error) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    error = "zorps: this game needs a terminal; start it in a terminal window.";
-    return false;
+Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8) {
+  if (input.empty()) return More(-1);
+  if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
+  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
+  // The terminal's own key strings first: they may take a form of their own.
+  bool longer = false;
+  for (const auto& [seq, code] : s.keyStrings) {
+    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
+    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
   }
-  std::setlocale(LC_ALL, "");
-  utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-    return false;
+  if (longer && !timedOut) return More(kRestDelayMs);
+  const std::string_view rest = input.substr(1);
+  if (rest[0] == '[' || rest[0] == 'O') {
+    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
+    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
+    const std::string_view seq = rest.substr(0, n);
+    for (const Sequence& q : kSequences)
+      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
+    return Key(1 + n, {});  // a sequence the game has no use for
   }
-  // Our handlers go in before ncurses starts, so ncurses leaves these signals to us.
-  InstallHandlers();
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row < console::kRows || ws.ws_col < console::kCols)) {
-    // Ask the terminal to make itself 80 x 25; many honour this, the rest ignore it.
-    std::fputs("\033[8;25;80t", stdout);
-    std::fflush(stdout);
-  }
-  set_escdelay(25);
-  screen = newterm(nullptr, stdout, stdin);
-  if (!screen) {
-    const char* term = std::getenv("TERM");
-    error = std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
-    return false;
-  }
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
-  if (has_colors()) {
-    start_color();
-    colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
-                 : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
-                                                      : ColourMode::kNone;
-    if (colourMode == ColourMode::kSixteen) {
-      for (int fg = 0; fg < 16; ++fg)
-        for (int bg = 0; bg < 8; ++bg)
-          init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(kPcToCurses[fg & 7] + (fg >= 8 ? 8 : 0)),
-                    static_cast<short>(kPcToCurses[bg]));
-    } else if (colourMode == ColourMode::kEight) {
-      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-      for (int fg = 0; fg < 8; ++fg)
-        for (int bg = 0; bg < 8; ++bg)
-          if (const short pair = PairEight(fg, bg); pair != 0)
-            init_pair(pair, static_cast<short>(kPcToCurses[fg]), static_cast<short>(kPcToCurses[bg]));
-    }
-  }
-  char ss[] = "Ss";
-  char se[] = "Se";
-  const char* s = tigetstr(ss);
-  if (s && s != reinterpret_cast<char*>(-1)) blockCursor = tparm(s, 2);
-  else blockCursor.clear();
-  const char* e = tigetstr(se);
-  if (e && e != reinterpret_cast<char*>(-1)) normalCursor = e;
-  else normalCursor.clear();
-  fullRepaint = true;
-  shownCursor = -1;
-  console::SetDriver(&driver);
-  return true;
-}
-
-void Close() {
-  if (!screen) return;
-  console::SetDriver(nullptr);
-  if (!normalCursor.empty()) putp(normalCursor.c_str());
-  curs_set(1);
-  endwin();
-  delscreen(screen);
-  screen = nullptr;
-  std::fflush(stdout);
+  // Alt with a key: Esc and the key's own bytes, dropped whole.
+  const Decoded inner = rest[0] == console::kEsc ? DecodeKey(rest, timedOut, utf8) : DecodeCharacter(rest, timedOut, utf8);
+  if (inner.kind == Decoded::Kind::kMore) return inner;
+  return Key(1 + inner.length, {});
 }
 
 }  // namespace terminal

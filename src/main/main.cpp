@@ -1,38 +1,51 @@
-// The game's entry point: opens the terminal, runs the program and makes sure
-// the terminal is given back on every way out.
+// The game's entry point: runs the program inside one terminal session, whose
+// end gives the terminal back on every way out, then says what is left to say
+// on the normal screen.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "console/console.h"
 #include "console/terminal.h"
 #include "main/program.h"
 #include "words/words.h"
 
-int main() {
-  std::string error;
-  if (!terminal::Open(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+namespace {
+
+// Runs the program in a terminal session and returns the exit status. What
+// must still be read once the terminal is given back goes into `out` (for
+// standard output) and `err` (for standard error).
+int RunInSession(std::string& out, std::string& err) {
+  terminal::Session session;
+  if (!session.Opened()) {
+    err = session.Error();
     return 1;
   }
   try {
     shell::RunProgram();
   } catch (const words::ReadFailure&) {
-    // The message is on the game's screen; print it again on the normal
+    // The message is on the game's screen; it is printed again on the normal
     // screen so it can still be read once the terminal is given back.
-    terminal::Close();
-    std::printf("Error trying to read ZWORDS.ZOR file\nProgram stopping.\n");
-    return 0;
+    out = "Error trying to read ZWORDS.ZOR file\nProgram stopping.\n";
   } catch (const console::Interrupted& stop) {
     // Every addition and deletion was confirmed by the player: keep them.
     const std::string saveError = words::SaveWordListQuietly();
-    terminal::Close();
-    if (!saveError.empty()) std::fprintf(stderr, "zorps: %s\n", saveError.c_str());
+    if (!saveError.empty()) err = "zorps: " + saveError;
     return 128 + stop.signal;
   } catch (const std::exception& e) {
-    terminal::Close();
-    std::fprintf(stderr, "zorps: %s\n", e.what());
+    err = std::string("zorps: ") + e.what();
     return 1;
   }
-  terminal::Close();
   return 0;
+}
+
+}  // namespace
+
+int main() {
+  std::string out;
+  std::string err;
+  const int status = RunInSession(out, err);
+  std::fputs(out.c_str(), stdout);
+  if (!err.empty()) std::fprintf(stderr, "%s\n", err.c_str());
+  return status;
 }

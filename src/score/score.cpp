@@ -7,11 +7,11 @@
 namespace score {
 namespace {
 
-constexpr int kPoints[kMaxGuesses] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 55,
-                                      50,  45, 40, 40, 40, 40, 35, 35, 35, 35};
+// The points on offer for finding the word with each guess, the first one first.
+constexpr int PointsTable[kMaxGuesses] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 55,
+                                          50,  45, 40, 40, 40, 40, 35, 35, 35, 35};
 
 boxes::BoxRect ScoreRect;
-int PointsTable[kMaxGuesses] = {};
 int ScoreValue = 0;
 
 void ShowScore() {
@@ -23,7 +23,6 @@ void ShowScore() {
 
 void InitScore() {
   ScoreRect = boxes::GetBoxRect(boxes::ScoreBox);
-  for (int n = 0; n < kMaxGuesses; ++n) PointsTable[n] = kPoints[n];
   ScoreValue = 0;
   boxes::DrawFrameWhite(boxes::ScoreBox);
   console::SetColour(colour::Text, colour::Background, colour::Background);

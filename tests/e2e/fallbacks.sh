@@ -13,6 +13,24 @@ printf '%s' "$sgr" | grep -q $'\e\[1m' || fail "8 colours: no bold for bright wh
 printf '%s' "$sgr" | grep -q $'\e\[44m' || fail "8 colours: no blue background"
 e2e_screen | grep -q "╔═══" || fail "8 colours: frames lost their glyphs"
 
+# 8 colours where bold may not brighten: light blue (a guess with no common
+# letter) must not go out as bold blue on the blue background.
+e2e_restart
+e2e_tempdir one
+printf '\001\000\001HELLO' >"$one/ZWORDS.ZOR"
+E2E_TERM=xterm e2e_start "$bin" "$one"
+e2e_wait_for "Press number of your choice" || fail "8 colours: no menu"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "8 colours: no play screen"
+e2e_keys q u i c k Enter
+e2e_wait_for "Unknown word." || fail "8 colours: no question"
+e2e_keys y
+e2e_wait_for "║ QUICK   0║" || fail "8 colours: guess not recorded"
+e2e_settle
+row=$(e2e_screen_sgr | sed -n 2p)
+printf '%s' "$row" | grep -q $'\e\[34mQUICK' && fail "8 colours: crossed-off letters in blue on blue"
+printf '%s' "$row" | grep -q $'\e\[36mQUICK' || fail "8 colours: crossed-off letters not in cyan: $(printf '%s' "$row" | cat -v)"
+
 # No colours at all: the menu still shows, with no colour codes.
 e2e_restart
 E2E_TERM=vt100 e2e_start "$bin" "$work"

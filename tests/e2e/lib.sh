@@ -42,7 +42,7 @@ export LANG=\${E2E_LANG:-C.UTF-8} LC_ALL=\${E2E_LANG:-C.UTF-8}
 [ -n "\${E2E_TERM:-}" ] && export TERM="\$E2E_TERM"
 [ -n "\${E2E_DELAY:-}" ] && sleep "\$E2E_DELAY"
 if [ -n "\${E2E_REPORT:-}" ]; then
-  trap '' INT  # Ctrl+C is for the game; the gate stays to report
+  trap '' INT QUIT  # Ctrl+C and Ctrl+\\ are for the game; the gate stays to report
   "$bin"; rc=\$?
   printf '\\nEXIT=%s STTY=%s\\n' "\$rc" "\$(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' ')"
   exec sleep 60
@@ -93,6 +93,7 @@ e2e_expect_restored() {
   case "$modes" in *" echo "*) ;; *) fail "after the end: no echo $(e2e_screen | grep EXIT=)" ;; esac
   [ "$(tm display-message -p -t game '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
   [ "$(tm display-message -p -t game '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
+  [ "$(tm display-message -p -t game '#{keypad_flag}')" = 0 ] || fail "keypad mode left on"
 }
 e2e_dead() { [ "$(tm display-message -p -t game '#{pane_dead}' 2>/dev/null)" = 1 ]; }
 e2e_status() { tm display-message -p -t game '#{pane_dead_status}'; }
@@ -101,6 +102,22 @@ e2e_keys() { tm send-keys -t game "$@"; }
 e2e_count_bytes() { tm pipe-pane -o -t game "cat >> '$1'"; }
 # CPU seconds (user + system) the process PID has used so far.
 e2e_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
+
+# Resizes the window to COLS x ROWS and waits until the game's terminal has the
+# new size. tmux passes a pane at most one resize every 250 ms and holds a second
+# quick one back until then, so the window shows the new size before the game
+# is told of it; a screen read in between still shows the old layout.
+e2e_resize() {
+  local cols=$1 rows=$2 tty i
+  tm resize-window -t game -x "$cols" -y "$rows"
+  tty=$(tm display-message -p -t game '#{pane_tty}')
+  for i in $(seq 1 200); do
+    [ "$(stty -F "$tty" size 2>/dev/null)" = "$rows $cols" ] && return 0
+    sleep 0.05
+  done
+  echo "the terminal never got the size $cols x $rows" >&2
+  return 1
+}
 
 e2e_screen() { tm capture-pane -p -t game; }
 e2e_screen_sgr() { tm capture-pane -p -e -t game; }

@@ -130,7 +130,11 @@ wait_for "Word List Maintenance" || fail "no word list menu after the restart"
 e2e_keys 1
 wait_for "»HELLO«" || fail "no browser after the restart"
 e2e_screen | sed -n 3p | grep -qE "^  ZEBRA( |$)" || fail "the saved ZEBRA is not in the list: $(e2e_screen | sed -n 3p)"
-e2e_keys Escape 3 4
+e2e_keys Escape
+wait_for "Word List Maintenance" || fail "Esc did not leave the browser after the restart"
+e2e_keys 3
+wait_for "Press number of your choice" || fail "no menu at the end"
+e2e_keys 4
 wait_for "EXIT=" || fail "the game did not end after the restart"
 e2e_expect_restored 0
 

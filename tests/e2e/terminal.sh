@@ -12,11 +12,11 @@ e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice in an 
 e2e_keys 4
 sleep 0.2
 e2e_screen | grep -q EXIT= && fail "a key typed at the notice reached the game"
-tm resize-window -t game -x 80 -y 25
+e2e_resize 80 25 || fail "no resize to 80 x 25"
 e2e_wait_for "Press number of your choice" || fail "menu did not appear after resizing"
 
 # A larger terminal centres the screen.
-tm resize-window -t game -x 90 -y 27
+e2e_resize 90 27 || fail "no resize to 90 x 27"
 e2e_wait_for "Press number of your choice"
 # tmux holds back a second resize that follows the first within about 250 ms,
 # so the repaint can come late: wait for it rather than for a quiet screen.
@@ -29,7 +29,7 @@ row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
 [ "$row" = 17 ] || { tm display -p -t game "#{window_width}x#{window_height}"; e2e_screen; fail "screen not centred vertically (row $row)"; }
 e2e_screen_sgr | head -n 1 | grep -q $'\e\[44m' || fail "the area around the screen does not show the blue border"
 e2e_screen | sed -n 17p | grep -q "^                        ║               4. Quit                 ║ *$" || fail "screen not centred horizontally: $(e2e_screen | sed -n 17p)"
-tm resize-window -t game -x 80 -y 25
+e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_settle
 
 # SIGTERM ends the game in order, with the terminal restored.
@@ -49,6 +49,69 @@ kill -HUP "$(e2e_pid)"
 e2e_wait_for "EXIT=" || fail "SIGHUP did not end the game"
 e2e_screen | grep -q "EXIT=$((128 + 1)) " || fail "exit status after SIGHUP: $(e2e_screen | grep EXIT=)"
 
+# Ctrl+\ (SIGQUIT) ends the game like SIGTERM: the word added before it is
+# saved, the terminal restored (keypad mode off), status 128 + 3.
+e2e_restart
+e2e_tempdir quit
+printf '\001\000\001HELLO' >"$quit/ZWORDS.ZOR"
+e2e_start "$bin" "$quit"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+e2e_keys L E V E L Enter
+e2e_wait_for "Unknown word." || fail "no question"
+e2e_keys Y
+e2e_wait_for "║ LEVEL" || fail "guess not recorded"
+e2e_keys 'C-\'
+e2e_expect_restored $((128 + 3))
+cmp -s "$quit/ZWORDS.ZOR" <(printf '\002\000\001HELLO\001LEVEL') || fail "not saved at SIGQUIT: $(od -c "$quit/ZWORDS.ZOR")"
+
+# Without an alternate screen the last screen stays under the prompt: it must
+# be blank, on every way out (choice 4, Ctrl+C), with no blue left.
+for term in vt100 linux; do
+  for way in 4 C-c; do
+    e2e_restart
+    E2E_TERM=$term e2e_start "$bin" "$work"
+    e2e_wait_for "Press number of your choice" || fail "TERM=$term: no menu"
+    [ "$(tm display-message -p -t game '#{alternate_on}')" = 0 ] || fail "TERM=$term has an alternate screen"
+    e2e_keys "$way"
+    e2e_wait_for "EXIT=" || fail "TERM=$term: $way did not end the game"
+    e2e_screen | grep -q "Press number\|Zorps\|═" && fail "TERM=$term: the menu stays on the screen after $way: $(e2e_screen)"
+    e2e_screen_sgr | grep -q $'\e\[44m' && fail "TERM=$term: blue left on the screen after $way"
+  done
+done
+
+# A terminal without cursor addressing, like one ncurses does not know, gets
+# one line of error and status 1, and nothing of the game.
+for term in dumb zorps-no-such-terminal; do
+  e2e_restart
+  E2E_TERM=$term e2e_start "$bin" "$work"
+  e2e_wait_for "EXIT=" || fail "TERM=$term: the game did not end"
+  e2e_screen | grep -q "^zorps: cannot use this terminal (TERM=$term)$" || fail "TERM=$term: no error line: $(e2e_screen)"
+  e2e_screen | grep -q "EXIT=1 " || fail "TERM=$term: exit status $(e2e_screen | grep EXIT=)"
+  [ "$(e2e_screen | grep -c .)" = 2 ] || fail "TERM=$term: more than the error was shown: $(e2e_screen)"
+done
+
+# Where the game asked the terminal to grow to 80 x 25, it asks for the old
+# size again at the end; where it asked nothing, it asks nothing.
+e2e_restart
+E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
+e2e_count_bytes "$E2E_TMP/sent"
+e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
+e2e_resize 80 25 || fail "no resize to 80 x 25"
+e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
+e2e_keys 4
+e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+sent=$(cat -v "$E2E_TMP/sent")
+case "$sent" in *'^[[8;25;80t'*'^[[8;24;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+e2e_restart
+E2E_DELAY=0.5 e2e_start "$bin" "$work"
+e2e_count_bytes "$E2E_TMP/sent2"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys 4
+e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+grep -qE $'\e\\[8;[0-9]+;[0-9]+t' "$E2E_TMP/sent2" && fail "a size was asked for in a terminal of 80 x 25"
+
 # Ctrl+Z from a shell with job control suspends the game; fg brings it back repainted.
 e2e_restart
 e2e_start_shell
@@ -62,6 +125,11 @@ sleep 0.3
 e2e_screen | grep -q "Press number" && fail "the shell did not get the terminal back"
 e2e_keys fg Enter
 e2e_wait_for "Press number of your choice" || fail "no repaint after fg"
+for i in $(seq 1 40); do
+  [ "$(tm display-message -p -t game '#{keypad_flag}')" = 1 ] && break
+  sleep 0.05
+done
+[ "$(tm display-message -p -t game '#{keypad_flag}')" = 1 ] || fail "keypad mode not back on after fg"
 e2e_keys 4
 e2e_wait_for '$ ' || fail "no prompt after quitting"
 
