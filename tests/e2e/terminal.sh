@@ -18,6 +18,13 @@ e2e_wait_for "Press number of your choice" || fail "menu did not appear after re
 # A larger terminal centres the screen.
 tm resize-window -t game -x 90 -y 27
 e2e_wait_for "Press number of your choice"
+# The pane is resized and the game repaints some moments after the command:
+# wait for the repaint rather than take the screen of the old size.
+for _ in $(seq 1 100); do
+  row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
+  [ "$row" = 17 ] && break
+  sleep 0.05
+done
 e2e_settle
 row=$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)
 [ "$row" = 17 ] || { tm display -p -t game "#{window_width}x#{window_height}"; e2e_screen; fail "screen not centred vertically (row $row)"; }
