@@ -44,6 +44,7 @@ how many letters the guess shares with it. Deduce the word within 20
 guesses, noting known and crossed-off letters in the boxes of an
 80 x 25 full-screen display. Includes zorps-words, a tool to edit the
 word list and to list the words that fit a set of guesses.")
+set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

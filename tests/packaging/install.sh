@@ -89,6 +89,7 @@ if command -v man >/dev/null 2>&1; then
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" >"$tmp/page" 2>"$tmp/warn" || fail "man -l $page failed: $(cat "$tmp/warn")"
     [ -s "$tmp/warn" ] && fail "man -l --warnings $page: $(cat "$tmp/warn")"
     grep -q "SYNOPSIS" "$tmp/page" || fail "man -l $page shows no synopsis"
+    grep -q "^\.TH .* \"$("$zorps" --version)\"" "$prefix/share/man/$page" || fail "$page is not for $("$zorps" --version)"
   done
 else
   echo "install: man is not installed (Debian package man-db): the manual pages were not rendered"
