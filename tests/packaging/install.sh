@@ -18,7 +18,7 @@ done
 for f in bin/zorps bin/zorps-words libexec/zorps/zorps; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
 done
-[ ! -e "$prefix/bin/zorps.bin" ] && [ "$(ls "$prefix/bin")" = "$(printf 'zorps\nzorps-words')" ] || fail "bin/ holds more than the two commands: $(ls "$prefix/bin")"
+[ "$(ls "$prefix/bin")" = "$(printf 'zorps\nzorps-words')" ] || fail "bin/ holds more than the two commands: $(ls "$prefix/bin")"
 cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "share/zorps/ZWORDS.ZOR is not the bundled list"
 grep -q "SCOWL" "$prefix/share/doc/zorps/copyright" || fail "the copyright file lacks the word list's notice"
 "$prefix/bin/zorps-words" --file "$prefix/share/zorps/ZWORDS.ZOR" check >/dev/null || fail "the installed list does not check"
@@ -46,6 +46,8 @@ env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>"$tmp/err
 cmp -s "$tmp/home/.local/share/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "no seeded list in ~/.local/share/zorps/"
 XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&1
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
+XDG_DATA_HOME=/proc/no-such-folder "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "cannot create /proc/no-such-folder/zorps" "$tmp/err" || fail "a data folder that cannot be made: $(cat "$tmp/err")"
 printf '\001\000\001HELLO' >"$tmp/home/.local/share/zorps/ZWORDS.ZOR"
 env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>&1
 [ "$(od -An -tx1 "$tmp/home/.local/share/zorps/ZWORDS.ZOR" | tr -d ' \n')" = 01000148454c4c4f ] || fail "a later run replaced the player's own list"
