@@ -12,6 +12,8 @@ cmake -S . -B build-bench $(generator) -DCMAKE_BUILD_TYPE=Release -DZORPS_BENCH=
 cmake --build build-bench >/dev/null
 build-bench/bench/words_bench "$@"
 echo
+build-bench/bench/candidates_bench
+echo
 bench/terminal.sh "$root/build-bench/zorps"
 echo
 bench/browser.sh "$root/build-bench/zorps"

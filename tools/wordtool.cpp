@@ -6,6 +6,7 @@
 #include <iostream>
 #include <set>
 
+#include "candidates.h"
 #include "words/words.h"
 
 namespace wordtool {
@@ -21,6 +22,10 @@ constexpr const char* kUsage =
     "                   are not five letters A-Z are refused; saves the list sorted\n"
     "  export           print the words, one a line, in list order\n"
     "  check            read the file as the game does and report every problem\n"
+    "  candidates [--best] GUESS=COUNT...\n"
+    "                   print the words that share COUNT letters with each GUESS;\n"
+    "                   --best adds the guess among them that leaves the fewest\n"
+    "                   in the worst case (exit 1 when no word agrees)\n"
     "\n"
     "Exit status: 0 ok, 1 problems found, 2 usage.\n";
 
@@ -207,6 +212,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (command == "import" && !operands.empty()) return Import(path, operands, in, out, err);
   if (command == "export" && operands.empty()) return Export(path, out, err);
   if (command == "check" && operands.empty()) return Check(path, out, err);
+  if (command == "candidates") return candidates::Run(path, operands, out, err);
   err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
   return 2;
 }

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The install tree: cmake --install into a temporary prefix puts every file
+# in its place; bin/zorps answers --help and --version, refuses anything else,
+# and runs the game in a fresh data folder seeded with the bundled list; both
+# manual pages render without a warning.
+# Usage: install.sh BUILD_DIR
+source "$(dirname "$0")/../e2e/lib.sh"
+build=$1
+e2e_tempdir tmp
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
+
+for f in bin/zorps bin/zorps-words libexec/zorps/zorps share/zorps/ZWORDS.ZOR \
+  share/man/man6/zorps.6 share/man/man1/zorps-words.1 \
+  share/doc/zorps/README.md share/doc/zorps/LICENSE-words.txt share/doc/zorps/copyright; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f (installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' '))"
+done
+for f in bin/zorps bin/zorps-words libexec/zorps/zorps; do
+  [ -x "$prefix/$f" ] || fail "not executable: $f"
+done
+[ "$(ls "$prefix/bin")" = "$(printf 'zorps\nzorps-words')" ] || fail "bin/ holds more than the two commands: $(ls "$prefix/bin")"
+cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "share/zorps/ZWORDS.ZOR is not the bundled list"
+grep -q "SCOWL" "$prefix/share/doc/zorps/copyright" || fail "the copyright file lacks the word list's notice"
+"$prefix/bin/zorps-words" --file "$prefix/share/zorps/ZWORDS.ZOR" check >/dev/null || fail "the installed list does not check"
+
+# The launcher's command line.
+zorps=$prefix/bin/zorps
+out=$("$zorps" --help) || fail "--help exit status $?"
+case $out in "Usage: zorps "*) ;; *) fail "--help: $out" ;; esac
+out=$("$zorps" --version) || fail "--version exit status $?"
+printf '%s\n' "$out" | grep -qE '^zorps [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $out"
+for args in "--bogus" "-h" "play" "--help --version" "--version x" "--"; do
+  # shellcheck disable=SC2086
+  "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
+  rc=$?
+  [ $rc = 2 ] || fail "zorps $args: exit status $rc, not 2"
+  [ -s "$tmp/out" ] && fail "zorps $args: wrote to standard output"
+  grep -q "Usage: zorps" "$tmp/err" || fail "zorps $args: no usage on standard error"
+done
+[ -e "$tmp/home" ] && fail "a usage error made a data folder"
+
+# Where the data folder goes, without a terminal (the game then ends at once
+# with status 1, after the launcher has made and seeded the folder).
+env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "needs a terminal" "$tmp/err" || fail "the game without a terminal: $(cat "$tmp/err")"
+cmp -s "$tmp/home/.local/share/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "no seeded list in ~/.local/share/zorps/"
+XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&1
+[ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
+XDG_DATA_HOME=/proc/no-such-folder "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "cannot create /proc/no-such-folder/zorps" "$tmp/err" || fail "a data folder that cannot be made: $(cat "$tmp/err")"
+printf '\001\000\001HELLO' >"$tmp/home/.local/share/zorps/ZWORDS.ZOR"
+env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>&1
+[ "$(od -An -tx1 "$tmp/home/.local/share/zorps/ZWORDS.ZOR" | tr -d ' \n')" = 01000148454c4c4f ] || fail "a later run replaced the player's own list"
+
+# The game in a terminal, in a fresh data folder: a word added during a game
+# is saved there, and the bundled list stays as it was.
+data=$tmp/xdg
+cat >"$tmp/run" <<RUN
+#!/bin/sh
+export XDG_DATA_HOME='$data'
+exec '$zorps'
+RUN
+chmod +x "$tmp/run"
+export E2E_REPORT=1
+e2e_start "$tmp/run" "$tmp"
+e2e_wait_for "Press number of your choice" || fail "no menu from bin/zorps"
+[ -f "$data/zorps/ZWORDS.ZOR" ] || fail "no list in the fresh data folder"
+e2e_keys 1
+e2e_wait_for "Your Guess" || fail "no play screen"
+e2e_keys q x z q x Enter
+e2e_wait_for "Unknown word.  Add it to the dictionary?" || fail "QXZQX was not unknown"
+e2e_keys y
+e2e_wait_for "QXZQX" || fail "guess not recorded"
+e2e_keys Escape
+e2e_wait_for "Do you really want to stop?" || fail "no stop question"
+e2e_keys y
+e2e_wait_for "Sorry you didn't guess" || fail "no loss message"
+e2e_keys Space
+e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
+e2e_keys n
+e2e_wait_for "Press number of your choice" || fail "no menu after the series"
+e2e_keys 4
+e2e_expect_restored 0
+"$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
+cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "the game changed the bundled list"
+[ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"
+
+# The manual pages.
+if command -v man >/dev/null 2>&1; then
+  for page in man6/zorps.6 man1/zorps-words.1; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" >"$tmp/page" 2>"$tmp/warn" || fail "man -l $page failed: $(cat "$tmp/warn")"
+    [ -s "$tmp/warn" ] && fail "man -l --warnings $page: $(cat "$tmp/warn")"
+    grep -q "SYNOPSIS" "$tmp/page" || fail "man -l $page shows no synopsis"
+    grep -q "^\.TH .* \"$("$zorps" --version)\"" "$prefix/share/man/$page" || fail "$page is not for $("$zorps" --version)"
+  done
+else
+  echo "install: man is not installed (Debian package man-db): the manual pages were not rendered"
+fi
+echo "install: ok"
