@@ -139,6 +139,30 @@ TEST_F(ConsoleTest, InputLineBackspaceOnEmptyLineKeepsThePrompt) {
   EXPECT_EQ(console::TextAt(3, 1, 3), "> z");
 }
 
+// A terminal gives Ctrl+Space (and Ctrl+@) as a lone code 0: a key of its own,
+// not the first half of an extended key, so the key after it is still typed.
+TEST_F(ConsoleTest, InputLineKeepsTheKeyAfterALoneCodeZero) {
+  console::MoveCursor(3, 1, false);
+  console::QueueKeys({std::string(1, '\0'), "a", Up, "b", Enter});
+  EXPECT_EQ(console::InputLine("> "), "ab");
+  EXPECT_EQ(console::TextAt(3, 1, 5), "> ab ");
+}
+
+// The line ends with its row: what the row shows is what is read, and
+// Backspace erases the character that is shown last.
+TEST_F(ConsoleTest, InputLineStopsAtTheEndOfTheRow) {
+  console::MoveCursor(3, 1, false);
+  console::QueueKeys(Keys({std::string(76, 'x'), "yz", Enter}));
+  EXPECT_EQ(console::InputLine("==> "), std::string(76, 'x'));
+  EXPECT_EQ(console::TextAt(3, 77, 4), "xxxx");
+  EXPECT_EQ(console::CursorRow(), 4);
+
+  console::MoveCursor(10, 1, false);
+  console::QueueKeys(Keys({std::string(76, 'x'), Backspace, "q", Enter}));
+  EXPECT_EQ(console::InputLine("==> "), std::string(75, 'x') + "q");
+  EXPECT_EQ(console::TextAt(10, 78, 3), "xxq");
+}
+
 TEST(Cp437, TableMatchesTheGlyphsTheGameDraws) {
   struct Case {
     unsigned char code;

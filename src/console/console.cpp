@@ -137,25 +137,28 @@ char WaitChar() {
 
 std::string InputLine(std::string_view prompt) {
   PutText(prompt);
+  const int row = curRow;
+  const int start = curCol;  // the column of the line's first character
   std::string line;
   for (;;) {
-    MoveCursor(curRow, curCol > kCols ? kCols : curCol, true);
-    const char c = WaitChar();
+    const int end = start + static_cast<int>(line.size());  // the column after the line
+    MoveCursor(row, end > kCols ? kCols : end, true);
+    // Whole keys: an extended key is not part of a line, and a lone code 0
+    // (Ctrl+Space on a terminal) must not take the key after it along.
+    const std::string key = WaitKey();
+    if (key.size() != 1) continue;
+    const char c = key[0];
     if (c == kEnter) break;
-    if (c == 0) {
-      WaitChar();  // the scan code of an extended key: not part of a line
-      continue;
-    }
     if (c == kBackspace) {
-      if (!line.empty() && curCol > 1) {
+      if (!line.empty()) {
         line.pop_back();
-        MoveCursor(curRow, curCol - 1, true);
+        MoveCursor(row, end - 1, true);
         PutText(" ");
-        MoveCursor(curRow, curCol - 1, true);
       }
       continue;
     }
     if (static_cast<unsigned char>(c) < 32) continue;
+    if (end > kCols) continue;  // the line ends with its row, so the row shows all of it
     line += c;
     PutText(std::string_view(&c, 1));
   }
