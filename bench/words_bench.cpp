@@ -21,7 +21,7 @@ namespace {
 std::vector<words::Word> RandomWords(std::size_t n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> letter('A', 'Z');
-  std::set<words::Word> set;
+  std::set<words::Word, words::WordOrder> set;
   while (set.size() < n) {
     words::Word w;
     for (auto& c : w) c = static_cast<unsigned char>(letter(rng));
@@ -48,7 +48,7 @@ struct Fixture {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     std::filesystem::current_path(tmpl);
-    const std::set<words::Word> known(list.begin(), list.end());
+    const std::set<words::Word, words::WordOrder> known(list.begin(), list.end());
     for (const words::Word& w : RandomWords(2000, 2))
       if (!known.count(w)) misses.push_back(words::ToString(w));
     for (std::size_t i = 0; i < list.size(); i += 97) hits.push_back(words::ToString(list[i]));

@@ -1,5 +1,6 @@
 // The game's entry point: opens the terminal, runs the program and makes sure
 // the terminal is given back on every way out.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +10,7 @@
 #include "words/words.h"
 
 int main() {
+  std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a save fails with EFBIG and says so
   std::string error;
   if (!terminal::Open(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
