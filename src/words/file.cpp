@@ -259,7 +259,12 @@ ListFile ReadList(const std::string& path, bool create, std::vector<unsigned cha
 
 // The name of a temporary file of a save of `target`: "." + its name + "."
 // + the six characters mkostemp fills in.
-std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+std::string TempPrefix(const fs::path& target) {
+  std::string prefix = ".";  // built by appends: "." + name trips a false -Wrestrict in GCC 12
+  prefix += target.filename().string();
+  prefix += '.';
+  return prefix;
+}
 
 bool IsTempName(std::string_view name, std::string_view prefix) {
   if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
