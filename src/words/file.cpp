@@ -41,6 +41,9 @@ struct FileState {
   // changed the list. Empty optional: not known (the store was filled without
   // the file), so a save writes the store as it stands.
   std::optional<std::vector<unsigned char>> seen;
+  // Storage a load reuses, so that loading again allocates nothing.
+  std::vector<Word> spareWords;
+  std::vector<unsigned char> spareBytes;
 };
 FileState F;
 
@@ -172,15 +175,17 @@ int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
 }
 
 // Reads what the list's count field can need: the two bytes of the count,
-// then no more than MaxListBytes of it. 0 or the error.
-int ReadListBytes(int fd, std::vector<unsigned char>& out) {
+// then no more than MaxListBytes of it, and no more than the file's `size`
+// says is there (so a normal list is read into a buffer of its own size).
+// 0 or the error.
+int ReadListBytes(int fd, off_t size, std::vector<unsigned char>& out) {
   out.resize(2);
   ssize_t n = ReadAt(fd, out.data(), 2, 0);
   if (n < 0) return static_cast<int>(-n);
   out.resize(static_cast<std::size_t>(n));
   if (n < 2) return 0;
   const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(out[0] | (out[1] << 8)));
-  const std::size_t limit = MaxListBytes(count);
+  const std::size_t limit = std::min(MaxListBytes(count), std::max<std::size_t>(2, static_cast<std::size_t>(size)));
   out.resize(limit);
   n = ReadAt(fd, out.data() + 2, limit - 2, 2);
   if (n < 0) return static_cast<int>(-n);
@@ -231,28 +236,41 @@ void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImag
   image.ok = true;
 }
 
-// The list part of a file that decoded well: its count and its groups.
-std::vector<unsigned char> ListPart(const std::vector<unsigned char>& bytes, const FileImage& image) {
-  return {bytes.begin(), bytes.begin() + static_cast<long>(std::min(image.used, bytes.size()))};
+// The list part of a file's bytes: its count and the groups the reader rules read.
+std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes, const FileImage& image) {
+  return std::span<const unsigned char>(bytes).first(std::min(image.used, bytes.size()));
 }
 
-// Reads a list file under a shared lock; `create` makes a missing one, empty
-// (the game's load). `listPart` gets the list part of what was read.
-ListFile ReadList(const std::string& path, bool create, std::vector<unsigned char>* listPart) {
+// Reads a list file under a shared lock into `file`; `create` makes a missing
+// one, empty (the game's load). `bytes` gets the list part of what was read.
+// Both keep the storage they come with, so a load reuses the last one's.
+void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes) {
   const ResizeHeldBack held;
-  ListFile result;
   struct stat st{};
-  Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, result.error, st);
+  Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st);
   // A file in a folder that takes no new file still loads.
-  if (create && (result.error == EACCES || result.error == EROFS || result.error == EPERM))
-    fd = OpenLocked(path, O_RDONLY, LOCK_SH, result.error, st);
-  if (result.error != 0) return result;
-  std::vector<unsigned char> bytes;
-  result.error = ReadListBytes(fd.get(), bytes);
-  if (result.error != 0) return result;
-  Decode(bytes, static_cast<std::size_t>(st.st_size), result.image, result.image.words);
-  if (listPart) *listPart = ListPart(bytes, result.image);
-  return result;
+  if (create && (file.error == EACCES || file.error == EROFS || file.error == EPERM))
+    fd = OpenLocked(path, O_RDONLY, LOCK_SH, file.error, st);
+  if (file.error != 0) return;
+  file.error = ReadListBytes(fd.get(), st.st_size, bytes);
+  if (file.error != 0) return;
+  Decode(bytes, static_cast<std::size_t>(st.st_size), file.image, file.image.words);
+  bytes.resize(ListPart(bytes, file.image).size());
+}
+
+// Loads the list at F.name into the store; the ListFile tells what failed.
+ListFile LoadInto(bool create) {
+  ListFile file;
+  file.image.words = std::move(F.spareWords);
+  std::vector<unsigned char> bytes = std::move(F.spareBytes);
+  ReadList(F.name, create, file, bytes);
+  if (file.error == 0 && file.image.ok) {
+    internal::AdoptLoadedList(file.image.words);
+    if (F.seen) F.spareBytes = std::move(*F.seen);
+    F.seen = std::move(bytes);
+  }
+  F.spareWords = std::move(file.image.words);
+  return file;
 }
 
 // --- Saving ---------------------------------------------------------------
@@ -411,7 +429,7 @@ int SaveLocked(const std::string& path, Decide decide) {
   Fd fd = OpenLocked(target.string(), O_RDWR | O_CREAT, LOCK_EX, err, st);
   if (err != 0) return err;
   Current current;
-  if ((err = ReadListBytes(fd.get(), current.bytes)) != 0) return err;
+  if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
   Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
@@ -451,7 +469,7 @@ int SaveCore(bool showDots) {
   const int err = SaveLocked(F.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
-    didMerge = F.seen && current.image.ok && current.image.size > 0 && ListPart(current.bytes, current.image) != *F.seen;
+    didMerge = F.seen && current.image.ok && current.image.size > 0 && !std::ranges::equal(ListPart(current.bytes, current.image), *F.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
       bytes = EncodeList(merged);
@@ -576,14 +594,18 @@ std::string WriteFileSafely(const std::string& path, std::span<const unsigned ch
   return err == 0 ? std::string() : "Could not save " + fs::path(path).filename().string() + ": " + Reason(err);
 }
 
-ListFile ReadListFile(const std::string& path) { return ReadList(path, false, nullptr); }
+ListFile ReadListFile(const std::string& path) {
+  ListFile file;
+  std::vector<unsigned char> bytes;
+  ReadList(path, false, file, bytes);
+  return file;
+}
 
 void LoadWordList() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
-  std::vector<unsigned char> listPart;
-  ListFile file = ReadList(F.name, true, &listPart);
+  const ListFile file = LoadInto(true);
   // The row shows the count once it is known, before the words are read.
   if (file.error == 0 && file.image.count >= 0) {
     console::PutText("reading");
@@ -597,23 +619,19 @@ void LoadWordList() {
     console::PutLine("Program stopping.");
     throw ReadFailure{};
   }
-  internal::AdoptLoadedList(std::move(file.image.words));
-  F.seen = std::move(listPart);
 }
 
 std::string LoadWordListQuietly() {
-  std::vector<unsigned char> listPart;
-  ListFile file = ReadList(F.name, false, &listPart);
+  const ListFile file = LoadInto(false);
   const std::string shown = fs::path(F.name).filename().string();
   if (file.error == ENOENT) {
-    internal::AdoptLoadedList({});
+    std::vector<Word> none;
+    internal::AdoptLoadedList(none);
     F.seen = std::vector<unsigned char>{};
     return {};
   }
   if (file.error != 0) return "Could not read " + shown + ": " + Reason(file.error);
   if (!file.image.ok) return "Could not read " + shown + ": " + file.image.error;
-  internal::AdoptLoadedList(std::move(file.image.words));
-  F.seen = std::move(listPart);
   return {};
 }
 

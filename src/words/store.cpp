@@ -52,9 +52,9 @@ void SetSorted(int n, bool changed) {
 
 namespace internal {
 
-void AdoptLoadedList(std::vector<Word> sorted) {
+void AdoptLoadedList(std::vector<Word>& sorted) {
   const int n = static_cast<int>(sorted.size());
-  S.WordList = std::move(sorted);
+  S.WordList.swap(sorted);
   S.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
   SetSorted(n, false);
   S.added.clear();
@@ -207,7 +207,8 @@ void SetSeed(std::optional<std::uint64_t> seed) {
 }
 
 void SetList(const std::vector<Word>& sorted) {
-  internal::AdoptLoadedList(sorted);
+  std::vector<Word> copy = sorted;
+  internal::AdoptLoadedList(copy);
   internal::ForgetFile();
   S.SecretWord.clear();
 }

@@ -12,8 +12,9 @@ namespace words::internal {
 
 // Makes `sorted` the whole list, as a load does: the sorted part, nothing
 // appended, nothing pending, kSpareRoom free positions after it (the capacity
-// until the program ends); builds the prefix index.
-void AdoptLoadedList(std::vector<Word> sorted);
+// until the program ends); builds the prefix index. The store takes the
+// words' storage and leaves its old storage in `sorted`, for the next load.
+void AdoptLoadedList(std::vector<Word>& sorted);
 // Empties the store after a failed load.
 void Clear();
 

@@ -21,10 +21,12 @@ inline constexpr Word kDeletedWord = {255, 255, 255, 255, 255};
 
 // Words compare byte by byte as unsigned values: as the number whose digits
 // (base 256) are the five bytes, most significant first. Built with shifts, so
-// it is the same on every byte order (compilers turn it into one load and a swap).
+// it is the same on every byte order; the first four bytes as one 32-bit value
+// let compilers emit one load and a byte swap for them, as for a memcpy.
 constexpr std::uint64_t WordKey(const Word& w) {
-  return (std::uint64_t{w[0]} << 32) | (std::uint64_t{w[1]} << 24) | (std::uint64_t{w[2]} << 16) |
-         (std::uint64_t{w[3]} << 8) | std::uint64_t{w[4]};
+  const std::uint32_t head = (std::uint32_t{w[0]} << 24) | (std::uint32_t{w[1]} << 16) |
+                             (std::uint32_t{w[2]} << 8) | std::uint32_t{w[3]};
+  return (std::uint64_t{head} << 8) | std::uint64_t{w[4]};
 }
 constexpr bool WordLess(const Word& a, const Word& b) { return WordKey(a) < WordKey(b); }
 constexpr bool WordEqual(const Word& a, const Word& b) { return WordKey(a) == WordKey(b); }
