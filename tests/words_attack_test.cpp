@@ -270,7 +270,7 @@ TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
     // Another program's save: holds the lock, rewrites the list in place, lets go.
     const int fd = open("ZWORDS.ZOR", O_RDWR);
     if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-    (void)!write(ready[1], "x", 1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
     usleep(300000);
     const auto bytes = words::EncodeList(WordsOf({"ABACK", "CRANE"}));
     if (pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) _exit(2);

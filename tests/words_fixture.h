@@ -103,7 +103,7 @@ inline std::string InChild(const std::function<std::string()>& body, unsigned se
       result = "unknown exception";
     }
     if (result.empty()) result = "ok";
-    (void)!write(fds[1], result.data(), result.size());
+    (void)!write(fds[1], result.data(), result.size());  // a lost report is caught below
     _exit(0);
   }
   close(fds[1]);
@@ -125,6 +125,7 @@ inline std::string InChild(const std::function<std::string()>& body, unsigned se
            (text.empty() ? "" : " after: " + text);
   }
   if (WEXITSTATUS(status) != 0) return "exit status " + std::to_string(WEXITSTATUS(status)) + " " + text;
+  if (text.empty()) return "the child reported nothing";
   return text == "ok" ? std::string() : text;
 }
 

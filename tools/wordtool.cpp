@@ -83,6 +83,8 @@ class LineReader {
 // Checks that everything written reached its destination (a full disk, a
 // closed pipe); false after saying so on `err`.
 bool Flushed(std::ostream& out, std::ostream& err) {
+  // A stream keeps no error number of its own; the failed write's errno is
+  // the only word on why, so it is read at once (and left out if unset).
   errno = 0;
   out.flush();
   if (out) return true;
@@ -135,7 +137,7 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
       const int openError = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
       if (openError != 0) {
         err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
-        if (fd >= 0) close(fd);
+        if (fd >= 0) close(fd);  // read only: nothing a close could report
         ++refused;
         continue;
       }

@@ -58,9 +58,9 @@ class ResizeHeldBack {
     sigset_t resize;
     sigemptyset(&resize);
     sigaddset(&resize, SIGWINCH);
-    sigprocmask(SIG_BLOCK, &resize, &old_);
+    (void)sigprocmask(SIG_BLOCK, &resize, &old_);  // fails only for a bad argument
   }
-  ~ResizeHeldBack() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  ~ResizeHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
   ResizeHeldBack(const ResizeHeldBack&) = delete;
   ResizeHeldBack& operator=(const ResizeHeldBack&) = delete;
 
@@ -302,7 +302,7 @@ void RemoveStaleTemps(const fs::path& dir, const std::string& prefix) {
     if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       (void)unlinkat(dirfd(d), e->d_name, 0);  // one we may not remove stays, as before
   }
-  closedir(d);
+  (void)closedir(d);  // a folder only read: nothing a close could report
 }
 
 // Copies bytes [from, to) of `in` to the same offsets of `out`, a chunk at a
