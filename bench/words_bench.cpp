@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -44,9 +45,11 @@ struct Fixture {
   std::vector<words::Word> extra;
   std::vector<std::string> hits, misses;
   std::vector<unsigned char> saveBase;  // SAVE.ZOR as first written
+  std::filesystem::path folder;          // where the files are, removed at the end
   Fixture() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
+    folder = tmpl;
     std::filesystem::current_path(tmpl);
     const std::set<words::Word, words::WordOrder> known(list.begin(), list.end());
     for (const words::Word& w : RandomWords(2000, 2))
@@ -61,9 +64,11 @@ struct Fixture {
   }
 };
 
+std::unique_ptr<Fixture> fixture;  // made by the first benchmark that runs
+
 Fixture& F() {
-  static Fixture f;
-  return f;
+  if (!fixture) fixture = std::make_unique<Fixture>();
+  return *fixture;
 }
 
 void Load() {
@@ -163,6 +168,11 @@ int main(int argc, char** argv) {
       if (name != "BM_ReadAndCopyFloor") std::printf("  %-36s %10.3f x\n", name.c_str(), t / floor);
   }
   benchmark::Shutdown();
-  std::filesystem::remove_all(std::filesystem::current_path());
+  // Only the fixture's own folder: with no benchmark run (a filter matching
+  // none) the current folder is the caller's.
+  if (fixture) {
+    std::filesystem::current_path(fixture->folder.parent_path());
+    std::filesystem::remove_all(fixture->folder);
+  }
   return 0;
 }

@@ -41,9 +41,6 @@ struct FileState {
   // changed the list. Empty optional: not known (the store was filled without
   // the file), so a save writes the store as it stands.
   std::optional<std::vector<unsigned char>> seen;
-  // Storage a load reuses, so that loading again allocates nothing.
-  std::vector<Word> spareWords;
-  std::vector<unsigned char> spareBytes;
 };
 FileState F;
 
@@ -259,17 +256,18 @@ void ReadList(const std::string& path, bool create, ListFile& file, std::vector<
 }
 
 // Loads the list at F.name into the store; the ListFile tells what failed.
+// It decodes into the store's own storage and reads into that of the bytes
+// last seen, which it replaces, so loading again allocates nothing.
 ListFile LoadInto(bool create) {
   ListFile file;
-  file.image.words = std::move(F.spareWords);
-  std::vector<unsigned char> bytes = std::move(F.spareBytes);
+  file.image.words = internal::ReleaseStorage();
+  std::vector<unsigned char> bytes = F.seen ? std::move(*F.seen) : std::vector<unsigned char>{};
+  F.seen.reset();
   ReadList(F.name, create, file, bytes);
   if (file.error == 0 && file.image.ok) {
-    internal::AdoptLoadedList(file.image.words);
-    if (F.seen) F.spareBytes = std::move(*F.seen);
+    internal::AdoptLoadedList(std::move(file.image.words));
     F.seen = std::move(bytes);
   }
-  F.spareWords = std::move(file.image.words);
   return file;
 }
 
@@ -625,8 +623,7 @@ std::string LoadWordListQuietly() {
   const ListFile file = LoadInto(false);
   const std::string shown = fs::path(F.name).filename().string();
   if (file.error == ENOENT) {
-    std::vector<Word> none;
-    internal::AdoptLoadedList(none);
+    internal::AdoptLoadedList({});
     F.seen = std::vector<unsigned char>{};
     return {};
   }

@@ -52,14 +52,20 @@ void SetSorted(int n, bool changed) {
 
 namespace internal {
 
-void AdoptLoadedList(std::vector<Word>& sorted) {
+void AdoptLoadedList(std::vector<Word> sorted) {
   const int n = static_cast<int>(sorted.size());
-  S.WordList.swap(sorted);
+  S.WordList = std::move(sorted);
   S.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
   SetSorted(n, false);
   S.added.clear();
   S.deleted.clear();
   BuildPrefixIndex();
+}
+
+std::vector<Word> ReleaseStorage() {
+  std::vector<Word> storage = std::move(S.WordList);
+  Clear();
+  return storage;
 }
 
 void Clear() {
@@ -140,9 +146,13 @@ int PrefixIndex(char first, char second) {
 void BuildPrefixIndex() {
   for (auto& row : S.PrefixIndex)
     for (int& e : row) e = 0;
+  // The count and the entries in locals: the stores into the index could
+  // otherwise alias the count, which would be read again after each of them.
+  const int count = S.WordCount;
+  const Word* entries = S.WordList.data();
   unsigned char prevFirst = ' ', prevSecond = ' ';
-  for (int l = 1; l <= S.WordCount; ++l) {
-    const Word& w = At(l);
+  for (int l = 1; l <= count; ++l) {
+    const Word& w = entries[l - 1];
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
@@ -207,8 +217,7 @@ void SetSeed(std::optional<std::uint64_t> seed) {
 }
 
 void SetList(const std::vector<Word>& sorted) {
-  std::vector<Word> copy = sorted;
-  internal::AdoptLoadedList(copy);
+  internal::AdoptLoadedList(sorted);
   internal::ForgetFile();
   S.SecretWord.clear();
 }

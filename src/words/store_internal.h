@@ -12,11 +12,13 @@ namespace words::internal {
 
 // Makes `sorted` the whole list, as a load does: the sorted part, nothing
 // appended, nothing pending, kSpareRoom free positions after it (the capacity
-// until the program ends); builds the prefix index. The store takes the
-// words' storage and leaves its old storage in `sorted`, for the next load.
-void AdoptLoadedList(std::vector<Word>& sorted);
+// until the program ends); builds the prefix index.
+void AdoptLoadedList(std::vector<Word> sorted);
 // Empties the store after a failed load.
 void Clear();
+// Empties the store and hands over its storage, for a load to decode into
+// (so that loading again reuses the memory of the last load).
+std::vector<Word> ReleaseStorage();
 
 // Sorts the list (the sorted part, the tail and any deleted entries) and drops
 // the deleted entries, which sort after every word. The sorted part is then
