@@ -34,8 +34,8 @@ std::vector<words::Word> RandomWords(std::size_t n, std::uint32_t seed) {
 void WriteList(const char* name, const std::vector<words::Word>& list) {
   const auto bytes = words::EncodeList(list);
   std::FILE* f = std::fopen(name, "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  // A fixture that could not be written would measure nothing: stop.
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) std::abort();
 }
 
 // ZWORDS.ZOR holds 32,767 words; SAVE.ZOR the same list but for 200 of its
@@ -85,7 +85,7 @@ void BM_ReadAndCopyFloor(benchmark::State& state) {
   for (auto _ : state) {
     const int fd = open("ZWORDS.ZOR", O_RDONLY);
     const ssize_t n = read(fd, buffer.data(), size);
-    close(fd);
+    close(fd);  // read only: nothing a close could report
     std::memcpy(copy.data(), buffer.data(), static_cast<std::size_t>(n));
     benchmark::DoNotOptimize(copy.data());
   }
@@ -131,8 +131,7 @@ void BM_SaveWith200Appended(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::FILE* f = std::fopen("SAVE.ZOR", "wb");
-    std::fwrite(base.data(), 1, base.size(), f);
-    std::fclose(f);
+    if (!f || std::fwrite(base.data(), 1, base.size(), f) != base.size() || std::fclose(f) != 0) std::abort();
     Load();
     for (const words::Word& w : F().extra) words::AppendWord(words::ToString(w));
     if (!words::ListChanged()) state.SkipWithError("nothing to save");

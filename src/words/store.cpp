@@ -34,10 +34,10 @@ bool IsLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 // started in the same second still get different words.
 std::uint64_t TimeOfDaySeed() {
   timeval tv{};
-  gettimeofday(&tv, nullptr);
+  (void)gettimeofday(&tv, nullptr);  // cannot fail with a valid pointer and no time zone
   std::tm local{};
   const std::time_t secs = tv.tv_sec;
-  localtime_r(&secs, &local);
+  (void)localtime_r(&secs, &local);  // fails only past the year 2^31: the seed is then the microseconds
   const std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
   return seconds * 1000000u + static_cast<std::uint64_t>(tv.tv_usec);
 }
