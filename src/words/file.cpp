@@ -467,7 +467,8 @@ int SaveCore(bool showDots) {
   const int err = SaveLocked(F.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
-    didMerge = F.seen && current.image.ok && current.image.size > 0 && !std::ranges::equal(ListPart(current.bytes, current.image), *F.seen);
+    didMerge = F.seen && current.image.ok && current.image.size > 0 &&
+               !std::ranges::equal(ListPart(current.bytes, current.image), *F.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
       bytes = EncodeList(merged);
