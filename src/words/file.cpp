@@ -284,8 +284,10 @@ std::string TempPrefix(const fs::path& target) {
 
 bool IsTempName(std::string_view name, std::string_view prefix) {
   if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
-  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  // mkostemp's letters and digits, in ASCII whatever the locale.
+  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
 }
 
 // Removes the temporary files that saves of the same list left when they were
@@ -527,8 +529,14 @@ std::string Reason(int error) {
     case ENODEV: return "no such device";
     default: break;
   }
-  // Anything else: the system's text in lower case, cut at a word's end.
-  std::string text = error > 0 ? std::strerror(error) : "unknown error";
+  // Anything else: the system's text in lower case, cut at a word's end; in
+  // English whatever the locale, so that only ASCII reaches the screen.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
+  const char* described = error > 0 ? strerrordesc_np(error) : nullptr;
+#else
+  const char* described = error > 0 ? std::strerror(error) : nullptr;
+#endif
+  std::string text = described ? described : "unknown error";
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
   if (text.size() > static_cast<std::size_t>(kMaxReasonLength)) {
     const std::size_t cut = text.rfind(' ', static_cast<std::size_t>(kMaxReasonLength));
