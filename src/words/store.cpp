@@ -11,7 +11,7 @@
 namespace words {
 namespace {
 
-// The store's state: the spec's WORDS variables and what this run changed.
+// The store's state: the WORDS module's variables and what this run changed.
 struct Store {
   std::vector<Word> WordList;  // position p is WordList[p - 1]; its size is the capacity
   int WordCount = 0;           // the sorted part, positions 1 to WordCount
