@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -21,7 +22,7 @@ namespace {
 std::vector<words::Word> RandomWords(std::size_t n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> letter('A', 'Z');
-  std::set<words::Word> set;
+  std::set<words::Word, words::WordOrder> set;
   while (set.size() < n) {
     words::Word w;
     for (auto& c : w) c = static_cast<unsigned char>(letter(rng));
@@ -33,8 +34,8 @@ std::vector<words::Word> RandomWords(std::size_t n, std::uint32_t seed) {
 void WriteList(const char* name, const std::vector<words::Word>& list) {
   const auto bytes = words::EncodeList(list);
   std::FILE* f = std::fopen(name, "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  // A fixture that could not be written would measure nothing: stop.
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) std::abort();
 }
 
 // ZWORDS.ZOR holds 32,767 words; SAVE.ZOR the same list but for 200 of its
@@ -44,11 +45,13 @@ struct Fixture {
   std::vector<words::Word> extra;
   std::vector<std::string> hits, misses;
   std::vector<unsigned char> saveBase;  // SAVE.ZOR as first written
+  std::filesystem::path folder;          // where the files are, removed at the end
   Fixture() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
+    folder = tmpl;
     std::filesystem::current_path(tmpl);
-    const std::set<words::Word> known(list.begin(), list.end());
+    const std::set<words::Word, words::WordOrder> known(list.begin(), list.end());
     for (const words::Word& w : RandomWords(2000, 2))
       if (!known.count(w)) misses.push_back(words::ToString(w));
     for (std::size_t i = 0; i < list.size(); i += 97) hits.push_back(words::ToString(list[i]));
@@ -61,9 +64,11 @@ struct Fixture {
   }
 };
 
+std::unique_ptr<Fixture> fixture;  // made by the first benchmark that runs
+
 Fixture& F() {
-  static Fixture f;
-  return f;
+  if (!fixture) fixture = std::make_unique<Fixture>();
+  return *fixture;
 }
 
 void Load() {
@@ -80,7 +85,7 @@ void BM_ReadAndCopyFloor(benchmark::State& state) {
   for (auto _ : state) {
     const int fd = open("ZWORDS.ZOR", O_RDONLY);
     const ssize_t n = read(fd, buffer.data(), size);
-    close(fd);
+    close(fd);  // read only: nothing a close could report
     std::memcpy(copy.data(), buffer.data(), static_cast<std::size_t>(n));
     benchmark::DoNotOptimize(copy.data());
   }
@@ -126,8 +131,7 @@ void BM_SaveWith200Appended(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::FILE* f = std::fopen("SAVE.ZOR", "wb");
-    std::fwrite(base.data(), 1, base.size(), f);
-    std::fclose(f);
+    if (!f || std::fwrite(base.data(), 1, base.size(), f) != base.size() || std::fclose(f) != 0) std::abort();
     Load();
     for (const words::Word& w : F().extra) words::AppendWord(words::ToString(w));
     if (!words::ListChanged()) state.SkipWithError("nothing to save");
@@ -163,6 +167,11 @@ int main(int argc, char** argv) {
       if (name != "BM_ReadAndCopyFloor") std::printf("  %-36s %10.3f x\n", name.c_str(), t / floor);
   }
   benchmark::Shutdown();
-  std::filesystem::remove_all(std::filesystem::current_path());
+  // Only the fixture's own folder: with no benchmark run (a filter matching
+  // none) the current folder is the caller's.
+  if (fixture) {
+    std::filesystem::current_path(fixture->folder.parent_path());
+    std::filesystem::remove_all(fixture->folder);
+  }
   return 0;
 }

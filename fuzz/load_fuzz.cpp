@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!image.ok || words::WordCount() != image.count) std::abort();
   for (int p = 1; p <= words::WordCount(); ++p) {
-    if (words::Entry(p) != image.words[static_cast<std::size_t>(p - 1)]) std::abort();
+    if (!words::WordEqual(words::Entry(p), image.words[static_cast<std::size_t>(p - 1)])) std::abort();
   }
   // A list of letters only, in order, is found word by word.
   bool clean = true;
   for (int p = 1; p <= words::WordCount() && clean; ++p) {
     const words::Word w = words::Entry(p);
     for (unsigned char c : w) clean = clean && c >= 'A' && c <= 'Z';
-    if (p > 1 && !(words::Entry(p - 1) < w)) clean = false;
+    if (p > 1 && !words::WordLess(words::Entry(p - 1), w)) clean = false;
   }
   if (clean)
     for (int p = 1; p <= words::WordCount(); ++p)

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -245,48 +246,45 @@ TEST_F(WordFileTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsPermission
 }
 
 // Save failures run in a child process, which may drop root rights (so that
-// permissions apply) or limit the file size (a full disk).
-enum class Failure { kReadOnlyFile, kReadOnlyFolder, kDiskFull };
+// permissions apply) or limit the file size (a full disk, as the game sees it
+// with SIGXFSZ ignored). The child says in words what went wrong.
+enum class Failure { kReadOnlyFile, kReadOnlyFolderAndFile, kDiskFull };
 
-int SaveInChild(Failure failure) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+std::string SaveInChild(Failure failure, const std::string& expected) {
+  return InChild([&]() -> std::string {
+    if (!DropRoot()) return "cannot drop root rights";
     if (failure == Failure::kDiskFull) {
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{64, 64};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(91);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot limit the file size";
     }
-    try {
-      console::Reset();
-      words::LoadWordList();
-      for (const std::string& w : Sequence("PA", 30)) words::AppendWord(w);
-      console::QueueKeys({"typed before", console::kPause, "x"});
-      words::SaveWordList();
-      if (!words::ListChanged()) _exit(92);
-      if (console::TextAt(3, 1, 14) != "Could not save") _exit(93);
-      if (console::KeysLeft()) _exit(94);  // the message waited for a key
-      console::Reset();
-      console::QueueKeys({console::kPause, "y"});
-      words::SaveWordList();  // the list is still marked changed, so this tries again
-      if (console::TextAt(3, 1, 14) != "Could not save") _exit(96);
-    } catch (...) {
-      _exit(95);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+    console::Reset();
+    words::LoadWordList();
+    for (const std::string& w : Sequence("PA", 30)) words::AppendWord(w);
+    console::QueueKeys({"typed before", console::kPause, "x"});
+    words::SaveWordList();
+    if (!words::ListChanged()) return "the list is no longer marked changed after a failed save";
+    if (Row(3) != expected) return "the message reads \"" + Row(3) + "\", not \"" + expected + "\"";
+    if (console::KeysLeft()) return "the message did not wait for a key";
+    console::Reset();
+    console::QueueKeys({console::kPause, "y"});
+    words::SaveWordList();  // the list is still marked changed, so this tries again
+    if (Row(3) != expected) return "the second try reads \"" + Row(3) + "\"";
+    return {};
+  });
 }
 
 TEST_F(WordFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   struct Case {
     const char* what;
     Failure failure;
-  } cases[] = {{"read-only file", Failure::kReadOnlyFile},
-               {"read-only folder", Failure::kReadOnlyFolder},
-               {"full disk", Failure::kDiskFull}};
+    const char* message;
+  } cases[] = {
+      {"read-only file", Failure::kReadOnlyFile, "Could not save ZWORDS.ZOR: permission denied. Press a key."},
+      {"read-only folder and file", Failure::kReadOnlyFolderAndFile,
+       "Could not save ZWORDS.ZOR: permission denied. Press a key."},
+      {"full disk", Failure::kDiskFull, "Could not save ZWORDS.ZOR: file size limit reached. Press a key."},
+  };
   // The child may run as nobody; it must reach the test folder.
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
@@ -299,11 +297,10 @@ TEST_F(WordFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     const auto all = fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all;
     const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(sub, all);
-    fs::permissions("ZWORDS.ZOR", c.failure == Failure::kReadOnlyFile ? readable : readable | fs::perms::owner_write |
-                                                                                       fs::perms::others_write);
-    if (c.failure == Failure::kReadOnlyFolder)
+    fs::permissions("ZWORDS.ZOR", c.failure == Failure::kDiskFull ? all : readable);
+    if (c.failure == Failure::kReadOnlyFolderAndFile)
       fs::permissions(sub, readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
-    EXPECT_EQ(SaveInChild(c.failure), 0) << c.what;
+    EXPECT_EQ(SaveInChild(c.failure, c.message), "") << c.what;
     fs::permissions(sub, all);
     EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before) << c.what;
     int files = 0;
@@ -311,4 +308,21 @@ TEST_F(WordFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(files, 1) << c.what << ": a temporary file was left";
     fs::current_path(dir.path());
   }
+}
+
+TEST(SaveFailureMessage, FitsTheLineWholeForEveryError) {
+  std::vector<int> errors = {words::kNotRegularFile, words::kListFull};
+  for (int e = 1; e < 134; ++e) errors.push_back(e);
+  for (int e : errors) {
+    const std::string reason = words::Reason(e);
+    const std::string line = "Could not save ZWORDS.ZOR: " + reason + ". Press a key.";
+    EXPECT_LE(reason.size(), static_cast<std::size_t>(words::kMaxReasonLength)) << e << ": " << reason;
+    EXPECT_LT(line.size(), static_cast<std::size_t>(console::kCols)) << line;
+    ASSERT_FALSE(reason.empty()) << e;
+    EXPECT_FALSE(std::isupper(static_cast<unsigned char>(reason[0]))) << reason;
+    EXPECT_NE(reason.back(), ' ') << reason;
+  }
+  EXPECT_EQ(words::Reason(EROFS), "read-only file system");
+  EXPECT_EQ(words::Reason(ENOSPC), "no space left on the disk");
+  EXPECT_EQ(words::Reason(EACCES), "permission denied");
 }

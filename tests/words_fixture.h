@@ -1,10 +1,19 @@
 // Word list fixtures: word lists written as files and loaded into the store.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "words/words.h"
 
@@ -58,7 +67,7 @@ inline std::vector<std::string> ManyWords(int n) {
 inline void LoadList(const std::vector<std::string>& sorted) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(sorted)));
   words::SetFileName("ZWORDS.ZOR");
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   words::LoadWordList();
 }
@@ -67,4 +76,65 @@ inline std::vector<std::string> StoredList() {
   std::vector<std::string> out;
   for (int p = 1; p <= words::WordCount() + words::AddedCount(); ++p) out.push_back(words::ToString(words::Entry(p)));
   return out;
+}
+
+// Runs `body` in a child process, so that it may drop root rights, limit the
+// file size, wait on a lock or hang. Returns what went wrong, in words: the
+// text `body` returned (empty when all went well), or how the child ended
+// when it did not get that far. A child still running after `seconds` is
+// ended by SIGALRM and reported as hung.
+inline std::string InChild(const std::function<std::string()>& body, unsigned seconds = 10) {
+  int fds[2];
+  if (pipe(fds) != 0) return "cannot make a pipe to the child";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return "cannot fork";
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(seconds);
+    std::string result;
+    try {
+      result = body();
+    } catch (const std::exception& e) {
+      result = std::string("exception: ") + e.what();
+    } catch (const words::ReadFailure&) {
+      result = "unexpected read failure";
+    } catch (...) {
+      result = "unknown exception";
+    }
+    if (result.empty()) result = "ok";
+    (void)!write(fds[1], result.data(), result.size());  // a lost report is caught below
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    return std::string(sig == SIGALRM ? "hung: ended by SIGALRM after " + std::to_string(seconds) + " s"
+                                      : std::string("killed by signal ") + strsignal(sig)) +
+           (text.empty() ? "" : " after: " + text);
+  }
+  if (WEXITSTATUS(status) != 0) return "exit status " + std::to_string(WEXITSTATUS(status)) + " " + text;
+  if (text.empty()) return "the child reported nothing";
+  return text == "ok" ? std::string() : text;
+}
+
+// In a child running as root: become nobody, so that permissions apply.
+inline bool DropRoot() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
+
+// The text of row `row` of the screen, without trailing blanks.
+inline std::string Row(int row) {
+  std::string t = console::TextAt(row, 1, console::kCols);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
 }

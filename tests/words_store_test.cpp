@@ -111,3 +111,13 @@ TEST_F(StoreTest, EmptyListYieldsTheFreeFirstEntry) {
   words::PickSecretWord();
   EXPECT_EQ(words::GetSecretWord(), std::string(5, '\0'));
 }
+
+TEST(WordKeyTest, OrdersWordsByTheirBytesAsUnsignedValues) {
+  EXPECT_EQ(words::WordKey({1, 2, 3, 4, 5}), 0x0102030405u);
+  EXPECT_EQ(words::WordKey(words::kDeletedWord), 0xFFFFFFFFFFu);
+  EXPECT_TRUE(words::WordLess(words::MakeWord("ZZZZZ"), words::kDeletedWord));
+  EXPECT_TRUE(words::WordLess(words::MakeWord("ABACK"), words::MakeWord("ABACL")));
+  EXPECT_TRUE(words::WordLess(words::MakeWord("ABACZ"), words::MakeWord("ABADA")));
+  EXPECT_TRUE(words::WordLess(words::Word{'A', 0x7F, 0, 0, 0}, words::Word{'A', 0x80, 0, 0, 0}));
+  static_assert(words::WordKey({0, 0, 0, 0, 1}) == 1);
+}

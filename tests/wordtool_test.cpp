@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "console/console.h"
@@ -7,6 +8,8 @@
 #include "words/words.h"
 #include "words_fixture.h"
 #include "workdir.h"
+
+namespace fs = std::filesystem;
 
 struct ToolRun {
   int status;
@@ -124,4 +127,74 @@ TEST_F(WordToolTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: zorps-words"), std::string::npos);
   EXPECT_EQ(Tool({"check"}).status, 1);  // no file here
+}
+
+// An output that fails as a full disk does.
+class FullBuffer : public std::streambuf {
+ protected:
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(WordToolTest, FailuresAreReportedWithStatusOne) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  fs::create_directory("folder");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"import of a folder", {"import", "folder"}, "zorps-words: cannot read folder: it is a folder"},
+      {"import of an endless device", {"import", "/dev/zero"},
+       "/dev/zero:1: refused, the line is longer than 1024 bytes; the rest of the file is skipped"},
+      {"a missing input", {"import", "missing.txt"}, "zorps-words: cannot read missing.txt: no such file or folder"},
+      {"a list that is a folder", {"--file", "folder", "export"}, "zorps-words: cannot read folder: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = Tool(c.args);
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+  }
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK"})));
+}
+
+TEST_F(WordToolTest, OutputThatCannotBeWrittenIsAFailure) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "BLAME"})));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export"}, {"check"}, std::vector<std::string>{"import", "-"}}) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::istringstream in("CRANE\n");
+    std::ostringstream err;
+    EXPECT_EQ(wordtool::Run(args, in, out, err), 1) << args[0];
+    EXPECT_NE(err.str().find("zorps-words: cannot write the output"), std::string::npos) << args[0] << ": " << err.str();
+  }
+}
+
+TEST_F(WordToolTest, AnOverLongLineIsRefusedInBoundedMemory) {
+  std::string input = "ACORN\n";
+  input += std::string(3 << 20, '\0');  // 3 MB of NUL bytes and no line end
+  input += "\nBLAME\n";
+  const ToolRun r = Tool({"import", "-"}, input);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "added 1, skipped 0 already listed, refused 1\n");
+  EXPECT_NE(r.err.find("(standard input):2: refused, the line is longer than 1024 bytes"), std::string::npos) << r.err;
+  EXPECT_LT(r.err.size(), 200u);
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ACORN"})));
+  // A line of exactly the longest length is still read (and refused as no word).
+  const ToolRun longest = Tool({"import", "-"}, std::string(1024, 'x') + "\n");
+  EXPECT_NE(longest.err.find("not five letters"), std::string::npos);
+}
+
+TEST_F(WordToolTest, FileNamesAreEscapedLikeLineContents) {
+  const std::string evil = "list\x1b[2J.zor";
+  WriteFile(evil, Bytes({5, 0}));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--file", evil, "check"},
+                                               std::vector<std::string>{"--file", evil, "export"},
+                                               std::vector<std::string>{"import", evil}}) {
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos) << "a raw escape byte reached the output";
+    EXPECT_NE((r.out + r.err).find("list\\x1B[2J.zor"), std::string::npos) << r.out << r.err;
+  }
 }

@@ -17,9 +17,15 @@ class TempWorkDir {
   }
   ~TempWorkDir() {
     std::filesystem::current_path(old_);
+    // A test that stopped half-way may have left a folder read-only inside.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    ec.clear();
+    fs::remove_all(path_, ec);
   }
   const std::filesystem::path& path() const { return path_; }
 

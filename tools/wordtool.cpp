@@ -1,9 +1,14 @@
 #include "wordtool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <set>
 
 #include "candidates.h"
@@ -38,21 +43,71 @@ std::string Trim(const std::string& s) {
 
 bool IsLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 
-// Reads the list file as the game would. A missing file is an empty list when
-// `missingIsEmpty`, otherwise an error.
-bool Load(const std::string& path, bool missingIsEmpty, words::FileImage& image, std::ostream& err) {
-  const auto bytes = words::ReadWholeFile(path);
-  if (!bytes) {
-    if (errno == ENOENT && missingIsEmpty) {
-      image = words::ReadImage({});
-      return true;
+// The longest line import takes: a word with room for blanks around it.
+constexpr std::size_t kMaxLine = 1024;
+
+// Lines of an input, read a buffer at a time, never holding more than
+// kMaxLine bytes of one line. `fill` reads up to `size` bytes: the count, 0 at
+// the end, -1 on an error (its number in `error`).
+class LineReader {
+ public:
+  using Fill = std::function<long(char*, std::size_t, int&)>;
+  explicit LineReader(Fill fill) : fill_(std::move(fill)) {}
+  enum Result { kLine, kEnd, kTooLong, kError };
+  Result Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (pos_ == have_) {
+        const long n = fill_(buffer_, sizeof buffer_, error_);
+        if (n < 0) return kError;
+        if (n == 0) return line.empty() ? kEnd : kLine;
+        pos_ = 0;
+        have_ = static_cast<std::size_t>(n);
+      }
+      const char* start = buffer_ + pos_;
+      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', have_ - pos_));
+      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : have_ - pos_;
+      if (line.size() + take > kMaxLine) return kTooLong;
+      line.append(start, take);
+      pos_ += take;
+      if (nl) {
+        ++pos_;
+        return kLine;
+      }
     }
-    err << "zorps-words: cannot read " << path << ": " << std::strerror(errno) << "\n";
+  }
+  int error() const { return error_; }
+
+ private:
+  Fill fill_;
+  char buffer_[65536];
+  std::size_t pos_ = 0, have_ = 0;
+  int error_ = 0;
+};
+
+// Checks that everything written reached its destination (a full disk, a
+// closed pipe); false after saying so on `err`.
+bool Flushed(std::ostream& out, std::ostream& err) {
+  // A stream keeps no error number of its own; the failed write's errno is
+  // the only word on why, so it is read at once (and left out if unset).
+  errno = 0;
+  out.flush();
+  if (out) return true;
+  const int saved = errno;
+  err << "zorps-words: cannot write the output" << (saved ? ": " + words::Reason(saved) : std::string()) << "\n";
+  return false;
+}
+
+// Reads the list file as the game would; false after saying why not.
+bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
+  words::ListFile file = words::ReadListFile(path);
+  if (file.error != 0) {
+    err << "zorps-words: cannot read " << Printable(path) << ": " << words::Reason(file.error) << "\n";
     return false;
   }
-  image = words::ReadImage(*bytes);
+  image = std::move(file.image);
   if (!image.ok) {
-    err << "zorps-words: cannot read " << path << ": " << image.error << "\n";
+    err << "zorps-words: cannot read " << Printable(path) << ": " << image.error << "\n";
     return false;
   }
   return true;
@@ -60,28 +115,59 @@ bool Load(const std::string& path, bool missingIsEmpty, words::FileImage& image,
 
 int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
            std::ostream& err) {
-  words::FileImage image;
-  if (!Load(path, true, image, err)) return 1;
   words::SetFileName(path);
-  words::SetList(image.words);
-  std::set<words::Word> seen;
+  if (const std::string error = words::LoadWordListQuietly(); !error.empty()) {
+    err << "zorps-words: " << Printable(error) << "\n";
+    return 1;
+  }
+  std::set<words::Word, words::WordOrder> seen;
   int added = 0, skipped = 0, refused = 0;
   bool full = false;
   for (const std::string& file : files) {
-    std::ifstream stream;
-    std::istream* source = &in;
-    if (file != "-") {
-      stream.open(file);
-      if (!stream) {
-        err << "zorps-words: cannot open " << file << ": " << std::strerror(errno) << "\n";
+    const std::string name = file == "-" ? "(standard input)" : Printable(file);
+    int fd = -1;
+    LineReader::Fill fill;
+    if (file == "-") {
+      fill = [&in](char* data, std::size_t size, int& error) -> long {
+        in.read(data, static_cast<std::streamsize>(size));
+        if (in.bad()) {
+          error = EIO;
+          return -1;
+        }
+        return static_cast<long>(in.gcount());
+      };
+    } else {
+      fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      struct stat st{};
+      const int openError = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+      if (openError != 0) {
+        err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
+        if (fd >= 0) close(fd);  // read only: nothing a close could report
         ++refused;
         continue;
       }
-      source = &stream;
+      fill = [fd](char* data, std::size_t size, int& error) -> long {
+        const ssize_t n = read(fd, data, size);
+        if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
+        return static_cast<long>(n);
+      };
     }
-    const std::string name = file == "-" ? "(standard input)" : file;
+    LineReader reader(fill);
     std::string line;
-    for (int number = 1; std::getline(*source, line); ++number) {
+    for (int number = 1;; ++number) {
+      const LineReader::Result r = reader.Next(line);
+      if (r == LineReader::kEnd) break;
+      if (r == LineReader::kError) {
+        err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
+        ++refused;
+        break;
+      }
+      if (r == LineReader::kTooLong) {
+        err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
+            << " bytes; the rest of the file is skipped\n";
+        ++refused;
+        break;
+      }
       std::string word = Trim(line);
       if (word.empty()) continue;
       bool ok = word.size() == 5;
@@ -108,41 +194,48 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
       seen.insert(w);
       ++added;
     }
+    if (fd >= 0) close(fd);  // read only: nothing a close could report
   }
   if (added > 0) {
     const std::string error = words::SaveWordListQuietly();
     if (!error.empty()) {
-      err << "zorps-words: " << error << "\n";
+      err << "zorps-words: " << Printable(error) << "\n";
       return 1;
     }
   }
   out << "added " << added << ", skipped " << skipped << " already listed, refused " << refused << "\n";
+  if (!Flushed(out, err)) return 1;
   return refused > 0 ? 1 : 0;
 }
 
 int Export(const std::string& path, std::ostream& out, std::ostream& err) {
   words::FileImage image;
-  if (!Load(path, false, image, err)) return 1;
+  if (!Load(path, image, err)) return 1;
   for (const words::Word& w : image.words) out << Printable(words::ToString(w)) << "\n";
-  return 0;
+  return Flushed(out, err) ? 0 : 1;
 }
 
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
-  const auto bytes = words::ReadWholeFile(path);
-  if (!bytes) {
-    err << "zorps-words: cannot read " << path << ": " << std::strerror(errno) << "\n";
+  const words::ListFile file = words::ReadListFile(path);
+  const std::string shownPath = Printable(path);
+  if (file.error != 0) {
+    err << "zorps-words: cannot read " << shownPath << ": " << words::Reason(file.error) << "\n";
     return 1;
   }
-  const words::FileImage image = words::ReadImage(*bytes);
+  const words::FileImage& image = file.image;
   int problems = 0;
   auto problem = [&](const std::string& text) {
-    out << path << ": problem: " << text << "\n";
+    out << shownPath << ": problem: " << text << "\n";
     ++problems;
   };
   if (image.count < 0) problem("the word count " + std::to_string(image.count) + " is negative");
-  if (image.count >= 0 && !image.ok)
-    problem("the count " + std::to_string(image.count) + " is larger than the groups hold (" +
-            std::to_string(image.words.size()) + " words read before the file ends)");
+  if (image.count >= 0 && !image.ok) {
+    if (image.size > words::MaxListBytes(image.count))
+      problem("the count " + std::to_string(image.count) + ": " + image.error);
+    else
+      problem("the count " + std::to_string(image.count) + " is larger than the groups hold (" +
+              std::to_string(image.words.size()) + " words read before the file ends)");
+  }
   for (std::size_t g = 0; g < image.groupSizes.size(); ++g) {
     const int n = image.groupSizes[g];
     if (n == 0 || n > 31)
@@ -154,14 +247,15 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     bool letters = true;
     for (unsigned char c : w) letters = letters && IsLetter(c);
     if (!letters) problem(shown + " has characters outside A-Z");
-    if (i > 0 && w < image.words[i - 1]) problem(shown + " is out of order");
-    if (i > 0 && w == image.words[i - 1]) problem(shown + " is a duplicate");
+    if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
+    if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");
   }
   if (image.ok && image.size > image.used)
-    out << path << ": info: " << image.size - image.used
+    out << shownPath << ": info: " << image.size - image.used
         << " bytes after the last group (left from an older, longer list; the game ignores them)\n";
-  out << path << ": " << image.words.size() << " words in " << image.groupSizes.size() << " groups, " << problems
+  out << shownPath << ": " << image.words.size() << " words in " << image.groupSizes.size() << " groups, " << problems
       << (problems == 1 ? " problem\n" : " problems\n");
+  if (!Flushed(out, err)) return 1;
   return problems > 0 ? 1 : 0;
 }
 
@@ -183,7 +277,9 @@ std::string Printable(std::string_view bytes) {
   return s;
 }
 
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   std::string path = "ZWORDS.ZOR";
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -215,6 +311,17 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (command == "candidates") return candidates::Run(path, operands, out, err);
   err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
   return 2;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    return RunCommand(args, in, out, err);
+  } catch (const std::bad_alloc&) {
+    err << "zorps-words: out of memory\n";
+    return 1;
+  }
 }
 
 }  // namespace wordtool

@@ -1,13 +1,25 @@
+// The word list file: reading it by the reader rules, and saving it so that
+// nothing is lost whatever the file, the disk or a second program does.
+//
+// Every open, read, lock and write here works on regular files only and under
+// an advisory lock (flock) on the list itself: shared for a load, exclusive
+// for a save, which reads the list again under its lock and merges this run's
+// changes into it when another program saved it meanwhile. A save writes a
+// temporary file beside the list and renames it over it; where the folder
+// takes no new file, it rewrites the list in place.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -19,101 +31,170 @@ namespace words {
 
 namespace {
 
-std::string fileName = "ZWORDS.ZOR";
+namespace fs = std::filesystem;
 
-// Reads everything from fd; false on a read error.
-bool ReadAll(int fd, std::vector<unsigned char>& out) {
-  // Room for the whole file as its size says, and a little more to find the
-  // end, so a normal read is one read() and no reallocation.
-  struct stat st{};
-  const std::size_t expected = (fstat(fd, &st) == 0 && st.st_size > 0) ? static_cast<std::size_t>(st.st_size) : 0;
-  constexpr std::size_t kStep = 4096;
-  out.reserve(expected + kStep);
-  std::size_t have = 0;
-  for (;;) {
-    const std::size_t want = have < expected ? expected - have + kStep : kStep;
-    out.resize(have + want);
-    const ssize_t n = read(fd, out.data() + have, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      out.resize(have);
-      return n == 0;
-    }
-    have += static_cast<std::size_t>(n);
+// The file layer's state.
+struct FileState {
+  std::string name = "ZWORDS.ZOR";  // the list's path
+  // The list part (count and groups) of the file as this run last read or
+  // wrote it. A save that finds other bytes there knows another program
+  // changed the list. Empty optional: not known (the store was filled without
+  // the file), so a save writes the store as it stands.
+  std::optional<std::vector<unsigned char>> seen;
+};
+FileState F;
+
+// Holds back the resize signal while a file operation runs. The game's other
+// caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are installed
+// without SA_RESTART, so an interrupted call (EINTR) here always means the
+// player wants out: every loop below gives way to it instead of retrying. A
+// resize held back meanwhile is handled as soon as the mask is restored.
+class ResizeHeldBack {
+ public:
+  ResizeHeldBack() {
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    (void)sigprocmask(SIG_BLOCK, &resize, &old_);  // fails only for a bad argument
   }
+  ~ResizeHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
+  ResizeHeldBack(const ResizeHeldBack&) = delete;
+  ResizeHeldBack& operator=(const ResizeHeldBack&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// An open file descriptor, closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  // Closing after a read or a failed write can report nothing of use.
+  ~Fd() {
+    if (fd_ >= 0) (void)close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now; 0 or the error (a write may only fail at close on some file systems).
+  int Close() {
+    const int rc = close(std::exchange(fd_, -1));
+    return rc == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens path (through symbolic links) only when it is a regular file: a FIFO
+// would block the open or never end, a device could be harmed or never end.
+// A path that already names something else is refused before it is opened;
+// the open does not block (O_NONBLOCK, which regular files ignore) and never
+// makes a terminal the controlling one, and fstat checks what was opened.
+Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st) {
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    err = kNotRegularFile;
+    return Fd();
+  }
+  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    err = errno;
+    return Fd();
+  }
+  if (fstat(fd.get(), &st) != 0) {
+    err = errno;
+    return Fd();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    err = kNotRegularFile;
+    return Fd();
+  }
+  err = 0;
+  return fd;
 }
 
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+// Opens path as OpenRegular does and locks it (LOCK_SH or LOCK_EX). A save
+// renames a new file over the list while it holds the lock, so whoever waited
+// may then hold the lock of a file that is no longer the list: it opens the
+// list again until the file it locked is the one the path names.
+Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct stat& st) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Fd fd = OpenRegular(path, flags, err, st);
+    if (err != 0) return Fd();
+    if (flock(fd.get(), lock) != 0) {
+      // File systems without locks (some network and FUSE ones) are used
+      // unlocked, as they were before there were locks.
+      if (errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS) {
+        err = errno;  // EINTR: a signal that ends the program
+        return Fd();
+      }
+    }
+    struct stat now{};
+    if (stat(path.c_str(), &now) == 0 && SameFile(now, st)) {
+      if (fstat(fd.get(), &st) != 0) {
+        err = errno;
+        return Fd();
+      }
+      return fd;
+    }
+  }
+  err = EAGAIN;  // the list kept changing under us
+  return Fd();
+}
+
+// Reads up to `want` bytes at `offset`; the count read, or -errno.
+ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = pread(fd, data + got, want - got, offset + static_cast<off_t>(got));
+    if (n < 0) return -errno;  // EINTR included: see ResizeHeldBack
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
   while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
+    const ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0) return errno;  // EINTR included: see ResizeHeldBack
+    if (n == 0) return ENOSPC;
     data += n;
+    offset += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
 }
 
-// Opens the word list for reading and writing, creating it empty when it is
-// missing; a file that may only be read still loads.
-std::optional<std::vector<unsigned char>> OpenAndRead() {
-  int fd = open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  const bool ok = ReadAll(fd, bytes);
-  close(fd);
-  if (!ok) return std::nullopt;
-  return bytes;
+// Reads what the list's count field can need: the two bytes of the count,
+// then no more than MaxListBytes of it, and no more than the file's `size`
+// says is there (so a normal list is read into a buffer of its own size).
+// 0 or the error.
+int ReadListBytes(int fd, off_t size, std::vector<unsigned char>& out) {
+  out.resize(2);
+  ssize_t n = ReadAt(fd, out.data(), 2, 0);
+  if (n < 0) return static_cast<int>(-n);
+  out.resize(static_cast<std::size_t>(n));
+  if (n < 2) return 0;
+  const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(out[0] | (out[1] << 8)));
+  const std::size_t limit = std::min(MaxListBytes(count), std::max<std::size_t>(2, static_cast<std::size_t>(size)));
+  out.resize(limit);
+  n = ReadAt(fd, out.data() + 2, limit - 2, 2);
+  if (n < 0) return static_cast<int>(-n);
+  out.resize(2 + static_cast<std::size_t>(n));
+  return 0;
 }
 
-// Sorts positions 1 to total and drops the deleted entries, which sort after
-// every word and so gather at the end. Returns the new word count and calls
-// dot() once for every hundred entries. Equal entries are equal bytes, so any
-// correct sort gives the same list as an insertion sort; a stable merge sort
-// takes a few milliseconds even with 200 words spread over 32,767.
-template <typename Dot>
-int SortStore(Dot dot) {
-  std::vector<Word>& list = internal::List();
-  int total = WordCount() + AddedCount();
-  std::stable_sort(list.begin(), list.begin() + total, WordLess);
-  for (int i = 100; i <= total; i += 100) dot();
-  const Word last = MakeWord("ZZZZZ");
-  while (total >= 1 && WordLess(last, list[static_cast<std::size_t>(total - 1)])) --total;
-  return total;
-}
-
-std::string SaveCore(bool showDots) {
-  const int total = SortStore([showDots] {
-    if (showDots) console::PutText(".");
-  });
-  // The list is sorted in memory now, whatever happens to the file below.
-  internal::SetSorted(total, true);
-  BuildPrefixIndex();
-  const std::vector<unsigned char> bytes =
-      EncodeList(std::span<const Word>(internal::List().data(), static_cast<std::size_t>(total)));
-  std::string error = WriteFileSafely(fileName, bytes);
-  if (error.empty()) internal::SetSorted(total, false);
-  return error;
-}
-
-}  // namespace
-
-void SetFileName(std::string path) { fileName = std::move(path); }
-const std::string& FileName() { return fileName; }
-
-namespace {
-
-// Reads the file's words into `out` by the reader rules, reserving `spare`
-// more entries; `image` gets the count, the group sizes and any error.
-void Decode(std::span<const unsigned char> bytes, FileImage& image, std::vector<Word>& out, std::size_t spare) {
-  image.size = bytes.size();
+// Reads the file's words into `out` by the reader rules, reading no further
+// than MaxListBytes; `fileSize` is the size of the whole file, of which
+// `bytes` may be only the start.
+void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImage& image, std::vector<Word>& out) {
+  image.size = fileSize;
   const auto byte = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
   image.count = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
   image.used = std::min<std::size_t>(2, bytes.size());
@@ -123,9 +204,15 @@ void Decode(std::span<const unsigned char> bytes, FileImage& image, std::vector<
     return;
   }
   const auto count = static_cast<std::size_t>(image.count);
-  out.reserve(count + spare);
+  const std::size_t limit = MaxListBytes(image.count);
+  if (bytes.size() > limit) bytes = bytes.first(limit);
+  out.reserve(count + kSpareRoom);
   const auto endsEarly = [&] {
-    image.error = "the file ends before word " + std::to_string(out.size() + 1) + " of " + std::to_string(count);
+    if (fileSize > limit)
+      image.error = "the words are spread over more than " + std::to_string(limit) +
+                    " bytes (more empty groups than words)";
+    else
+      image.error = "the file ends before word " + std::to_string(out.size() + 1) + " of " + std::to_string(count);
   };
   std::size_t pos = 2;
   while (out.size() < count) {
@@ -146,11 +233,321 @@ void Decode(std::span<const unsigned char> bytes, FileImage& image, std::vector<
   image.ok = true;
 }
 
+// The list part of a file's bytes: its count and the groups the reader rules read.
+std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes, const FileImage& image) {
+  return std::span<const unsigned char>(bytes).first(std::min(image.used, bytes.size()));
+}
+
+// Reads a list file under a shared lock into `file`; `create` makes a missing
+// one, empty (the game's load). `bytes` gets the list part of what was read.
+// Both keep the storage they come with, so a load reuses the last one's.
+void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes) {
+  const ResizeHeldBack held;
+  struct stat st{};
+  Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st);
+  // A file in a folder that takes no new file still loads.
+  if (create && (file.error == EACCES || file.error == EROFS || file.error == EPERM))
+    fd = OpenLocked(path, O_RDONLY, LOCK_SH, file.error, st);
+  if (file.error != 0) return;
+  file.error = ReadListBytes(fd.get(), st.st_size, bytes);
+  if (file.error != 0) return;
+  Decode(bytes, static_cast<std::size_t>(st.st_size), file.image, file.image.words);
+  bytes.resize(ListPart(bytes, file.image).size());
+}
+
+// Loads the list at F.name into the store; the ListFile tells what failed.
+// It decodes into the store's own storage and reads into that of the bytes
+// last seen, which it replaces, so loading again allocates nothing.
+ListFile LoadInto(bool create) {
+  ListFile file;
+  file.image.words = internal::ReleaseStorage();
+  std::vector<unsigned char> bytes = F.seen ? std::move(*F.seen) : std::vector<unsigned char>{};
+  F.seen.reset();
+  ReadList(F.name, create, file, bytes);
+  if (file.error == 0 && file.image.ok) {
+    internal::AdoptLoadedList(std::move(file.image.words));
+    F.seen = std::move(bytes);
+  }
+  return file;
+}
+
+// --- Saving ---------------------------------------------------------------
+
+// The name of a temporary file of a save of `target`: "." + its name + "."
+// + the six characters mkostemp fills in.
+std::string TempPrefix(const fs::path& target) {
+  std::string prefix = ".";  // built by appends: "." + name trips a false -Wrestrict in GCC 12
+  prefix += target.filename().string();
+  prefix += '.';
+  return prefix;
+}
+
+bool IsTempName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
+  // mkostemp's letters and digits, in ASCII whatever the locale.
+  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Removes the temporary files that saves of the same list left when they were
+// killed. It runs under the list's exclusive lock, which every save holds
+// while its temporary file exists, so no file it meets is still being written.
+void RemoveStaleTemps(const fs::path& dir, const std::string& prefix) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;  // a folder we cannot list keeps its old files; the save goes on
+  while (const dirent* e = readdir(d)) {
+    if (!IsTempName(e->d_name, prefix)) continue;
+    struct stat st{};
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      (void)unlinkat(dirfd(d), e->d_name, 0);  // one we may not remove stays, as before
+  }
+  (void)closedir(d);  // a folder only read: nothing a close could report
+}
+
+// Copies bytes [from, to) of `in` to the same offsets of `out`, a chunk at a
+// time, by copy_file_range where the kernel has it.
+int CopyData(int in, int out, off_t from, off_t to) {
+  constexpr std::size_t kChunk = 1 << 20;
+  bool plain = false;  // read and write instead of copy_file_range
+  std::vector<unsigned char> buffer;
+  while (from < to) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(to - from, kChunk));
+    ssize_t n = -1;
+    if (!plain) {
+      off_t inOff = from, outOff = from;
+      n = copy_file_range(in, &inOff, out, &outOff, want, 0);
+      if (n < 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP)) plain = true;
+      else if (n < 0) return errno;
+    }
+    if (plain) {
+      buffer.resize(std::min<std::size_t>(want, 1 << 16));
+      n = ReadAt(in, buffer.data(), buffer.size(), from);
+      if (n < 0) return static_cast<int>(-n);
+      if (const int err = WriteAt(out, buffer.data(), static_cast<std::size_t>(n), from)) return err;
+    }
+    if (n == 0) return 0;  // the old file is shorter than it was: nothing more to keep
+    from += n;
+  }
+  return 0;
+}
+
+// Copies the old file's bytes [from, to) into the new one, skipping holes, so
+// a sparse file stays sparse and is copied in the time its data takes.
+int CopyTail(int in, int out, off_t from, off_t to) {
+  while (from < to) {
+    off_t data = lseek(in, from, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) return 0;  // only a hole is left
+      if (errno != EINVAL) return errno;
+      data = from;  // the file system cannot tell holes from data
+    }
+    if (data >= to) return 0;
+    off_t hole = lseek(in, data, SEEK_HOLE);
+    if (hole < 0 || hole > to) hole = to;
+    if (const int err = CopyData(in, out, data, hole)) return err;
+    from = hole;
+  }
+  return 0;
+}
+
+// Rewrites the locked list in place from its first byte: room for the new
+// bytes is reserved first, so a full disk fails before anything is
+// overwritten; the bytes beyond the new ones stay as they are.
+int RewriteInPlace(int fd, std::span<const unsigned char> bytes) {
+  if (!bytes.empty()) {
+    const int rc = posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+    if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) return rc;  // those two: the write below still tries
+  }
+  if (const int err = WriteAt(fd, bytes.data(), bytes.size(), 0)) return err;
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
+// Writes `bytes`, then what the old file (`old`, `oldStat`) holds beyond them,
+// to a new temporary file beside target, and renames it over target.
+int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& target, std::span<const unsigned char> bytes,
+                      bool& noRoomInFolder) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = TempPrefix(target);
+  RemoveStaleTemps(dir, prefix);
+  std::string tmp = (dir / (prefix + "XXXXXX")).string();
+  Fd fd(mkostemp(tmp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    noRoomInFolder = errno == EACCES || errno == EPERM;
+    return errno;
+  }
+  // A list of another owner stays theirs where we may; where not, the copy is ours.
+  (void)!fchown(fd.get(), oldStat.st_uid, oldStat.st_gid);
+  int err = fchmod(fd.get(), oldStat.st_mode & 07777) == 0 ? 0 : errno;
+  const auto size = static_cast<off_t>(bytes.size());
+  if (err == 0) err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
+  if (err == 0 && oldStat.st_size > size && ftruncate(fd.get(), oldStat.st_size) != 0) err = errno;
+  if (err == 0 && oldStat.st_size > size) err = CopyTail(old, fd.get(), size, oldStat.st_size);
+  if (err == 0 && fsync(fd.get()) != 0) err = errno;
+  if (const int closed = fd.Close(); err == 0) err = closed;
+  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    (void)unlink(tmp.c_str());  // it may already be gone; either way nothing of it stays
+    return err;
+  }
+  // The rename is on disk once the folder is; a folder that cannot be synced
+  // (some file systems refuse) still holds the new list.
+  Fd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) (void)fsync(dirFd.get());
+  return 0;
+}
+
+// What a save finds in the list under its lock.
+struct Current {
+  std::vector<unsigned char> bytes;  // the list part and whatever follows it, up to MaxListBytes
+  FileImage image;
+};
+
+// The path a save replaces: through a symbolic link, the file it points to.
+int SaveTarget(const std::string& path, fs::path& target) {
+  std::error_code ec;
+  target = path;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (ec) return ec.value();
+    target = resolved;
+  }
+  return 0;
+}
+
+// Locks the list at `path` (creating it when missing), reads what it holds,
+// lets `decide` turn that into the bytes to write, and writes them: through a
+// temporary file, or in place where the folder takes no new file. 0 or the
+// error.
+template <typename Decide>
+int SaveLocked(const std::string& path, Decide decide) {
+  const ResizeHeldBack held;
+  fs::path target;
+  if (const int err = SaveTarget(path, target)) return err;
+  struct stat st{};
+  int err = 0;
+  Fd fd = OpenLocked(target.string(), O_RDWR | O_CREAT, LOCK_EX, err, st);
+  if (err != 0) return err;
+  Current current;
+  if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
+  Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
+  std::vector<unsigned char> bytes;
+  if ((err = decide(current, bytes)) != 0) return err;
+  bool noRoomInFolder = false;
+  err = ReplaceAtomically(fd.get(), st, target, bytes, noRoomInFolder);
+  if (err != 0 && noRoomInFolder) err = RewriteInPlace(fd.get(), bytes);
+  return err;
+}
+
+// This run's changes applied to the list another program saved: its words
+// without the ones this run deleted, with the ones this run added, sorted.
+int Merge(const FileImage& theirs, std::vector<Word>& merged) {
+  const auto& deleted = internal::DeletedWords();
+  merged.clear();
+  for (const Word& w : theirs.words)
+    if (!deleted.count(w)) merged.push_back(w);
+  std::stable_sort(merged.begin(), merged.end(), WordLess);
+  const std::size_t kept = merged.size();
+  for (const Word& w : internal::AddedWords())
+    if (!std::binary_search(merged.begin(), merged.begin() + static_cast<long>(kept), w, WordLess)) merged.push_back(w);
+  std::inplace_merge(merged.begin(), merged.begin() + static_cast<long>(kept), merged.end(), WordLess);
+  const Word last = MakeWord("ZZZZZ");
+  while (!merged.empty() && WordLess(last, merged.back())) merged.pop_back();
+  return merged.size() > static_cast<std::size_t>(kMaxWords) ? kListFull : 0;
+}
+
+std::string SaveFailure(int err) { return "Could not save " + fs::path(F.name).filename().string() + ": " + Reason(err); }
+
+int SaveCore(bool showDots) {
+  const std::span<const Word> sorted = internal::SortAndDropDeleted([showDots] {
+    if (showDots) console::PutText(".");
+  });
+  // The list is sorted in memory now, whatever happens to the file below.
+  std::vector<Word> merged;
+  bool didMerge = false;
+  std::vector<unsigned char> written;
+  const int err = SaveLocked(F.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
+    // Another program changed a list that reads well: merge. A list that is
+    // gone, empty or unreadable gets this run's whole list.
+    didMerge = F.seen && current.image.ok && current.image.size > 0 &&
+               !std::ranges::equal(ListPart(current.bytes, current.image), *F.seen);
+    if (didMerge) {
+      if (const int e = Merge(current.image, merged)) return e;
+      bytes = EncodeList(merged);
+    } else {
+      bytes = EncodeList(sorted);
+    }
+    written = bytes;
+    return 0;
+  });
+  if (err != 0) return err;
+  if (didMerge) internal::AdoptMergedList(std::move(merged));
+  internal::MarkSaved();
+  F.seen = std::move(written);
+  return 0;
+}
+
 }  // namespace
+
+namespace internal {
+void ForgetFile() { F.seen.reset(); }
+}  // namespace internal
+
+void SetFileName(std::string path) {
+  if (path != F.name) F.seen.reset();  // what was seen belongs to the other file
+  F.name = std::move(path);
+}
+const std::string& FileName() { return F.name; }
+
+std::string Reason(int error) {
+  switch (error) {
+    case 0: return "no error";
+    case kNotRegularFile: return "not a regular file";
+    case kListFull: return "the list would pass 32767 words";
+    case EROFS: return "read-only file system";
+    case ENOSPC: return "no space left on the disk";
+    case EDQUOT: return "disk quota exceeded";
+    case EFBIG: return "file size limit reached";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EIO: return "input/output error";
+    case EINTR: return "interrupted by a signal";
+    case ENOENT: return "no such file or folder";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case EISDIR: return "it is a folder";
+    case ELOOP: return "too many symbolic links";
+    case ENAMETOOLONG: return "file name too long";
+    case EMFILE:
+    case ENFILE: return "too many open files";
+    case ENOMEM: return "out of memory";
+    case EBUSY:
+    case ETXTBSY: return "file busy";
+    case EAGAIN: return "the list kept changing";
+    case ENOLCK: return "no locks available";
+    case ESTALE: return "stale network file handle";
+    case ENXIO:
+    case ENODEV: return "no such device";
+    default: break;
+  }
+  // Anything else: the system's text in lower case, cut at a word's end; in
+  // English whatever the locale, so that only ASCII reaches the screen.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
+  const char* described = error > 0 ? strerrordesc_np(error) : nullptr;
+#else
+  const char* described = error > 0 ? std::strerror(error) : nullptr;
+#endif
+  std::string text = described ? described : "unknown error";
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  if (text.size() > static_cast<std::size_t>(kMaxReasonLength)) {
+    const std::size_t cut = text.rfind(' ', static_cast<std::size_t>(kMaxReasonLength));
+    text.resize(cut == std::string::npos || cut == 0 ? static_cast<std::size_t>(kMaxReasonLength) : cut);
+  }
+  return text;
+}
 
 FileImage ReadImage(std::span<const unsigned char> bytes) {
   FileImage image;
-  Decode(bytes, image, image.words, 0);
+  Decode(bytes, bytes.size(), image, image.words);
   return image;
 }
 
@@ -175,97 +572,73 @@ std::vector<unsigned char> EncodeList(std::span<const Word> sorted) {
   return out;
 }
 
-std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  const bool ok = ReadAll(fd, bytes);
-  const int saved = errno;
-  close(fd);
-  errno = saved;
-  if (!ok) return std::nullopt;
-  return bytes;
+FileBytes ReadWholeFile(const std::string& path) {
+  FileBytes result;
+  struct stat st{};
+  Fd fd = OpenRegular(path, O_RDONLY, result.error, st);
+  if (result.error != 0) return result;
+  std::size_t have = 0;
+  for (;;) {
+    result.bytes.resize(std::max<std::size_t>(have + 65536, static_cast<std::size_t>(st.st_size) + 1));
+    const ssize_t n = ReadAt(fd.get(), result.bytes.data() + have, result.bytes.size() - have, static_cast<off_t>(have));
+    if (n < 0) {
+      result.error = static_cast<int>(-n);
+      result.bytes.clear();
+      return result;
+    }
+    have += static_cast<std::size_t>(n);
+    if (have < result.bytes.size()) break;
+  }
+  result.bytes.resize(have);
+  return result;
 }
 
 std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes) {
-  namespace fs = std::filesystem;
-  const std::string shown = fs::path(path).filename().string();
-  auto failed = [&](const char* what, int err) {
-    return "Could not save " + shown + ": " + what + (err ? std::string(" (") + std::strerror(err) + ")" : "");
-  };
-  // Through a symbolic link the file it points to is replaced, not the link.
-  std::error_code ec;
-  fs::path target = path;
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path canonical = fs::weakly_canonical(target, ec);
-    if (ec) return failed("cannot follow the link", ec.value());
-    target = canonical;
-  }
-  struct stat old{};
-  const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && access(target.c_str(), W_OK) != 0) return failed("the file is read-only", errno);
-  std::vector<unsigned char> contents(bytes.begin(), bytes.end());
-  if (exists) {
-    const auto previous = ReadWholeFile(target.string());
-    if (!previous) return failed("cannot read the old file", errno);
-    // The file is never shortened: the old bytes beyond the new contents stay.
-    if (previous->size() > contents.size()) contents.insert(contents.end(), previous->begin() + contents.size(), previous->end());
-  }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".XXXXXX";
-  std::string tmp = (dir / name).string();
-  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return failed("cannot write in its folder", errno);
-  mode_t mode = 0666;
-  if (exists) {
-    mode = old.st_mode & 07777;
-    (void)!fchown(fd, old.st_uid, old.st_gid);
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  int err = 0;
-  if (fchmod(fd, mode) != 0 || !WriteAll(fd, contents.data(), contents.size()) || fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(tmp.c_str());
-    return failed("the disk may be full or not writable", err);
-  }
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return {};
+  const int err = SaveLocked(path, [&](const Current&, std::vector<unsigned char>& out) {
+    out.assign(bytes.begin(), bytes.end());
+    return 0;
+  });
+  return err == 0 ? std::string() : "Could not save " + fs::path(path).filename().string() + ": " + Reason(err);
+}
+
+ListFile ReadListFile(const std::string& path) {
+  ListFile file;
+  std::vector<unsigned char> bytes;
+  ReadList(path, false, file, bytes);
+  return file;
 }
 
 void LoadWordList() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
-  const auto bytes = OpenAndRead();
-  FileImage image;
-  std::vector<Word>& list = internal::List();
-  if (bytes) Decode(*bytes, image, list, kSpareRoom);
+  const ListFile file = LoadInto(true);
   // The row shows the count once it is known, before the words are read.
-  if (bytes && image.count >= 0) {
+  if (file.error == 0 && file.image.count >= 0) {
     console::PutText("reading");
-    console::PutNumber(image.count);
+    console::PutNumber(file.image.count);
     console::PutLine("words from ZWORDS.ZOR");
   }
-  if (!bytes || !image.ok) {
-    list.clear();
-    internal::SetSorted(0, false);
+  if (file.error != 0 || !file.image.ok) {
+    internal::Clear();
     console::ClearScreen();
     console::PutLine("Error trying to read ZWORDS.ZOR file");
     console::PutLine("Program stopping.");
     throw ReadFailure{};
   }
-  internal::AdoptSortedPart(image.count);
+}
+
+std::string LoadWordListQuietly() {
+  const ListFile file = LoadInto(false);
+  const std::string shown = fs::path(F.name).filename().string();
+  if (file.error == ENOENT) {
+    internal::AdoptLoadedList({});
+    F.seen = std::vector<unsigned char>{};
+    return {};
+  }
+  if (file.error != 0) return "Could not read " + shown + ": " + Reason(file.error);
+  if (!file.image.ok) return "Could not read " + shown + ": " + file.image.error;
+  return {};
 }
 
 void SaveWordList() {
@@ -273,17 +646,20 @@ void SaveWordList() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   console::PutText("Sorting and saving new word list ");
-  const std::string error = SaveCore(true);
-  if (error.empty()) return;
+  const int err = SaveCore(true);
+  if (err == 0) return;
   console::PutLine();
   console::PutLine();
-  console::PutText(error.substr(0, 66) + ". Press a key.");
+  // Always the same name on the screen, as the load's messages: the reason
+  // is short enough that the line is never cut.
+  console::PutText("Could not save ZWORDS.ZOR: " + Reason(err) + ". Press a key.");
   console::WaitForKey();
 }
 
 std::string SaveWordListQuietly() {
   if (!ListChanged()) return {};
-  return SaveCore(false);
+  const int err = SaveCore(false);
+  return err == 0 ? std::string() : SaveFailure(err);
 }
 
 }  // namespace words

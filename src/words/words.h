@@ -20,14 +20,20 @@ inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit co
 inline constexpr Word kDeletedWord = {255, 255, 255, 255, 255};
 
 // Words compare byte by byte as unsigned values: as the number whose digits
-// (base 256) are the five bytes, most significant first.
-inline std::uint64_t WordKey(const Word& w) {
-  std::uint32_t head;
-  std::memcpy(&head, w.data(), 4);
-  return (static_cast<std::uint64_t>(__builtin_bswap32(head)) << 8) | w[4];
+// (base 256) are the five bytes, most significant first. Built with shifts, so
+// it is the same on every byte order; the first four bytes as one 32-bit value
+// let compilers emit one load and a byte swap for them, as for a memcpy.
+constexpr std::uint64_t WordKey(const Word& w) {
+  const std::uint32_t head = (std::uint32_t{w[0]} << 24) | (std::uint32_t{w[1]} << 16) |
+                             (std::uint32_t{w[2]} << 8) | std::uint32_t{w[3]};
+  return (std::uint64_t{head} << 8) | std::uint64_t{w[4]};
 }
-inline bool WordLess(const Word& a, const Word& b) { return WordKey(a) < WordKey(b); }
-inline bool WordEqual(const Word& a, const Word& b) { return WordKey(a) == WordKey(b); }
+constexpr bool WordLess(const Word& a, const Word& b) { return WordKey(a) < WordKey(b); }
+constexpr bool WordEqual(const Word& a, const Word& b) { return WordKey(a) == WordKey(b); }
+// The same order for sets and maps of words.
+struct WordOrder {
+  bool operator()(const Word& a, const Word& b) const { return WordLess(a, b); }
+};
 
 // Five characters of text as a word: a shorter text is filled with blanks, a longer one cut.
 Word MakeWord(std::string_view text);
@@ -43,8 +49,11 @@ const std::string& FileName();
 
 // Reads the file into the store, showing the progress row on the screen.
 void LoadWordList();
-// Sorts the store and writes the file, when the list changed. A failed write
-// is shown in one line, waits for a key and leaves the list marked changed.
+// Sorts the store and writes the file, when the list changed. Under an
+// exclusive lock on the file it reads the list again, and when another program
+// changed it meanwhile, applies this run's additions and deletions to what is
+// there instead. A failed write is shown in one line, waits for a key and
+// leaves the list marked changed.
 void SaveWordList();
 // The same without any screen output; "" when it worked or there was nothing
 // to save, else what failed.
@@ -52,6 +61,7 @@ std::string SaveWordListQuietly();
 
 void BuildPrefixIndex();
 bool IsKnownWord(std::string_view word);
+// Appends the word (remembered as added, like DeleteEntry's deletions) while AddRoom allows.
 void AppendWord(std::string_view word);
 void PickSecretWord();
 std::string GetSecretWord();
@@ -63,7 +73,9 @@ int AddRoom();  // what is left of the capacity (at most kMaxWords words in all)
 bool ListChanged();
 int Capacity();
 Word Entry(int position);  // 1-based, 1 to Capacity()
-void DeleteEntry(int position);  // overwrites the entry with kDeletedWord
+// Overwrites the entry with kDeletedWord and remembers the word as deleted,
+// so that it stays deleted when another program saved the list meanwhile.
+void DeleteEntry(int position);
 int PrefixIndex(char first, char second);
 
 // Fills the store as a load of these words would (tests, benchmarks).
@@ -73,6 +85,14 @@ void SetSeed(std::optional<std::uint64_t> seed);
 // Appends a word beyond the room a game has (the word list tool), never past
 // kMaxWords entries; false when the list is full.
 bool ImportWord(const Word& w);
+
+// Why a file operation failed: 0 for nothing, an errno value, or one of these.
+inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder stands where the list should be
+inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
+// A short reason for an error, in lower case, at most kMaxReasonLength
+// characters, so that a one-line message holding it is never cut.
+inline constexpr int kMaxReasonLength = 38;
+std::string Reason(int error);
 
 // The file format.
 struct FileImage {
@@ -84,12 +104,43 @@ struct FileImage {
   std::size_t used = 0;       // bytes up to the end of the last group read
   std::size_t size = 0;       // bytes in the file
 };
+// The most bytes a list of `count` words can take: the count field, and for
+// every word its three letters, a group header of its own and room for one
+// empty group. A list is read no further than this, so a load reads at most
+// MaxListBytes(kMaxWords), under 300 KB, however large the file; the largest
+// list written takes under 200 KB.
+constexpr std::size_t MaxListBytes(int count) { return 2 + 9 * static_cast<std::size_t>(count < 0 ? 0 : count); }
+// Decodes a list by the reader rules, reading no further than MaxListBytes.
 FileImage ReadImage(std::span<const unsigned char> bytes);
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted);
 // Writes bytes as the new contents of path, keeping whatever the old file held
-// beyond them, through a temporary file renamed over it. "" or what failed.
+// beyond them, through a temporary file renamed over it, or in place where
+// the folder takes no new file; only over a regular file. Locks the file while
+// it writes. "" or what failed.
 std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes);
-// Reads a whole file; std::nullopt with errno set when it cannot.
-std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path);
+
+// A whole file's bytes, or the error that stopped the read.
+struct FileBytes {
+  std::vector<unsigned char> bytes;
+  int error = 0;  // 0, or as for Reason()
+  explicit operator bool() const { return error == 0; }
+  const std::vector<unsigned char>& operator*() const { return bytes; }
+  const std::vector<unsigned char>* operator->() const { return &bytes; }
+  std::vector<unsigned char> value_or(std::vector<unsigned char> other) const { return error ? other : bytes; }
+};
+// Reads a whole regular file (tests); anything else is kNotRegularFile.
+FileBytes ReadWholeFile(const std::string& path);
+
+// A word list file as the game reads it: under a shared lock, only a regular
+// file, no further than its count field can need.
+struct ListFile {
+  int error = 0;    // the file could not be read: as for Reason()
+  FileImage image;  // else its contents; image.ok says whether they follow the reader rules
+};
+ListFile ReadListFile(const std::string& path);
+// Loads FileName() into the store as LoadWordList does, without any screen
+// output and taking a missing file as an empty list without creating it (the
+// word list tool). "" when it worked, else what failed.
+std::string LoadWordListQuietly();
 
 }  // namespace words

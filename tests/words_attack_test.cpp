@@ -1,0 +1,367 @@
+// The word list attacked: files that are not regular files, file-size limits,
+// huge files, two programs sharing a list, a read-only folder, the leftovers
+// of a killed save. Nothing may be lost, hang or be harmed.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "console/console.h"
+#include "wordtool.h"
+#include "words/words.h"
+#include "words_fixture.h"
+#include "workdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WordAttackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console::Reset();
+    words::SetFileName("ZWORDS.ZOR");
+  }
+  TempWorkDir dir;
+};
+
+// The words of the list file, as the game would load them.
+std::vector<std::string> FileWords(const std::string& path = "ZWORDS.ZOR") {
+  std::vector<std::string> out;
+  for (const words::Word& w : words::ReadListFile(path).image.words) out.push_back(words::ToString(w));
+  return out;
+}
+
+// Loads ZWORDS.ZOR as the game does; "" or what went wrong.
+std::string LoadExpectingReadFailure() {
+  console::Reset();
+  try {
+    words::LoadWordList();
+  } catch (const words::ReadFailure&) {
+    if (Row(1) != "Error trying to read ZWORDS.ZOR file") return "the read failure shows \"" + Row(1) + "\"";
+    return {};
+  }
+  return "loaded " + std::to_string(words::WordCount()) + " words instead of failing";
+}
+
+// Saves a changed list to ZWORDS.ZOR; "" when the save was refused with the
+// message for `reason`, else what happened.
+std::string SaveExpectingRefusal(const std::string& reason) {
+  words::SetList(WordsOf({"ABACK"}));
+  words::AppendWord("BLAME");
+  console::Reset();
+  console::QueueKeys({console::kPause, "x"});
+  words::SaveWordList();
+  const std::string expected = "Could not save ZWORDS.ZOR: " + reason + ". Press a key.";
+  if (Row(3) != expected) return "the save shows \"" + Row(3) + "\"";
+  if (!words::ListChanged()) return "the list is no longer marked changed";
+  return {};
+}
+
+TEST_F(WordAttackTest, AFifoAsTheListIsAReadFailureAndASaveLeavesItAlone) {
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  fs::create_symlink("fifo", "ZWORDS.ZOR");
+  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return SaveExpectingRefusal("not a regular file"); }, 5), "");
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  fs::remove("ZWORDS.ZOR");
+  ASSERT_EQ(mkfifo("ZWORDS.ZOR", 0644), 0);  // the FIFO itself, not a link to it
+  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+}
+
+TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a device (mknod) needs root; not run";
+  // A device of our own, the same as /dev/null, so a fault harms nothing outside the test.
+  if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod refused here: " << strerror(errno);
+  fs::create_symlink("null", "ZWORDS.ZOR");
+  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return SaveExpectingRefusal("not a regular file"); }, 5), "");
+  EXPECT_TRUE(fs::is_character_file("null"));
+  EXPECT_TRUE(fs::is_symlink("ZWORDS.ZOR"));
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 0) << "a file was left beside the device";
+}
+
+TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {
+  fs::create_symlink("/dev/zero", "ZWORDS.ZOR");
+  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  const words::ListFile file = words::ReadListFile("ZWORDS.ZOR");
+  EXPECT_EQ(file.error, words::kNotRegularFile);
+}
+
+// The peak memory of a child that loads and saves the list, in megabytes.
+long PeakMegabytesOfLoadAndSave(std::string& failure) {
+  failure = InChild([] {
+    words::LoadWordList();
+    if (words::WordCount() != 3) return std::string("loaded ") + std::to_string(words::WordCount()) + " words";
+    words::AppendWord("ZEBRA");
+    const std::string error = words::SaveWordListQuietly();
+    if (!error.empty()) return error;
+    return std::string();
+  });
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+TEST_F(WordAttackTest, AGigabyteSparseFileLoadsAndSavesInBoundedMemory) {
+  const long baseline = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+  }();
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "ACORN", "BLAME"})));
+  constexpr off_t kGigabyte = off_t{1} << 30;
+  ASSERT_EQ(truncate("ZWORDS.ZOR", kGigabyte), 0);
+  std::string failure;
+  const long peak = PeakMegabytesOfLoadAndSave(failure);
+  EXPECT_EQ(failure, "");
+  // The child starts as a copy of this process; reading or copying the file
+  // whole would add a gigabyte or two.
+  EXPECT_LT(peak, baseline + 200) << "megabytes at the peak of a load and a save";
+  struct stat st{};
+  ASSERT_EQ(stat("ZWORDS.ZOR", &st), 0);
+  EXPECT_EQ(st.st_size, kGigabyte) << "the old bytes beyond the list stay";
+  EXPECT_LT(st.st_blocks * 512, off_t{1} << 20) << "the hole was written out";
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ACORN", "BLAME", "ZEBRA"}));
+}
+
+TEST_F(WordAttackTest, AListIsReadNoFurtherThanItsCountCanNeed) {
+  // One empty group for each word is read; a file that needs more is a read failure.
+  const auto oneEmptyGroup = Bytes({1, 0, 0, 'X', 'X', 1, 'A', 'B', 'A', 'C', 'K'});
+  EXPECT_EQ(oneEmptyGroup.size(), words::MaxListBytes(1));
+  EXPECT_TRUE(words::ReadImage(oneEmptyGroup).ok);
+  const auto twoEmptyGroups = Bytes({1, 0, 0, 'X', 'X', 0, 'Y', 'Y', 1, 'A', 'B', 'A', 'C', 'K'});
+  const words::FileImage image = words::ReadImage(twoEmptyGroups);
+  EXPECT_FALSE(image.ok);
+  EXPECT_NE(image.error.find("more empty groups than words"), std::string::npos) << image.error;
+  WriteFile("ZWORDS.ZOR", twoEmptyGroups);
+  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_LT(words::MaxListBytes(words::kMaxWords), std::size_t{300000});
+}
+
+TEST_F(WordAttackTest, AFileSizeLimitIsReportedLikeAFullDiskAndLeavesNoTemporaryFile) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(Sequence("QU", 1000))));
+  const auto before = ReadFile("ZWORDS.ZOR");
+  ASSERT_GT(before.size(), 2048u);
+  // The tool itself, so that what its main does with SIGXFSZ is what is tested.
+  const std::string result = InChild([] {
+    rlimit limit{2048, 2048};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("cannot limit the file size");
+    const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("in.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || in < 0 || write(in, "ZEBRA\n", 6) != 6) return std::string("cannot set up the files");
+    close(in);
+    dup2(out, STDERR_FILENO);
+    dup2(out, STDOUT_FILENO);
+    execl(ZORPS_WORDS_TOOL, ZORPS_WORDS_TOOL, "import", "in.txt", static_cast<char*>(nullptr));
+    return std::string("cannot run the tool: ") + strerror(errno);
+  });
+  EXPECT_EQ(result, "exit status 1 ");
+  const auto said = ReadFile("out.txt");
+  EXPECT_EQ(std::string(said.begin(), said.end()), "zorps-words: Could not save ZWORDS.ZOR: file size limit reached\n");
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before);
+  for (const auto& e : fs::directory_iterator(".")) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+TEST_F(WordAttackTest, AnInterruptedWaitForTheLockGivesWay) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  const int holder = open("ZWORDS.ZOR", O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another program's save that never ends
+  const std::string result = InChild([] {
+    struct sigaction sa{};
+    sa.sa_handler = [](int) {};
+    sigaction(SIGUSR1, &sa, nullptr);  // caught, without SA_RESTART, as the game catches SIGTERM
+    words::SetList(WordsOf({"ABACK"}));
+    words::AppendWord("BLAME");
+    const pid_t self = getpid();
+    if (fork() == 0) {
+      usleep(200000);
+      kill(self, SIGUSR1);
+      _exit(0);
+    }
+    const std::string error = words::SaveWordListQuietly();
+    if (error != "Could not save ZWORDS.ZOR: interrupted by a signal") return "the save gave \"" + error + "\"";
+    return std::string();
+  });
+  EXPECT_EQ(result, "");
+  close(holder);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
+}
+
+// --- Two programs, one list ------------------------------------------------
+
+// What a second game does while this one plays: load, change, save, in a child.
+std::string OtherGame(const std::vector<std::string>& add, const std::vector<std::string>& remove) {
+  return InChild([&] {
+    console::Reset();
+    words::LoadWordList();
+    for (const std::string& w : add) words::AppendWord(w);
+    for (int p = 1; p <= words::WordCount(); ++p)
+      for (const std::string& r : remove)
+        if (words::ToString(words::Entry(p)) == r) words::DeleteEntry(p);
+    return words::SaveWordListQuietly();
+  });
+}
+
+std::string ToolImport(const std::string& input) {
+  return InChild([&] {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = wordtool::Run({"import", "-"}, in, out, err);
+    return status == 0 ? std::string() : "import exit " + std::to_string(status) + ": " + err.str();
+  });
+}
+
+void DeleteWord(const std::string& word) {
+  for (int p = 1; p <= words::WordCount() + words::AddedCount(); ++p)
+    if (words::ToString(words::Entry(p)) == word) words::DeleteEntry(p);
+}
+
+TEST_F(WordAttackTest, TwoGamesAndAnImportKeepEveryChangeOfEach) {
+  LoadList({"ABACK", "ACORN", "BLAME", "CRANE", "DRAPE"});
+  words::AppendWord("GAMEA");
+  DeleteWord("BLAME");
+  // Meanwhile a second game adds and deletes, and the tool imports.
+  EXPECT_EQ(OtherGame({"GAMEB"}, {"CRANE"}), "");
+  EXPECT_EQ(ToolImport("TOOLC\nTOOLD\n"), "");
+  words::AppendWord("GAMEE");  // after the others saved
+  DeleteWord("DRAPE");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  const std::vector<std::string> expected = {"ABACK", "ACORN", "GAMEA", "GAMEB", "GAMEE", "TOOLC", "TOOLD"};
+  EXPECT_EQ(FileWords(), expected);
+  // This game's store now holds the merged list, and finds the others' words.
+  EXPECT_EQ(StoredList(), expected);
+  EXPECT_TRUE(words::IsKnownWord("TOOLC"));
+  EXPECT_FALSE(words::ListChanged());
+  // A later save of the other game does not bring back what this one deleted.
+  EXPECT_EQ(OtherGame({"GAMEF"}, {}), "");
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ACORN", "GAMEA", "GAMEB", "GAMEE", "GAMEF", "TOOLC", "TOOLD"}));
+}
+
+TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOurSaveStays) {
+  LoadList({"ABACK", "BLAME"});
+  DeleteWord("BLAME");
+  EXPECT_EQ(OtherGame({"CRANE"}, {}), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "CRANE"}));
+  // After our save the deletion is done with: another game may add the word again.
+  EXPECT_EQ(OtherGame({"BLAME"}, {}), "");
+  words::AppendWord("DRAPE");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "DRAPE"}));
+}
+
+TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
+  LoadList({"ABACK"});
+  words::AppendWord("BLAME");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Another program's save: holds the lock, rewrites the list in place, lets go.
+    const int fd = open("ZWORDS.ZOR", O_RDWR);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+    usleep(300000);
+    const auto bytes = words::EncodeList(WordsOf({"ABACK", "CRANE"}));
+    if (pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) _exit(2);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock holder failed";
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST_F(WordAttackTest, WhenNobodyElseChangedTheListTheBytesAreThoseOfThePlainSave) {
+  // Duplicates, a word above "ZZZZZ" and an old tail: all as the plain save treats them.
+  std::vector<unsigned char> file = words::EncodeList(WordsOf({"ABACK", "ABACK", "BLAME", "CRANE"}));
+  const std::vector<unsigned char> tail = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+  file.insert(file.end(), tail.begin(), tail.end());
+  WriteFile("ZWORDS.ZOR", file);
+  console::Reset();
+  words::LoadWordList();
+  DeleteWord("CRANE");
+  words::AppendWord("ACORN");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  std::vector<unsigned char> expected = words::EncodeList(WordsOf({"ABACK", "ABACK", "ACORN", "BLAME"}));
+  expected.insert(expected.end(), file.begin() + static_cast<long>(expected.size()), file.end());
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), expected);
+}
+
+// --- The folder -------------------------------------------------------------
+
+TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
+  std::vector<unsigned char> file = words::EncodeList(WordsOf(Sequence("AB", 20)));
+  const std::vector<unsigned char> tail(40, 0xAA);
+  file.insert(file.end(), tail.begin(), tail.end());
+  fs::create_directory("ro");
+  WriteFile("ro/ZWORDS.ZOR", file);
+  const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir.path(), rx | fs::perms::owner_write);
+  fs::permissions("ro/ZWORDS.ZOR", fs::perms::all);
+  fs::permissions("ro", rx);
+  const struct stat before = [] {
+    struct stat st{};
+    stat("ro/ZWORDS.ZOR", &st);
+    return st;
+  }();
+  const std::string result = InChild([] {
+    if (!DropRoot()) return std::string("cannot drop root rights");
+    if (access("ro", W_OK) == 0) return std::string("the folder is writable after all");
+    words::SetFileName("ro/ZWORDS.ZOR");
+    console::Reset();
+    words::LoadWordList();
+    DeleteWord("ABAAC");
+    words::AppendWord("ZEBRA");
+    console::Reset();
+    words::SaveWordList();
+    if (Row(3) != "") return "the save says \"" + Row(3) + "\"";
+    if (words::ListChanged()) return std::string("the list is still marked changed");
+    return std::string();
+  });
+  fs::permissions("ro", fs::perms::owner_all);
+  EXPECT_EQ(result, "");
+  std::vector<std::string> want = Sequence("AB", 20);
+  want.erase(want.begin() + 2);  // ABAAC
+  want.push_back("ZEBRA");
+  std::vector<unsigned char> expected = words::EncodeList(WordsOf(want));
+  expected.insert(expected.end(), file.begin() + static_cast<long>(expected.size()), file.end());
+  EXPECT_EQ(ReadFile("ro/ZWORDS.ZOR"), expected);
+  struct stat after{};
+  stat("ro/ZWORDS.ZOR", &after);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
+}
+
+TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {
+  LoadList({"ABACK"});
+  const std::vector<std::string> stale = {".ZWORDS.ZOR.Ab12Cd", ".ZWORDS.ZOR.zzzzzz"};
+  const std::vector<std::string> kept = {".ZWORDS.ZOR.short", ".OTHER.ZOR.Ab12Cd", "ZWORDS.ZOR.Ab12Cd",
+                                         ".ZWORDS.ZOR.Ab12Cd.x"};
+  for (const auto& name : stale) WriteFile(name, {1, 2, 3});
+  for (const auto& name : kept) WriteFile(name, {1, 2, 3});
+  fs::create_directory(".ZWORDS.ZOR.dir123");  // not a file: left alone
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_TRUE(fs::is_directory(".ZWORDS.ZOR.dir123"));
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
+}
+
+}  // namespace
