@@ -50,6 +50,16 @@ XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
 XDG_DATA_HOME=/proc/no-such-folder "$zorps" </dev/null >/dev/null 2>"$tmp/err"
 [ $? = 1 ] && grep -q "cannot create /proc/no-such-folder/zorps" "$tmp/err" || fail "a data folder that cannot be made: $(cat "$tmp/err")"
+XDG_DATA_HOME='/proc/no\cfolder' "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+grep -qF 'cannot create /proc/no\cfolder/zorps' "$tmp/err" || fail "a path is not shown as it is: $(cat "$tmp/err")"
+# A copy that fails, and its clean-up too (a folder that cannot be searched):
+# the launcher still says what went wrong.
+mkdir -p "$tmp/failing"
+printf '#!/bin/sh\nexit 1\n' >"$tmp/failing/cp"
+cp "$tmp/failing/cp" "$tmp/failing/rm"
+chmod +x "$tmp/failing/cp" "$tmp/failing/rm"
+PATH=$tmp/failing:$PATH XDG_DATA_HOME=$tmp/uncopied "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "cannot copy the word list into $tmp/uncopied/zorps" "$tmp/err" || fail "a failed copy: $(cat "$tmp/err")"
 printf '\001\000\001HELLO' >"$tmp/home/.local/share/zorps/ZWORDS.ZOR"
 env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>&1
 [ "$(od -An -tx1 "$tmp/home/.local/share/zorps/ZWORDS.ZOR" | tr -d ' \n')" = 01000148454c4c4f ] || fail "a later run replaced the player's own list"
