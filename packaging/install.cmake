@@ -4,7 +4,7 @@
 #   bin/zorps-words            the word list tool
 #   libexec/zorps/zorps        the game itself
 #   share/zorps/ZWORDS.ZOR     the bundled word list, copied for each player
-#   share/man/man6/zorps.6, share/man/man1/zorps-words.1
+#   share/man/man6/zorps.6, share/man/man1/zorps-words.1 (gzipped in the package)
 #   share/doc/zorps/           README.md, LICENSE-words.txt, copyright
 include(GNUInstallDirs)
 
@@ -45,6 +45,7 @@ guesses, noting known and crossed-off letters in the boxes of an
 80 x 25 full-screen display. Includes zorps-words, a tool to edit the
 word list and to list the words that fit a set of guesses.")
 set(CPACK_GENERATOR DEB)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-pages.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

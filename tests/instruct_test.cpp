@@ -134,6 +134,18 @@ TEST(InstructText, EveryLineKeepsItsScreensIndentsAndLength) {
   EXPECT_TRUE(instruct::TextOf(2).Lines.empty());
 }
 
+// The Untried Letters box ignores known letters: only the guess list and
+// the Possible Letters box show them yellow, and the text must say so.
+TEST(InstructText, KnownLettersScreenNamesTheBoxesThatShowThemYellow) {
+  std::string text;
+  for (std::string_view line : instruct::TextOf(4).Lines) text += " " + std::string(line);
+  std::string words;
+  for (char c : text)
+    if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+  EXPECT_NE(words.find("yellow in the guess list and the Possible Letters box"), std::string::npos) << words;
+  EXPECT_EQ(words.find("other boxes"), std::string::npos) << words;
+}
+
 TEST_F(InstructTest, EachScreenShowsItsTextItsRedFrameAndThePrompt) {
   for (const Layout& l : kLayouts) {
     SCOPED_TRACE("screen " + std::to_string(l.screen));

@@ -54,8 +54,8 @@ constexpr std::string_view kYourGuess[] = {
 constexpr std::string_view kKnownLetters[] = {
     "      When you think a letter is in the secret word, move to the Known",
     "   Letters box and type it there; Backspace erases the last one.  Known",
-    "   letters are shown in yellow in the other boxes.  A letter that is",
-    "   twice in the word can be typed twice, up to five letters in all.",
+    "   letters show yellow in the guess list and the Possible Letters box.",
+    "   A letter that is twice in the word can be typed twice, up to five.",
 };
 
 constexpr std::string_view kScore[] = {

@@ -38,6 +38,8 @@ for args in "--bogus" "-h" "play" "--help --version" "--version x" "--"; do
   grep -q "Usage: zorps" "$tmp/err" || fail "zorps $args: no usage on standard error"
 done
 [ -e "$tmp/home" ] && fail "a usage error made a data folder"
+"$zorps" 'a\cb\n' >/dev/null 2>"$tmp/err" </dev/null
+grep -qF '(given: a\cb\n)' "$tmp/err" || fail "a usage error does not show the arguments as typed: $(cat "$tmp/err")"
 
 # Where the data folder goes, without a terminal (the game then ends at once
 # with status 1, after the launcher has made and seeded the folder).
@@ -48,9 +50,26 @@ XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
 XDG_DATA_HOME=/proc/no-such-folder "$zorps" </dev/null >/dev/null 2>"$tmp/err"
 [ $? = 1 ] && grep -q "cannot create /proc/no-such-folder/zorps" "$tmp/err" || fail "a data folder that cannot be made: $(cat "$tmp/err")"
+XDG_DATA_HOME='/proc/no\cfolder' "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+grep -qF 'cannot create /proc/no\cfolder/zorps' "$tmp/err" || fail "a path is not shown as it is: $(cat "$tmp/err")"
+# A copy that fails, and its clean-up too (a folder that cannot be searched):
+# the launcher still says what went wrong.
+mkdir -p "$tmp/failing"
+printf '#!/bin/sh\nexit 1\n' >"$tmp/failing/cp"
+cp "$tmp/failing/cp" "$tmp/failing/rm"
+chmod +x "$tmp/failing/cp" "$tmp/failing/rm"
+PATH=$tmp/failing:$PATH XDG_DATA_HOME=$tmp/uncopied "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "cannot copy the word list into $tmp/uncopied/zorps" "$tmp/err" || fail "a failed copy: $(cat "$tmp/err")"
 printf '\001\000\001HELLO' >"$tmp/home/.local/share/zorps/ZWORDS.ZOR"
 env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>&1
 [ "$(od -An -tx1 "$tmp/home/.local/share/zorps/ZWORDS.ZOR" | tr -d ' \n')" = 01000148454c4c4f ] || fail "a later run replaced the player's own list"
+mkdir -p "$tmp/linked/zorps"
+ln -s "$tmp/not-mounted/ZWORDS.ZOR" "$tmp/linked/zorps/ZWORDS.ZOR"
+XDG_DATA_HOME=$tmp/linked "$zorps" </dev/null >/dev/null 2>&1
+[ -L "$tmp/linked/zorps/ZWORDS.ZOR" ] || fail "the first run replaced a link to the player's list whose target is missing"
+odd="$tmp/a b;\$(touch $tmp/ran)\`touch $tmp/ran\`*&"
+XDG_DATA_HOME=$odd "$zorps" </dev/null >/dev/null 2>&1
+cmp -s "$odd/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" && [ ! -e "$tmp/ran" ] || fail "a data folder with blanks and shell characters: $(ls -A "$tmp")"
 
 # The game in a terminal, in a fresh data folder: a word added during a game
 # is saved there, and the bundled list stays as it was.
@@ -91,7 +110,15 @@ if command -v man >/dev/null 2>&1; then
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page" >"$tmp/page" 2>"$tmp/warn" || fail "man -l $page failed: $(cat "$tmp/warn")"
     [ -s "$tmp/warn" ] && fail "man -l --warnings $page: $(cat "$tmp/warn")"
     grep -q "SYNOPSIS" "$tmp/page" || fail "man -l $page shows no synopsis"
+    # As Debian's checks render it: wide, straight to the formatter.
+    LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=120 man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page" >/dev/null 2>"$tmp/warn"
+    [ -s "$tmp/warn" ] && fail "man -l --warnings $page at 120 columns: $(cat "$tmp/warn")"
     grep -q "^\.TH .* \"$("$zorps" --version)\"" "$prefix/share/man/$page" || fail "$page is not for $("$zorps" --version)"
+  done
+  # The keys that work on every screen, and every signal that saves the list.
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man6/zorps.6" >"$tmp/page" 2>/dev/null
+  for key in 'Ctrl+C' 'Ctrl+\' 'Ctrl+L' 'Ctrl+Z' SIGINT SIGQUIT SIGTERM SIGHUP; do
+    grep -qF -- "$key" "$tmp/page" || fail "zorps(6) does not name $key"
   done
 else
   echo "install: man is not installed (Debian package man-db): the manual pages were not rendered"

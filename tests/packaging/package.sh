@@ -20,7 +20,7 @@ deb=$(find "$tmp" -maxdepth 1 -name 'zorps_*.deb')
 echo "package: $(basename "$deb")"
 dpkg-deb -c "$deb" | tee "$tmp/contents"
 for f in ./usr/bin/zorps ./usr/bin/zorps-words ./usr/libexec/zorps/zorps ./usr/share/zorps/ZWORDS.ZOR \
-  ./usr/share/man/man6/zorps.6 ./usr/share/man/man1/zorps-words.1 \
+  ./usr/share/man/man6/zorps.6.gz ./usr/share/man/man1/zorps-words.1.gz \
   ./usr/share/doc/zorps/README.md ./usr/share/doc/zorps/LICENSE-words.txt ./usr/share/doc/zorps/copyright; do
   awk '{ print $6 }' "$tmp/contents" | grep -qx -- "$f" || fail "the package lacks $f"
 done
