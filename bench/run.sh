@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release) and runs them: the word list benchmark, then
-# the terminal script (CPU while waiting, bytes sent).
+# Builds the benchmarks (Release, in build-bench/) and runs every one of them:
+# the word list benchmark, candidates --best, start-up and key latency through
+# a pty, and the tmux scripts (CPU while waiting, bytes sent) of the menu and
+# Your Guess, the deduction boxes, the word list screens and the tour. Ends
+# with a table of every figure and its target, ready for bench/README.md.
+# Arguments go to the word list benchmark (e.g. --benchmark_repetitions=5).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,10 +14,79 @@ need_tests
 # shellcheck disable=SC2046
 cmake -S . -B build-bench $(generator) -DCMAKE_BUILD_TYPE=Release -DZORPS_BENCH=ON -DZORPS_TESTS=OFF >/dev/null
 cmake --build build-bench >/dev/null
-build-bench/bench/words_bench "$@"
+game=$root/build-bench/zorps
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+failed=()
+# Runs one benchmark, showing its output and keeping it for the table.
+step() {
+  echo "== $*"
+  if ! "$@" 2>&1 | tee -a "$log"; then failed+=("$1"); fi
+  echo
+}
+step build-bench/bench/words_bench "$@"
+step build-bench/bench/candidates_bench
+step build-bench/bench/pty_bench "$game"
+step bench/terminal.sh "$game"
+step bench/boxes.sh "$game"
+step bench/browser.sh "$game"
+step bench/tour.sh "$game"
+
+# The last number on the first line of the log that holds TEXT.
+last() { grep -F -m1 -- "$1" "$log" | grep -oE '[0-9]+(\.[0-9]+)?' | tail -n1 || true; }
+# The first number after TEXT on the first line that holds it.
+after() {
+  grep -F -m1 -- "$1" "$log" |
+    awk -v t="$1" '{ s = substr($0, index($0, t) + length(t)); if (match(s, /[0-9]+(\.[0-9]+)?/)) print substr(s, RSTART, RLENGTH) }' || true
+}
+# A Google Benchmark row: its real time with the unit.
+bm() { grep -E -m1 "^$1 " "$log" | awk '{ print $2 " " $3 }' || true; }
+# The number after "95th" on the first line that holds TEXT.
+p95() { grep -F -m1 -- "$1" "$log" | sed 's/.*95th//' | grep -oE '[0-9]+(\.[0-9]+)?' | head -n1 || true; }
+row() { printf '| %s | %s | %s |\n' "$1" "$2" "$3"; }
+
+tour_cpu=$(grep -E '^[0-9]+ .*CPU seconds in 3 s waiting' "$log" | awk '{ print $NF }' | sort -n | tail -n1 || true)
+echo "== Figures for bench/README.md ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
 echo
-build-bench/bench/candidates_bench
-echo
-bench/terminal.sh "$root/build-bench/zorps"
-echo
-bench/browser.sh "$root/build-bench/zorps"
+row "Figure" "Measured" "Target"
+row "---" "---" "---"
+row "CPU in 3 s waiting at the main menu" "$(last 'waiting at the menu:') s" "0.00 s"
+row "CPU in 3 s waiting in Your Guess" "$(last 'waiting in Your Guess:') s" "0.00 s"
+row "CPU in 3 s waiting in Known Letters" "$(last 'waiting in Known Letters:') s" "0.00 s"
+row "CPU in 3 s waiting in Possible Letters" "$(last 'waiting in Possible Letters:') s" "0.00 s"
+row "CPU in 3 s waiting in Notes" "$(last 'waiting in Notes:') s" "0.00 s"
+row "CPU in 3 s waiting at the word list menu" "$(last 'waiting at the word list menu:') s" "0.00 s"
+row "CPU in 3 s waiting in the browser" "$(last 'waiting in the browser:') s" "0.00 s"
+row "CPU in 3 s waiting on the add-words screen" "$(last 'waiting on the add-words screen:') s" "0.00 s"
+row "CPU in 3 s waiting, worst of the 13 tour screens" "${tour_cpu} s" "0.00 s"
+row "Bytes for the whole main menu" "$(last 'bytes written for the whole main menu:')" "one screen"
+row "Bytes after a key that changes nothing" "$(last 'bytes written after a key that changes nothing:')" "0"
+row "Bytes for a full play screen (first draw of a game)" "$(last 'bytes written for a full play screen')" "one screen"
+row "Bytes for one letter typed in Your Guess" "$(last 'bytes written for one letter typed in Your Guess:')" "one changed cell"
+row "Bytes for one toggle in Possible Letters (1 cell changes)" "$(last 'Z (1 cell changes):')" "about one letter per changed cell"
+row "Bytes for one toggle in Possible Letters (3 cells change)" "$(last 'Q (3 cells change):')" "about one letter per changed cell"
+row "Bytes for one note character" "$(last 'bytes for one note character (1 cell):')" "one changed cell"
+row "Bytes for one browser move (Down)" "$(last 'one arrow move (Down):')" "two changed words"
+row "Bytes for one browser move (Right)" "$(last 'one arrow move (Right):')" "two changed words"
+row "Bytes for one browser page (PgDn)" "$(last 'one PgDn (a whole new page):')" "one page of words"
+row "Start-up to the drawn menu, 32,767 words (median)" "$(after 'with 32767 words: median') ms" "< 100 ms"
+row "Start-up to the drawn menu, 32,767 words (95th percentile)" "$(p95 'with 32767 words:') ms" "< 100 ms"
+row "Start-up to the drawn menu, empty list (median)" "$(after 'with 0 words:     median') ms" "(for comparison)"
+row "Load of 32,767 words with the prefix index" "$(bm BM_LoadWithPrefixIndex)" "< 10 ms"
+row "Floor of a load: read and copy the file" "$(bm BM_ReadAndCopyFloor)" "(for comparison)"
+row "Lookup of a listed word" "$(bm BM_IsKnownWordHit)" "< 1 us"
+row "Lookup of an unlisted word, 200 words appended" "$(bm BM_IsKnownWordMissWithFullTail)" "< 1 us"
+row "Save of 32,767 words, 200 appended" "$(bm BM_SaveWith200Appended)" "< 100 ms"
+row "Key to screen, game (median)" "$(after 'game, to the last byte:  median') us" ""
+row "Key to screen, game (95th percentile)" "$(p95 'game, to the last byte:') us" ""
+row "Raw echo through the same pty (median)" "$(after 'raw echo:                median') us" ""
+row "Raw echo through the same pty (95th percentile)" "$(p95 'raw echo:') us" ""
+row "Latency ratio game / echo (median)" "$(after 'ratio game / echo:       median') x" "<= 2 x"
+row "Latency ratio game / echo (95th percentile)" "$(p95 'ratio game / echo:') x" "<= 2 x"
+row "candidates --best over the bundled list" "$(after 'whole command (read, filter, best, print):') ms" "< 1000 ms"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Measures what a player feels of the terminal path: CPU used while the game
-# waits for a key, and the bytes it sends to the terminal.
+# waits for a key, and the bytes it sends to the terminal (the whole menu, the
+# whole play screen of a new game, one typed letter).
 # Usage: bench/terminal.sh [path/to/zorps]  (default: a Release build in build/)
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin=$(realpath "${1:-$root/build/zorps}")
 if [ -z "${1:-}" ]; then
   "$root/play" --build-only >/dev/null || exit 1
 fi
+bin=$(realpath "${1:-$root/build/zorps}")  # after the build, which may have made it
 source "$root/tests/e2e/lib.sh"
 e2e_tempdir work
 list=$(dirname "$bin")/ZWORDS.ZOR
@@ -50,9 +51,11 @@ quiet
 printf 'bytes written after a key that changes nothing: %6d\n' "$(( $(size) - start ))"
 
 if [ -n "${ZORPS_BENCH_GAME:-1}" ] && [ -s "$work/ZWORDS.ZOR" ]; then
+  start=$(size)
   e2e_keys 1
   e2e_wait_for "Your Guess" >/dev/null || exit 0
   quiet
+  printf 'bytes written for a full play screen (first draw):%5d\n' "$(( $(size) - start ))"
   printf 'CPU seconds used in 3 s waiting in Your Guess:  %6.2f\n' "$(idle_cpu)"
   start=$(size)
   e2e_keys a

@@ -167,6 +167,7 @@ std::string InputLine(std::string_view prompt) {
 }
 
 Cell CellAt(int row, int col) { return screen.at(row - 1).at(col - 1); }
+const std::array<Cell, kCols>& RowAt(int row) { return screen.at(row - 1); }
 
 std::string TextAt(int row, int col, int length) {
   std::string s;

@@ -3,6 +3,7 @@
 // mirrors it onto a real terminal, and tests read it back directly.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ std::string InputLine(std::string_view prompt);
 
 // Reading the model back.
 Cell CellAt(int row, int col);
+// A whole row (1 to kRows), its cells in column order: for the driver, which
+// compares the model with what the terminal shows at every wait.
+const std::array<Cell, kCols>& RowAt(int row);
 std::string TextAt(int row, int col, int length);
 int CursorRow();
 int CursorCol();

@@ -232,9 +232,13 @@ void Mirror() {
     s.shownBorder = console::Border();
   }
   for (int r = 1; r <= console::kRows; ++r) {
+    const auto& row = console::RowAt(r);
+    auto& shownRow = s.shown[r - 1];
+    // Most rows are unchanged after a key: one comparison of the whole row.
+    if (!s.fullRepaint && shownRow == row) continue;
     for (int c = 1; c <= console::kCols; ++c) {
-      const console::Cell cell = console::CellAt(r, c);
-      auto& old = s.shown[r - 1][c - 1];
+      const console::Cell& cell = row[c - 1];
+      auto& old = shownRow[c - 1];
       if (s.fullRepaint || !(old == cell)) {
         PutCell(top + r - 1, left + c - 1, cell);
         old = cell;
@@ -434,6 +438,14 @@ bool StartCurses(std::string& error) {
   // ncurses stops an update half way when keys are waiting and finishes it at
   // its next read; keys are not read through ncurses, so it must not stop.
   typeahead(-1);
+  // Until its screen has once been given back and taken again, ncurses
+  // flushes its output at every cursor move, so one update went out in two or
+  // three writes, each a wake-up of the terminal. Giving the screen back and
+  // taking it again now, before anything is drawn, makes an update one write.
+  // Taking it back leaves the keypad mode off (as after Ctrl+Z).
+  endwin();
+  doupdate();
+  keypad(stdscr, TRUE);
   return true;
 }
 

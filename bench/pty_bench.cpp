@@ -1,0 +1,301 @@
+// Start-up and key-to-screen latency of the game, measured through a
+// pseudo-terminal of our own (80 x 25, TERM=xterm-256color, a UTF-8 locale).
+//
+// Start-up: from just before the game is started to the last byte of the drawn
+// main menu, with the largest list the file allows (32,767 words) and, for
+// comparison, an empty one.
+//
+// Latency: the game waits in Your Guess; a letter and then Backspace are sent,
+// one at a time, and the time is taken from the write of the key to the last
+// byte of the game's answer (and to its first byte). The same is done, in
+// turn with the game, for a raw echo (this program started again with
+// --echo: the terminal in raw mode, every byte read written straight back) on
+// an identical pseudo-terminal. The target is a median within 2x of the echo.
+//
+// Usage: pty_bench path/to/zorps [rounds]
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWords = 32767;  // the largest count the file's 16-bit field allows
+constexpr const char* kMenuText = "Press number of your choice";
+constexpr const char* kGuessText = "Your Guess";
+
+double Us(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+[[noreturn]] void Die(const std::string& what) {
+  std::fprintf(stderr, "pty_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// Writes a word list file of `count` distinct random words: the count, then
+// groups of at most 31 words that share their first two letters.
+void WriteList(const std::string& path, int count) {
+  std::mt19937 rng(12);
+  std::uniform_int_distribution<int> letter('A', 'Z');
+  std::set<std::string> words;
+  while (static_cast<int>(words.size()) < count) {
+    std::string w(5, 'A');
+    for (char& c : w) c = static_cast<char>(letter(rng));
+    words.insert(w);
+  }
+  const std::vector<std::string> list(words.begin(), words.end());
+  std::string bytes{static_cast<char>(count & 0xff), static_cast<char>(count >> 8)};
+  for (std::size_t start = 0; start < list.size();) {
+    std::size_t end = start + 1;
+    while (end < list.size() && end - start < 31 && list[end].compare(0, 2, list[start], 0, 2) == 0) ++end;
+    bytes += static_cast<char>(end - start);
+    bytes += list[start].substr(0, 2);
+    for (std::size_t i = start; i < end; ++i) bytes += list[i].substr(2);
+    start = end;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+    Die("cannot write " + path);
+}
+
+// A program running on a pseudo-terminal of 80 x 25; `master` is our side.
+struct Child {
+  pid_t pid = -1;
+  int master = -1;
+};
+
+Child Start(const std::vector<std::string>& argv, const std::string& dir) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  Child c;
+  c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
+  if (c.pid < 0) Die(std::string("forkpty: ") + std::strerror(errno));
+  if (c.pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return c;
+}
+
+void Stop(Child& c) {
+  if (c.pid > 0) {
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, nullptr, 0);
+  }
+  if (c.master >= 0) close(c.master);
+  c = Child{};
+}
+
+// Reads what is there within `ms` milliseconds; appends it to `out` and
+// notes the time the last byte came. False when nothing came.
+bool ReadSome(int fd, int ms, std::string& out, Clock::time_point& last) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0) return false;
+  char buf[65536];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  if (n <= 0) return false;  // the program ended (EIO on the master)
+  last = Clock::now();
+  out.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+// The text of the stream without its escape sequences (CSI and two-byte ones).
+std::string Plain(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\033') {
+      out += s[i];
+      continue;
+    }
+    if (i + 1 < s.size() && s[i + 1] == '[') {
+      i += 2;
+      while (i < s.size() && !(s[i] >= 0x40 && s[i] <= 0x7e)) ++i;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Reads until `text` has been shown and the program has then been quiet for
+// `quietMs`; returns the time of the last byte. Gives up after 10 s.
+Clock::time_point WaitDrawn(Child& c, const char* text, std::string& out, int quietMs = 300) {
+  Clock::time_point last{};
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  bool seen = false;
+  while (Clock::now() < deadline) {
+    if (ReadSome(c.master, quietMs, out, last)) {
+      if (!seen) seen = Plain(out).find(text) != std::string::npos;
+    } else if (seen) {
+      return last;
+    }
+  }
+  Die(std::string("the game never showed \"") + text + "\"");
+}
+
+double StartUpUs(const std::string& game, const std::string& dir) {
+  std::string out;
+  const auto t0 = Clock::now();
+  Child c = Start({game}, dir);
+  const auto drawn = WaitDrawn(c, kMenuText, out);
+  Stop(c);
+  return Us(drawn - t0);
+}
+
+struct Stats {
+  double median, p95, min;
+};
+
+Stats Of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) {
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
+  };
+  return {at(0.5), at(0.95), v.front()};
+}
+
+// One key and its answer: the time to the first and to the last byte.
+struct Answer {
+  double first, last;
+  std::size_t bytes;
+};
+
+// Sends `key` and reads the answer: `expect` bytes, or (expect 0) what comes
+// until 100 ms of quiet.
+Answer Send(Child& c, char key, std::size_t expect) {
+  std::string out;
+  Clock::time_point first{}, last{};
+  const auto t0 = Clock::now();
+  if (write(c.master, &key, 1) != 1) Die("cannot write a key");
+  while (expect == 0 || out.size() < expect) {
+    if (!ReadSome(c.master, expect == 0 ? (out.empty() ? 2000 : 100) : 2000, out, last)) {
+      if (expect == 0 && !out.empty()) break;
+      Die("no answer to a key");
+    }
+    if (first == Clock::time_point{}) first = last;
+  }
+  return {Us(first - t0), Us(last - t0), out.size()};
+}
+
+int Echo() {
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+    cfmakeraw(&t);
+    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  }
+  char buf[256];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) return 0;
+    if (write(STDOUT_FILENO, buf, static_cast<std::size_t>(n)) != n) return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return Echo();
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: pty_bench path/to/zorps [rounds]\n");
+    return 2;
+  }
+  const std::string game = std::filesystem::absolute(argv[1]).string();
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 500;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-pty-bench-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) Die("cannot make a temporary folder");
+  const std::string full = tmpl + "/full", empty = tmpl + "/empty";
+  std::filesystem::create_directory(full);
+  std::filesystem::create_directory(empty);
+  WriteList(full + "/ZWORDS.ZOR", kWords);
+  WriteList(empty + "/ZWORDS.ZOR", 0);
+
+  // Start-up, alternating the two lists.
+  constexpr int kStarts = 15;
+  std::vector<double> startFull, startEmpty;
+  for (int i = 0; i < kStarts; ++i) {
+    startFull.push_back(StartUpUs(game, full));
+    startEmpty.push_back(StartUpUs(game, empty));
+  }
+  const Stats sf = Of(startFull), se = Of(startEmpty);
+  std::printf("start-up to the drawn menu (exec to its last byte, 80 x 25 pty), %d starts each:\n", kStarts);
+  std::printf("  with %d words: median %7.2f ms   95th %7.2f ms   min %7.2f ms   target < 100 ms\n", kWords,
+              sf.median / 1000, sf.p95 / 1000, sf.min / 1000);
+  std::printf("  with 0 words:     median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", se.median / 1000, se.p95 / 1000,
+              se.min / 1000);
+
+  // Latency: the game in Your Guess beside a raw echo, keys sent in turn.
+  std::string out;
+  Child g = Start({game}, full);
+  WaitDrawn(g, kMenuText, out);
+  out.clear();
+  if (write(g.master, "1", 1) != 1) Die("cannot write a key");
+  WaitDrawn(g, kGuessText, out);
+  Child e = Start({self, "--echo"}, full);
+  usleep(200 * 1000);  // let the echo set raw mode before the first key
+  {
+    std::string junk;
+    Clock::time_point t;
+    while (ReadSome(e.master, 50, junk, t)) {
+    }
+  }
+  // The first letter and Backspace, with quiet to end them, give the sizes.
+  const std::size_t letterBytes = Send(g, 'a', 0).bytes;
+  const std::size_t eraseBytes = Send(g, '\177', 0).bytes;
+  std::vector<double> gameLast, gameFirst, echoLast;
+  for (int i = 0; i < rounds + 20; ++i) {
+    const bool kept = i >= 20;  // the first 20 rounds warm up
+    const char key = (i % 2) ? '\177' : 'a';
+    const Answer a = Send(g, key, key == 'a' ? letterBytes : eraseBytes);
+    const Answer b = Send(e, key, 1);
+    if (kept) {
+      gameLast.push_back(a.last);
+      gameFirst.push_back(a.first);
+      echoLast.push_back(b.last);
+    }
+  }
+  {
+    // Nothing may follow the answers counted.
+    std::string extra;
+    Clock::time_point t;
+    if (ReadSome(g.master, 100, extra, t)) Die("the game sent more than its answers");
+  }
+  Stop(e);
+  Stop(g);
+  std::filesystem::remove_all(tmpl);
+
+  const Stats gl = Of(gameLast), gf = Of(gameFirst), el = Of(echoLast);
+  std::printf("\nkey-to-screen latency through an 80 x 25 pty, %d keys (a letter, then Backspace, in Your Guess;\n",
+              rounds);
+  std::printf("answers of %zu and %zu bytes) in turn with a raw echo of each key:\n", letterBytes, eraseBytes);
+  std::printf("  game, to the last byte:  median %7.1f us   95th %7.1f us\n", gl.median, gl.p95);
+  std::printf("  game, to the first byte: median %7.1f us   95th %7.1f us\n", gf.median, gf.p95);
+  std::printf("  raw echo:                median %7.1f us   95th %7.1f us\n", el.median, el.p95);
+  std::printf("  ratio game / echo:       median %7.2f x    95th %7.2f x    target <= 2 x\n", gl.median / el.median,
+              gl.p95 / el.p95);
+  return 0;
+}
