@@ -34,6 +34,11 @@ enum class ColourMode { kNone, kEight, kSixteen };
 // SIGCONT, after which the keypad goes back into application mode.
 constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
 constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
+// The signals the game's own writes raise: a file grown past the size limit
+// (ulimit -f) and a closed pipe. Left at their default they would kill the game
+// with the terminal still raw; ignored, the write fails and the save says so.
+constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
+constexpr int kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
 
 // Everything the driver keeps, in one place.
 struct State {
@@ -43,8 +48,8 @@ struct State {
   volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
   int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
 
-  bool handlersInstalled = false;                      // kCaught are ours until close
-  std::array<struct sigaction, kCaughtCount> oldActions{};  // what they were before
+  bool handlersInstalled = false;  // kCaught and kIgnored are ours until close
+  std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
   SCREEN* screen = nullptr;                            // ncurses' screen while open
   bool utf8 = false;                                   // the locale's characters are UTF-8
   ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
@@ -393,12 +398,17 @@ void InstallHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
   for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
   s.handlersInstalled = true;
 }
 
 void RemoveHandlers() {
   if (!s.handlersInstalled) return;
   for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
+  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &s.oldActions[kCaughtCount + i], nullptr);
   s.handlersInstalled = false;
 }
 

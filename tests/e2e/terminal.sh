@@ -66,6 +66,24 @@ e2e_keys 'C-\'
 e2e_expect_restored $((128 + 3))
 cmp -s "$quit/ZWORDS.ZOR" <(printf '\002\000\001HELLO\001LEVEL') || fail "not saved at SIGQUIT: $(od -c "$quit/ZWORDS.ZOR")"
 
+# Under a file-size limit (ulimit -f) the save's write raises SIGXFSZ: it must
+# fail and be named, not kill the game with the terminal raw.
+e2e_restart
+e2e_tempdir limit
+printf '\001\000\001HELLO' >"$limit/ZWORDS.ZOR"
+E2E_FSIZE=0 e2e_start "$bin" "$limit"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+e2e_keys L E V E L Enter
+e2e_wait_for "Unknown word." || fail "no question"
+e2e_keys Y
+e2e_wait_for "║ LEVEL" || fail "guess not recorded"
+e2e_keys C-c
+e2e_expect_restored $((128 + 2))
+e2e_screen | grep -q "zorps: Could not save ZWORDS.ZOR" || fail "the failed save is not named: $(e2e_screen)"
+cmp -s "$limit/ZWORDS.ZOR" <(printf '\001\000\001HELLO') || fail "the word list changed: $(od -c "$limit/ZWORDS.ZOR")"
+
 # Without an alternate screen the last screen stays under the prompt: it must
 # be blank, on every way out (choice 4, Ctrl+C), with no blue left.
 for term in vt100 linux; do
