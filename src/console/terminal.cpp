@@ -292,6 +292,9 @@ void CheckSignals() {
     // to its next read of a key, and keys are not read through ncurses.
     s.resumed = 0;
     keypad(stdscr, TRUE);
+    // The window may have changed size while the game was stopped, and the
+    // SIGWINCH went to the shell then: take the size as it is now.
+    ApplyResize();
   }
 }
 

@@ -148,6 +148,15 @@ for i in $(seq 1 40); do
   sleep 0.05
 done
 [ "$(tm display-message -p -t game '#{keypad_flag}')" = 1 ] || fail "keypad mode not back on after fg"
+# A window made smaller while the game is stopped: the game was not told
+# (the shell had the terminal), so coming back must look at the size itself.
+e2e_keys C-z
+e2e_wait_for "Stopped" || fail "the second Ctrl+Z did not suspend the game"
+e2e_resize 80 24 || fail "no resize to 80 x 24"
+e2e_keys fg Enter
+e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice after fg in a smaller window"
+e2e_resize 80 25 || fail "no resize back to 80 x 25"
+e2e_wait_for "Press number of your choice" || fail "no menu after growing the window again"
 e2e_keys 4
 e2e_wait_for '$ ' || fail "no prompt after quitting"
 
