@@ -25,6 +25,7 @@ TEST(KeyMap, TerminalKeysBecomeTheGamesCodes) {
       {0x20AC, false, ""},                      // € has no code page 437 code
       {0x263A, false, ""},                      // a glyph of a control code is dropped
       {KEY_F(1), true, console::Extended(59)},  {KEY_MOUSE, true, ""},
+      {0, false, ""},                           // Ctrl+Space: not half an extended key
   };
   for (const Case& c : cases) EXPECT_EQ(terminal::MapKey(c.code, c.isKeyCode), c.key) << c.code;
 }
@@ -67,6 +68,10 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
       {"\xc3", true, true, Kind::kKey, 1, ""},           // half a character
       {"\xa9", false, true, Kind::kKey, 1, ""},          // not the start of a character
       {"\xc3" "a", false, true, Kind::kKey, 1, ""},      // broken off; the a is the next key
+      {"\xc0\x9b", false, true, Kind::kKey, 2, ""},      // overlong forms of Esc and Enter
+      {"\xe0\x80\x8d", false, true, Kind::kKey, 3, ""},
+      {"\xf0\x80\x80\x9b", false, true, Kind::kKey, 4, ""},
+      {"\xc2\xa2", false, true, Kind::kKey, 2, "\x9b"},  // ¢, a true two-byte character, still counts
   };
   for (const Case& c : cases) {
     const terminal::Decoded d = terminal::DecodeKey(c.input, c.timedOut, c.utf8);

@@ -657,6 +657,10 @@ Decoded DecodeCharacter(std::string_view input, bool timedOut, bool utf8) {
     if ((c & 0xc0) != 0x80) return Key(i, {});  // broken off: drop what came
     cp = (cp << 6) | (c & 0x3f);
   }
+  // An overlong form (C0 9B is an Esc in disguise), a surrogate or a code
+  // past Unicode is no character: dropped like any other broken one.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[need] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return Key(need, {});
   return Key(need, MapKey(static_cast<int>(cp), false));
 }
 
@@ -698,6 +702,9 @@ std::string MapKey(int code, bool isKeyCode) {
   switch (code) {
     case 8: case 127: return std::string(1, console::kBackspace);
     case 10: case 13: return std::string(1, console::kEnter);
+    // Ctrl+Space sends NUL, which alone would read as the first half of an
+    // extended key and take the next key with it.
+    case 0: return {};
     default: break;
   }
   if (code >= 0 && code < 32) return std::string(1, static_cast<char>(code));
