@@ -429,6 +429,10 @@ void AskForGameSize() {
 }
 
 bool StartCurses(std::string& error) {
+  // The size comes from the terminal itself: LINES and COLUMNS left in the
+  // environment by a shell or a script may be stale, and ncurses would
+  // otherwise prefer them (use_env's default) to the real size.
+  use_tioctl(TRUE);
   s.screen = newterm(nullptr, stdout, stdin);
   if (!s.screen) {
     const char* term = std::getenv("TERM");

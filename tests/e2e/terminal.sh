@@ -32,6 +32,17 @@ e2e_screen | sed -n 17p | grep -q "^                        ║               4.
 e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_settle
 
+# Stale LINES and COLUMNS in the environment do not hide the real size: an
+# 80 x 25 terminal shows the menu, not the notice, and not a shifted screen.
+e2e_restart
+E2E_ENV="LINES=24 COLUMNS=100" e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "LINES=24: no menu in an 80 x 25 terminal"
+e2e_settle
+[ "$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)" = 16 ] || fail "LINES and COLUMNS moved the screen: $(e2e_screen)"
+e2e_restart
+e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+
 # SIGTERM ends the game in order, with the terminal restored.
 kill -TERM "$(e2e_pid)"
 e2e_expect_restored $((128 + 15))
