@@ -61,6 +61,7 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
       {"\x1bX", true, true, Kind::kKey, 2, ""},
       {"\x1b\xc3\xa9", false, true, Kind::kKey, 3, ""},  // Alt+é
       {"\x1b\x1b[A", false, true, Kind::kKey, 4, ""},    // Alt+Up
+      {"\x1b\x1bx", false, true, Kind::kKey, 2, ""},     // Alt+Esc; the x is the next key
       {"\x1b[", true, true, Kind::kKey, 2, ""},          // a sequence that never finished
       {"\x1b[1", true, true, Kind::kKey, 3, ""},
       {"\x0c", false, true, Kind::kRepaint, 1, ""},      // Ctrl+L
@@ -80,6 +81,16 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
     EXPECT_EQ(d.length, c.length);
     EXPECT_EQ(d.key, c.key);
   }
+}
+
+TEST(KeyDecoding, APastedRunOfEscsGoesTwoAtATime) {
+  // Each pair is Alt+Esc, dropped; the decoding looks no deeper than the pair,
+  // however long the run (it once nested once for every Esc and overflowed the stack).
+  const std::string run(1'000'000, console::kEsc);
+  const terminal::Decoded d = terminal::DecodeKey(run, false, true);
+  EXPECT_EQ(d.kind, terminal::Decoded::Kind::kKey);
+  EXPECT_EQ(d.length, 2u);
+  EXPECT_EQ(d.key, "");
 }
 
 TEST(KeyDecoding, AnEscWaitsBrieflyAndABegunSequenceWaitsLonger) {

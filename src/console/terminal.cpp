@@ -668,6 +668,36 @@ Decoded DecodeCharacter(std::string_view input, bool timedOut, bool utf8) {
   return Key(need, MapKey(static_cast<int>(cp), false));
 }
 
+// A key that begins with Esc. `altMayFollow` says an Esc followed by a key is
+// Alt with that key; an Esc after an Esc is looked at with it false, one level
+// only, so a pasted run of Escs cannot nest the decoding deeper and deeper.
+Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, bool altMayFollow) {
+  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
+  // The terminal's own key strings first: they may take a form of their own.
+  bool longer = false;
+  for (const auto& [seq, code] : s.keyStrings) {
+    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
+    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
+  }
+  if (longer && !timedOut) return More(kRestDelayMs);
+  const std::string_view rest = input.substr(1);
+  if (rest[0] == '[' || rest[0] == 'O') {
+    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
+    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
+    const std::string_view seq = rest.substr(0, n);
+    for (const Sequence& q : kSequences)
+      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
+    return Key(1 + n, {});  // a sequence the game has no use for
+  }
+  // Esc, and what follows is a key of its own.
+  if (!altMayFollow) return Key(1, std::string(1, console::kEsc));
+  // Alt with a key: Esc and the key's own bytes, dropped whole.
+  const Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, false)
+                                                 : DecodeCharacter(rest, timedOut, utf8);
+  if (inner.kind == Decoded::Kind::kMore) return inner;
+  return Key(1 + inner.length, {});
+}
+
 }  // namespace
 
 Session::Session() { opened_ = Open(error_); }
@@ -720,27 +750,7 @@ std::string MapKey(int code, bool isKeyCode) {
 Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8) {
   if (input.empty()) return More(-1);
   if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
-  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
-  // The terminal's own key strings first: they may take a form of their own.
-  bool longer = false;
-  for (const auto& [seq, code] : s.keyStrings) {
-    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
-    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
-  }
-  if (longer && !timedOut) return More(kRestDelayMs);
-  const std::string_view rest = input.substr(1);
-  if (rest[0] == '[' || rest[0] == 'O') {
-    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
-    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
-    const std::string_view seq = rest.substr(0, n);
-    for (const Sequence& q : kSequences)
-      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
-    return Key(1 + n, {});  // a sequence the game has no use for
-  }
-  // Alt with a key: Esc and the key's own bytes, dropped whole.
-  const Decoded inner = rest[0] == console::kEsc ? DecodeKey(rest, timedOut, utf8) : DecodeCharacter(rest, timedOut, utf8);
-  if (inner.kind == Decoded::Kind::kMore) return inner;
-  return Key(1 + inner.length, {});
+  return DecodeEscape(input, timedOut, utf8, true);
 }
 
 }  // namespace terminal
