@@ -307,7 +307,7 @@ bool WaitForBytes(int ms) {
   if (n <= 0) return n < 0;  // a signal: look at it before waiting on
   if (fds[1].revents & POLLIN) DrainWakePipe();
   if (fds[0].revents & POLLIN) {
-    char buf[256];
+    char buf[4096];  // a tty hands out at most its 4 KiB buffer: a paste comes in few reads
     const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
     // The terminal has gone away: end as on a hangup.
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
