@@ -549,7 +549,11 @@ void Close() {
     s.screen = nullptr;
   }
   if (s.askedForSize) {
-    std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
+    // Only while the window still has the size the game asked for: one the
+    // player has made larger or smaller since is the player's choice.
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == console::kRows && ws.ws_col == console::kCols)
+      std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
     s.askedForSize = false;
   }
   std::fflush(stdout);

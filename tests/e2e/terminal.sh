@@ -133,6 +133,16 @@ e2e_keys 4
 e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
 sent=$(cat -v "$E2E_TMP/sent")
 case "$sent" in *'^[[8;25;80t'*'^[[8;24;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+# A window the player has made larger since is left as it is.
+e2e_restart
+E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
+e2e_count_bytes "$E2E_TMP/sent3"
+e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
+e2e_resize 100 30 || fail "no resize to 100 x 30"
+e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
+e2e_keys 4
+e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+grep -qF $'\e[8;24;80t' "$E2E_TMP/sent3" && fail "the old size was asked for in a window the player had made larger"
 e2e_restart
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$E2E_TMP/sent2"
