@@ -50,6 +50,21 @@ e2e_keys x
 quiet
 printf 'bytes written after a key that changes nothing: %6d\n' "$(( $(size) - start ))"
 
+# A hostile paste: one escape sequence a megabyte long, dropped whole. The
+# figure is the CPU it takes (the game answers no key meanwhile).
+{ printf '\033['; head -c 1000000 /dev/zero | tr '\0' '1'; printf 'A'; } >"$work/paste"
+before=$(e2e_cpu "$pid")
+tm load-buffer -b paste "$work/paste"
+tm paste-buffer -r -d -b paste -t game
+last=-1
+while :; do
+  sleep 0.5
+  now=$(e2e_cpu "$pid")
+  [ "$now" = "$last" ] && break
+  last=$now
+done
+printf 'CPU seconds to drop a pasted 1 MB escape sequence: %4.2f\n' "$(awk -v a="$last" -v b="$before" 'BEGIN { print a - b }')"
+
 if [ -n "${ZORPS_BENCH_GAME:-1}" ] && [ -s "$work/ZWORDS.ZOR" ]; then
   start=$(size)
   e2e_keys 1

@@ -25,6 +25,7 @@ TEST(KeyMap, TerminalKeysBecomeTheGamesCodes) {
       {0x20AC, false, ""},                      // € has no code page 437 code
       {0x263A, false, ""},                      // a glyph of a control code is dropped
       {KEY_F(1), true, console::Extended(59)},  {KEY_MOUSE, true, ""},
+      {0, false, ""},                           // Ctrl+Space: not half an extended key
   };
   for (const Case& c : cases) EXPECT_EQ(terminal::MapKey(c.code, c.isKeyCode), c.key) << c.code;
 }
@@ -60,6 +61,7 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
       {"\x1bX", true, true, Kind::kKey, 2, ""},
       {"\x1b\xc3\xa9", false, true, Kind::kKey, 3, ""},  // Alt+é
       {"\x1b\x1b[A", false, true, Kind::kKey, 4, ""},    // Alt+Up
+      {"\x1b\x1bx", false, true, Kind::kKey, 2, ""},     // Alt+Esc; the x is the next key
       {"\x1b[", true, true, Kind::kKey, 2, ""},          // a sequence that never finished
       {"\x1b[1", true, true, Kind::kKey, 3, ""},
       {"\x0c", false, true, Kind::kRepaint, 1, ""},      // Ctrl+L
@@ -67,6 +69,10 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
       {"\xc3", true, true, Kind::kKey, 1, ""},           // half a character
       {"\xa9", false, true, Kind::kKey, 1, ""},          // not the start of a character
       {"\xc3" "a", false, true, Kind::kKey, 1, ""},      // broken off; the a is the next key
+      {"\xc0\x9b", false, true, Kind::kKey, 2, ""},      // overlong forms of Esc and Enter
+      {"\xe0\x80\x8d", false, true, Kind::kKey, 3, ""},
+      {"\xf0\x80\x80\x9b", false, true, Kind::kKey, 4, ""},
+      {"\xc2\xa2", false, true, Kind::kKey, 2, "\x9b"},  // ¢, a true two-byte character, still counts
   };
   for (const Case& c : cases) {
     const terminal::Decoded d = terminal::DecodeKey(c.input, c.timedOut, c.utf8);
@@ -75,6 +81,16 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
     EXPECT_EQ(d.length, c.length);
     EXPECT_EQ(d.key, c.key);
   }
+}
+
+TEST(KeyDecoding, APastedRunOfEscsGoesTwoAtATime) {
+  // Each pair is Alt+Esc, dropped; the decoding looks no deeper than the pair,
+  // however long the run (it once nested once for every Esc and overflowed the stack).
+  const std::string run(1'000'000, console::kEsc);
+  const terminal::Decoded d = terminal::DecodeKey(run, false, true);
+  EXPECT_EQ(d.kind, terminal::Decoded::Kind::kKey);
+  EXPECT_EQ(d.length, 2u);
+  EXPECT_EQ(d.key, "");
 }
 
 TEST(KeyDecoding, AnEscWaitsBrieflyAndABegunSequenceWaitsLonger) {
@@ -98,7 +114,9 @@ TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < 16; ++fg)
-      if (fg != bg) EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg;
+      if (fg != bg) {
+        EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg;
+      }
   // Light blue on blue becomes cyan; elsewhere it stays bold blue.
   EXPECT_EQ(terminal::OnEightColours(9, 1).colour, COLOR_CYAN);
   EXPECT_EQ(terminal::OnEightColours(9, 0).colour, COLOR_BLUE);

@@ -34,6 +34,11 @@ enum class ColourMode { kNone, kEight, kSixteen };
 // SIGCONT, after which the keypad goes back into application mode.
 constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
 constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
+// The signals the game's own writes raise: a file grown past the size limit
+// (ulimit -f) and a closed pipe. Left at their default they would kill the game
+// with the terminal still raw; ignored, the write fails and the save says so.
+constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
+constexpr int kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
 
 // Everything the driver keeps, in one place.
 struct State {
@@ -43,8 +48,8 @@ struct State {
   volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
   int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
 
-  bool handlersInstalled = false;                      // kCaught are ours until close
-  std::array<struct sigaction, kCaughtCount> oldActions{};  // what they were before
+  bool handlersInstalled = false;  // kCaught and kIgnored are ours until close
+  std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
   SCREEN* screen = nullptr;                            // ncurses' screen while open
   bool utf8 = false;                                   // the locale's characters are UTF-8
   ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
@@ -291,6 +296,9 @@ void CheckSignals() {
     // to its next read of a key, and keys are not read through ncurses.
     s.resumed = 0;
     keypad(stdscr, TRUE);
+    // The window may have changed size while the game was stopped, and the
+    // SIGWINCH went to the shell then: take the size as it is now.
+    ApplyResize();
   }
 }
 
@@ -303,7 +311,7 @@ bool WaitForBytes(int ms) {
   if (n <= 0) return n < 0;  // a signal: look at it before waiting on
   if (fds[1].revents & POLLIN) DrainWakePipe();
   if (fds[0].revents & POLLIN) {
-    char buf[256];
+    char buf[4096];  // a tty hands out at most its 4 KiB buffer: a paste comes in few reads
     const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
     // The terminal has gone away: end as on a hangup.
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
@@ -397,12 +405,17 @@ void InstallHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
   for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
   s.handlersInstalled = true;
 }
 
 void RemoveHandlers() {
   if (!s.handlersInstalled) return;
   for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
+  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &s.oldActions[kCaughtCount + i], nullptr);
   s.handlersInstalled = false;
 }
 
@@ -420,6 +433,10 @@ void AskForGameSize() {
 }
 
 bool StartCurses(std::string& error) {
+  // The size comes from the terminal itself: LINES and COLUMNS left in the
+  // environment by a shell or a script may be stale, and ncurses would
+  // otherwise prefer them (use_env's default) to the real size.
+  use_tioctl(TRUE);
   s.screen = newterm(nullptr, stdout, stdin);
   if (!s.screen) {
     const char* term = std::getenv("TERM");
@@ -544,7 +561,11 @@ void Close() {
     s.screen = nullptr;
   }
   if (s.askedForSize) {
-    std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
+    // Only while the window still has the size the game asked for: one the
+    // player has made larger or smaller since is the player's choice.
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == console::kRows && ws.ws_col == console::kCols)
+      std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
     s.askedForSize = false;
   }
   std::fflush(stdout);
@@ -656,7 +677,41 @@ Decoded DecodeCharacter(std::string_view input, bool timedOut, bool utf8) {
     if ((c & 0xc0) != 0x80) return Key(i, {});  // broken off: drop what came
     cp = (cp << 6) | (c & 0x3f);
   }
+  // An overlong form (C0 9B is an Esc in disguise), a surrogate or a code
+  // past Unicode is no character: dropped like any other broken one.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[need] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return Key(need, {});
   return Key(need, MapKey(static_cast<int>(cp), false));
+}
+
+// A key that begins with Esc. `altMayFollow` says an Esc followed by a key is
+// Alt with that key; an Esc after an Esc is looked at with it false, one level
+// only, so a pasted run of Escs cannot nest the decoding deeper and deeper.
+Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, bool altMayFollow) {
+  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
+  // The terminal's own key strings first: they may take a form of their own.
+  bool longer = false;
+  for (const auto& [seq, code] : s.keyStrings) {
+    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
+    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
+  }
+  if (longer && !timedOut) return More(kRestDelayMs);
+  const std::string_view rest = input.substr(1);
+  if (rest[0] == '[' || rest[0] == 'O') {
+    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
+    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
+    const std::string_view seq = rest.substr(0, n);
+    for (const Sequence& q : kSequences)
+      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
+    return Key(1 + n, {});  // a sequence the game has no use for
+  }
+  // Esc, and what follows is a key of its own.
+  if (!altMayFollow) return Key(1, std::string(1, console::kEsc));
+  // Alt with a key: Esc and the key's own bytes, dropped whole.
+  const Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, false)
+                                                 : DecodeCharacter(rest, timedOut, utf8);
+  if (inner.kind == Decoded::Kind::kMore) return inner;
+  return Key(1 + inner.length, {});
 }
 
 }  // namespace
@@ -697,6 +752,9 @@ std::string MapKey(int code, bool isKeyCode) {
   switch (code) {
     case 8: case 127: return std::string(1, console::kBackspace);
     case 10: case 13: return std::string(1, console::kEnter);
+    // Ctrl+Space sends NUL, which alone would read as the first half of an
+    // extended key and take the next key with it.
+    case 0: return {};
     default: break;
   }
   if (code >= 0 && code < 32) return std::string(1, static_cast<char>(code));
@@ -708,27 +766,7 @@ std::string MapKey(int code, bool isKeyCode) {
 Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8) {
   if (input.empty()) return More(-1);
   if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
-  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
-  // The terminal's own key strings first: they may take a form of their own.
-  bool longer = false;
-  for (const auto& [seq, code] : s.keyStrings) {
-    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
-    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
-  }
-  if (longer && !timedOut) return More(kRestDelayMs);
-  const std::string_view rest = input.substr(1);
-  if (rest[0] == '[' || rest[0] == 'O') {
-    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
-    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
-    const std::string_view seq = rest.substr(0, n);
-    for (const Sequence& q : kSequences)
-      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
-    return Key(1 + n, {});  // a sequence the game has no use for
-  }
-  // Alt with a key: Esc and the key's own bytes, dropped whole.
-  const Decoded inner = rest[0] == console::kEsc ? DecodeKey(rest, timedOut, utf8) : DecodeCharacter(rest, timedOut, utf8);
-  if (inner.kind == Decoded::Kind::kMore) return inner;
-  return Key(1 + inner.length, {});
+  return DecodeEscape(input, timedOut, utf8, true);
 }
 
 }  // namespace terminal

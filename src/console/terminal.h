@@ -20,8 +20,9 @@ class Session {
   // is a one-line message for standard error.
   Session();
   // Leaves a blank light grey on black screen, gives back colours, cursor,
-  // echo, line mode and the terminal's old size, closes the wake pipe and
-  // puts the signal handlers back as they were.
+  // echo, line mode and the terminal's old size (unless the player has
+  // resized the window since the game asked for 80 x 25), closes the wake
+  // pipe and puts the signal handlers back as they were.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

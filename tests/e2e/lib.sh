@@ -33,6 +33,8 @@ e2e_tempdir() {
 tm() { tmux -L "$E2E_SOCK" -f "$E2E_CONF" "$@"; }
 
 # Starts BINARY in WORKDIR in a detached window of COLS x ROWS (80 x 25 unless given).
+# E2E_LANG, E2E_TERM set the locale and TERM; E2E_FSIZE a file-size limit (ulimit -f);
+# E2E_ENV holds more NAME=VALUE words for the game's environment.
 e2e_start() {
   local bin=$1 dir=$2 cols=${3:-80} rows=${4:-25}
   cat >"$E2E_TMP/gate" <<GATE
@@ -41,6 +43,8 @@ cd "$dir" || exit 99
 export LANG=\${E2E_LANG:-C.UTF-8} LC_ALL=\${E2E_LANG:-C.UTF-8}
 [ -n "\${E2E_TERM:-}" ] && export TERM="\$E2E_TERM"
 [ -n "\${E2E_DELAY:-}" ] && sleep "\$E2E_DELAY"
+[ -n "\${E2E_FSIZE:-}" ] && ulimit -f "\$E2E_FSIZE"
+[ -n "\${E2E_ENV:-}" ] && export \$E2E_ENV
 if [ -n "\${E2E_REPORT:-}" ]; then
   trap '' INT QUIT  # Ctrl+C and Ctrl+\\ are for the game; the gate stays to report
   "$bin"; rc=\$?
@@ -50,7 +54,7 @@ fi
 exec "$bin"
 GATE
   chmod +x "$E2E_TMP/gate"
-  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" -e "E2E_DELAY=${E2E_DELAY:-}" -e "E2E_LANG=${E2E_LANG:-}" -e "E2E_TERM=${E2E_TERM:-}" "$E2E_TMP/gate"
+  tm new-session -d -s game -x "$cols" -y "$rows" -e "E2E_REPORT=${E2E_REPORT:-}" -e "E2E_DELAY=${E2E_DELAY:-}" -e "E2E_LANG=${E2E_LANG:-}" -e "E2E_TERM=${E2E_TERM:-}" -e "E2E_FSIZE=${E2E_FSIZE:-}" -e "E2E_ENV=${E2E_ENV:-}" "$E2E_TMP/gate"
 }
 
 # Starts an interactive bash (with job control) in the window instead of the game.

@@ -32,6 +32,17 @@ e2e_screen | sed -n 17p | grep -q "^                        ║               4.
 e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_settle
 
+# Stale LINES and COLUMNS in the environment do not hide the real size: an
+# 80 x 25 terminal shows the menu, not the notice, and not a shifted screen.
+e2e_restart
+E2E_ENV="LINES=24 COLUMNS=100" e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "LINES=24: no menu in an 80 x 25 terminal"
+e2e_settle
+[ "$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)" = 16 ] || fail "LINES and COLUMNS moved the screen: $(e2e_screen)"
+e2e_restart
+e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+
 # SIGTERM ends the game in order, with the terminal restored.
 kill -TERM "$(e2e_pid)"
 e2e_expect_restored $((128 + 15))
@@ -65,6 +76,24 @@ e2e_wait_for "║ LEVEL" || fail "guess not recorded"
 e2e_keys 'C-\'
 e2e_expect_restored $((128 + 3))
 cmp -s "$quit/ZWORDS.ZOR" <(printf '\002\000\001HELLO\001LEVEL') || fail "not saved at SIGQUIT: $(od -c "$quit/ZWORDS.ZOR")"
+
+# Under a file-size limit (ulimit -f) the save's write raises SIGXFSZ: it must
+# fail and be named, not kill the game with the terminal raw.
+e2e_restart
+e2e_tempdir limit
+printf '\001\000\001HELLO' >"$limit/ZWORDS.ZOR"
+E2E_FSIZE=0 e2e_start "$bin" "$limit"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+e2e_keys L E V E L Enter
+e2e_wait_for "Unknown word." || fail "no question"
+e2e_keys Y
+e2e_wait_for "║ LEVEL" || fail "guess not recorded"
+e2e_keys C-c
+e2e_expect_restored $((128 + 2))
+e2e_screen | grep -q "zorps: Could not save ZWORDS.ZOR" || fail "the failed save is not named: $(e2e_screen)"
+cmp -s "$limit/ZWORDS.ZOR" <(printf '\001\000\001HELLO') || fail "the word list changed: $(od -c "$limit/ZWORDS.ZOR")"
 
 # Without an alternate screen the last screen stays under the prompt: it must
 # be blank, on every way out (choice 4, Ctrl+C), with no blue left.
@@ -104,6 +133,16 @@ e2e_keys 4
 e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
 sent=$(cat -v "$E2E_TMP/sent")
 case "$sent" in *'^[[8;25;80t'*'^[[8;24;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+# A window the player has made larger since is left as it is.
+e2e_restart
+E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
+e2e_count_bytes "$E2E_TMP/sent3"
+e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
+e2e_resize 100 30 || fail "no resize to 100 x 30"
+e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
+e2e_keys 4
+e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+grep -qF $'\e[8;24;80t' "$E2E_TMP/sent3" && fail "the old size was asked for in a window the player had made larger"
 e2e_restart
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$E2E_TMP/sent2"
@@ -130,6 +169,15 @@ for i in $(seq 1 40); do
   sleep 0.05
 done
 [ "$(tm display-message -p -t game '#{keypad_flag}')" = 1 ] || fail "keypad mode not back on after fg"
+# A window made smaller while the game is stopped: the game was not told
+# (the shell had the terminal), so coming back must look at the size itself.
+e2e_keys C-z
+e2e_wait_for "Stopped" || fail "the second Ctrl+Z did not suspend the game"
+e2e_resize 80 24 || fail "no resize to 80 x 24"
+e2e_keys fg Enter
+e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice after fg in a smaller window"
+e2e_resize 80 25 || fail "no resize back to 80 x 25"
+e2e_wait_for "Press number of your choice" || fail "no menu after growing the window again"
 e2e_keys 4
 e2e_wait_for '$ ' || fail "no prompt after quitting"
 
