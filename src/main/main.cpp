@@ -1,7 +1,6 @@
 // The game's entry point: runs the program inside one terminal session, whose
 // end gives the terminal back on every way out, then says what is left to say
 // on the normal screen.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -43,7 +42,6 @@ int RunInSession(std::string& out, std::string& err) {
 }  // namespace
 
 int main() {
-  std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a save fails with EFBIG and says so
   std::string out;
   std::string err;
   const int status = RunInSession(out, err);
