@@ -14,35 +14,6 @@ e2e_tempdir work
 printf '\001\000\001HELLO' >"$work/ZWORDS.ZOR"   # one word: HELLO is the secret
 bytes=$work/bytes
 
-# CPU seconds the game uses while it sits waiting for 3 seconds.
-idle_cpu() {
-  local before after
-  before=$(e2e_cpu "$pid")
-  sleep 3
-  after=$(e2e_cpu "$pid")
-  awk -v a="$after" -v b="$before" 'BEGIN { print a - b }'
-}
-
-size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
-# Waits until the byte count has not changed for 300 ms.
-quiet() {
-  local last=-1 now
-  while :; do
-    now=$(size)
-    [ "$now" = "$last" ] && return
-    last=$now
-    sleep 0.3
-  done
-}
-# Bytes the terminal receives for the keys given.
-bytes_for() {
-  local start
-  start=$(size)
-  e2e_keys "$@"
-  quiet
-  echo $(($(size) - start))
-}
-
 e2e_start "$bin" "$work"
 e2e_count_bytes "$bytes"
 e2e_wait_for "Press number of your choice" >/dev/null || exit 1
@@ -58,25 +29,25 @@ e2e_keys Q U I C K Enter
 e2e_wait_for "Add it to the dictionary?" >/dev/null || exit 1
 e2e_keys y
 e2e_wait_for "QUICK   0" >/dev/null || exit 1
-quiet
-printf 'bytes for one letter typed in Your Guess (1 cell):            %6d\n' "$(bytes_for a)"
+e2e_quiet
+printf 'bytes for one letter typed in Your Guess (1 cell):            %6d\n' "$(e2e_bytes_for a)"
 e2e_keys BSpace
-quiet
+e2e_quiet
 
 e2e_keys Tab
 e2e_wait_for "Enter letter, Backspace to erase" >/dev/null || exit 1
-quiet
-printf 'CPU seconds used in 3 s waiting in Known Letters:              %6.2f\n' "$(idle_cpu)"
+e2e_quiet
+printf 'CPU seconds used in 3 s waiting in Known Letters:              %6.2f\n' "$(e2e_idle_cpu)"
 
 e2e_keys Tab
 e2e_wait_for "Enter letter to change" >/dev/null || exit 1
-quiet
-printf 'CPU seconds used in 3 s waiting in Possible Letters:           %6.2f\n' "$(idle_cpu)"
-printf 'bytes for one toggle in Possible Letters, Z (1 cell changes):  %6d\n' "$(bytes_for z)"
-printf 'bytes for one toggle in Possible Letters, Q (3 cells change):  %6d\n' "$(bytes_for q)"
+e2e_quiet
+printf 'CPU seconds used in 3 s waiting in Possible Letters:           %6.2f\n' "$(e2e_idle_cpu)"
+printf 'bytes for one toggle in Possible Letters, Z (1 cell changes):  %6d\n' "$(e2e_bytes_for z)"
+printf 'bytes for one toggle in Possible Letters, Q (3 cells change):  %6d\n' "$(e2e_bytes_for q)"
 
 e2e_keys Tab
 e2e_wait_for "Move with arrows" >/dev/null || exit 1
-quiet
-printf 'CPU seconds used in 3 s waiting in Notes:                      %6.2f\n' "$(idle_cpu)"
-printf 'bytes for one note character (1 cell):                         %6d\n' "$(bytes_for x)"
+e2e_quiet
+printf 'CPU seconds used in 3 s waiting in Notes:                      %6.2f\n' "$(e2e_idle_cpu)"
+printf 'bytes for one note character (1 cell):                         %6d\n' "$(e2e_bytes_for x)"

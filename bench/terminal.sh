@@ -15,40 +15,20 @@ list=$(dirname "$bin")/ZWORDS.ZOR
 [ -f "$list" ] && cp "$list" "$work/"
 bytes=$work/bytes
 
-# CPU seconds the game uses while it sits waiting for 3 seconds.
-idle_cpu() {
-  local before after
-  before=$(e2e_cpu "$pid")
-  sleep 3
-  after=$(e2e_cpu "$pid")
-  awk -v a="$after" -v b="$before" 'BEGIN { print a - b }'
-}
-
-size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
-# Waits until the byte count has not changed for 300 ms.
-quiet() {
-  local last=-1 now
-  while :; do
-    now=$(size)
-    [ "$now" = "$last" ] && return
-    last=$now
-    sleep 0.3
-  done
-}
 
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$bytes"
 e2e_wait_for "Press number of your choice" >/dev/null || exit 1
-quiet
+e2e_quiet
 pid=$(e2e_pid)
-printf 'bytes written for the whole main menu:          %6d\n' "$(size)"
+printf 'bytes written for the whole main menu:          %6d\n' "$(e2e_size)"
 
-printf 'CPU seconds used in 3 s waiting at the menu:    %6.2f\n' "$(idle_cpu)"
+printf 'CPU seconds used in 3 s waiting at the menu:    %6.2f\n' "$(e2e_idle_cpu)"
 
-start=$(size)
+start=$(e2e_size)
 e2e_keys x
-quiet
-printf 'bytes written after a key that changes nothing: %6d\n' "$(( $(size) - start ))"
+e2e_quiet
+printf 'bytes written after a key that changes nothing: %6d\n' "$(( $(e2e_size) - start ))"
 
 # A hostile paste: one escape sequence a megabyte long, dropped whole. The
 # figure is the CPU it takes (the game answers no key meanwhile).
@@ -66,14 +46,14 @@ done
 printf 'CPU seconds to drop a pasted 1 MB escape sequence: %4.2f\n' "$(awk -v a="$last" -v b="$before" 'BEGIN { print a - b }')"
 
 if [ -n "${ZORPS_BENCH_GAME:-1}" ] && [ -s "$work/ZWORDS.ZOR" ]; then
-  start=$(size)
+  start=$(e2e_size)
   e2e_keys 1
   e2e_wait_for "Your Guess" >/dev/null || exit 0
-  quiet
-  printf 'bytes written for a full play screen (first draw):%5d\n' "$(( $(size) - start ))"
-  printf 'CPU seconds used in 3 s waiting in Your Guess:  %6.2f\n' "$(idle_cpu)"
-  start=$(size)
+  e2e_quiet
+  printf 'bytes written for a full play screen (first draw):%5d\n' "$(( $(e2e_size) - start ))"
+  printf 'CPU seconds used in 3 s waiting in Your Guess:  %6.2f\n' "$(e2e_idle_cpu)"
+  start=$(e2e_size)
   e2e_keys a
-  quiet
-  printf 'bytes written for one letter typed in Your Guess:%5d\n' "$(( $(size) - start ))"
+  e2e_quiet
+  printf 'bytes written for one letter typed in Your Guess:%5d\n' "$(( $(e2e_size) - start ))"
 fi

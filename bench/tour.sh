@@ -14,28 +14,11 @@ list=$(dirname "$bin")/ZWORDS.ZOR
 [ -f "$list" ] && cp "$list" "$work/"
 bytes=$work/bytes
 
-idle_cpu() {
-  local before after
-  before=$(e2e_cpu "$pid")
-  sleep 3
-  after=$(e2e_cpu "$pid")
-  awk -v a="$after" -v b="$before" 'BEGIN { printf "%.2f", a - b }'
-}
-size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
-quiet() {
-  local last=-1 now
-  while :; do
-    now=$(size)
-    [ "$now" = "$last" ] && return
-    last=$now
-    sleep 0.3
-  done
-}
 # Sends a key, waits until the screen has changed and shows TEXT, then prints
 # the bytes sent for it and the CPU used while it waits.
 screen() {
   local name=$1 key=$2 text=$3 start before i
-  start=$(size)
+  start=$(e2e_size)
   before=$(e2e_screen)
   e2e_keys "$key"
   for i in $(seq 1 200); do
@@ -43,14 +26,14 @@ screen() {
     sleep 0.05
   done
   e2e_wait_for "$text" >/dev/null || { echo "screen '$name' did not appear" >&2; exit 1; }
-  quiet
-  printf '%-20s bytes %6d   CPU seconds in 3 s waiting %5s\n' "$name" "$(( $(size) - start ))" "$(idle_cpu)"
+  e2e_quiet
+  printf '%-20s bytes %6d   CPU seconds in 3 s waiting %5s\n' "$name" "$(( $(e2e_size) - start ))" "$(e2e_idle_cpu)"
 }
 
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$bytes"
 e2e_wait_for "Press number of your choice" >/dev/null || exit 1
-quiet
+e2e_quiet
 pid=$(e2e_pid)
 
 screen "1 welcome" 2 "Welcome to The Game of Zorps!"

@@ -8,17 +8,6 @@ bin=$1
 e2e_tempdir work
 printf '\001\000\001HELLO' >"$work/ZWORDS.ZOR"   # one word: HELLO is the secret
 bytes=$E2E_TMP/bytes
-size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
-# Waits until the byte count has not changed for 300 ms.
-quiet() {
-  local last=-1 now
-  while :; do
-    now=$(size)
-    [ "$now" = "$last" ] && return
-    last=$now
-    sleep 0.3
-  done
-}
 
 # Writes junk over the screen, has the game paint it whole with Ctrl+L, and
 # checks the result (text and colours) equals the screen as it was.
@@ -70,11 +59,11 @@ same_after_repaint
 # One typed letter sends few bytes: the changed cell and the cursor, not the screen.
 e2e_count_bytes "$bytes"
 sleep 0.3
-start=$(size)
+start=$(e2e_size)
 e2e_keys l
 e2e_wait_for "HEL--" || fail "letter not shown"
-quiet
-sent=$(( $(size) - start ))
+e2e_quiet
+sent=$(( $(e2e_size) - start ))
 [ "$sent" -gt 0 ] && [ "$sent" -le 33 ] || fail "one typed letter sent $sent bytes (at most 33 expected)"
 
 # Keypad Enter plays the word like Enter.

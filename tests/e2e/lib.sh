@@ -104,6 +104,35 @@ e2e_status() { tm display-message -p -t game '#{pane_dead_status}'; }
 e2e_keys() { tm send-keys -t game "$@"; }
 # Starts counting the bytes the program writes to the terminal into FILE.
 e2e_count_bytes() { tm pipe-pane -o -t game "cat >> '$1'"; }
+# The bytes counted so far into the file $bytes (see e2e_count_bytes).
+e2e_size() { stat -c %s "$bytes" 2>/dev/null || echo 0; }
+# Waits until the byte count has not changed for 300 ms.
+e2e_quiet() {
+  local last=-1 now
+  while :; do
+    now=$(e2e_size)
+    [ "$now" = "$last" ] && return
+    last=$now
+    sleep 0.3
+  done
+}
+# The bytes the terminal receives for the keys given.
+e2e_bytes_for() {
+  local start
+  e2e_quiet
+  start=$(e2e_size)
+  e2e_keys "$@"
+  e2e_quiet
+  echo $(( $(e2e_size) - start ))
+}
+# CPU seconds the game ($pid) uses while it sits waiting for 3 seconds.
+e2e_idle_cpu() {
+  local before after
+  before=$(e2e_cpu "$pid")
+  sleep 3
+  after=$(e2e_cpu "$pid")
+  awk -v a="$after" -v b="$before" 'BEGIN { printf "%.2f", a - b }'
+}
 # CPU seconds (user + system) the process PID has used so far.
 e2e_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
 
