@@ -11,6 +11,7 @@
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
 #include "note/note.h"
+#include "play/play.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "usedlist/usedlist.h"
@@ -25,16 +26,7 @@ class PlayScreen : public ::testing::Test {
     boxes::LoadBoxTable();
     LoadList({"HELLO"});
     words::PickSecretWord();
-    console::SetColour(15, 1, 1);
-    console::ClearScreen();
-    score::InitScore();
-    gueslist::InitGuessList();
-    guess::InitGuessBox();
-    knwnlist::InitKnownLetters();
-    posslist::InitPossibleLetters();
-    usedlist::InitUntriedLetters();
-    note::InitNotes();
-    msgbox::InitMessageBox();
+    play::InitPlayScreen();
   }
   static int FrameColour(int box) {
     const boxes::BoxRect b = boxes::GetBoxRect(box);

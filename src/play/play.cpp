@@ -16,20 +16,24 @@
 
 namespace play {
 
+void InitPlayScreen() {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  // The score goes first (the guess list shows the points on offer) and the
+  // known letters before the possible letters (which colour them).
+  score::InitScore();
+  gueslist::InitGuessList();
+  guess::InitGuessBox();
+  knwnlist::InitKnownLetters();
+  posslist::InitPossibleLetters();
+  usedlist::InitUntriedLetters();
+  note::InitNotes();
+  msgbox::InitMessageBox();
+}
+
 void PlayGame() {
   do {
-    console::SetColour(colour::Text, colour::Background, colour::Background);
-    console::ClearScreen();
-    // The score goes first (the guess list shows the points on offer) and the
-    // known letters before the possible letters (which colour them).
-    score::InitScore();
-    gueslist::InitGuessList();
-    guess::InitGuessBox();
-    knwnlist::InitKnownLetters();
-    posslist::InitPossibleLetters();
-    usedlist::InitUntriedLetters();
-    note::InitNotes();
-    msgbox::InitMessageBox();
+    InitPlayScreen();
     words::PickSecretWord();
     PlayOneGame();
   } while (AskPlayAgain());

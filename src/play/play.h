@@ -5,6 +5,8 @@
 namespace play {
 
 void PlayGame();
+// Clears the screen and draws every box of a new game, each from its fresh state.
+void InitPlayScreen();
 void PlayOneGame();
 bool AskPlayAgain();
 
