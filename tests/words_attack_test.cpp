@@ -90,6 +90,27 @@ TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
   EXPECT_EQ(files, 0) << "a file was left beside the device";
 }
 
+// ZWORDS.ZOR -> lists/middle -> real.zor (relative to lists/): saves write
+// lists/real.zor and keep both links, also when real.zor was deleted while
+// the game ran (a link whose target is missing).
+TEST_F(WordAttackTest, ASaveThroughLinksWritesTheirTargetAndKeepsTheLinksEvenWhenTheTargetIsGone) {
+  fs::create_directory("lists");
+  WriteFile("lists/real.zor", words::EncodeList(WordsOf({"ABACK"})));
+  fs::create_symlink("real.zor", "lists/middle");
+  fs::create_symlink("lists/middle", "ZWORDS.ZOR");
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME"}));
+  fs::remove("lists/real.zor");
+  words::AppendWord("CRANE");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_TRUE(fs::is_symlink("ZWORDS.ZOR")) << "the link was replaced by a file";
+  EXPECT_TRUE(fs::is_symlink("lists/middle")) << "the link was replaced by a file";
+  EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a file was left beside the links";
+}
+
 TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {
   fs::create_symlink("/dev/zero", "ZWORDS.ZOR");
   EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
@@ -350,17 +371,20 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
 
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {
   LoadList({"ABACK"});
-  const std::vector<std::string> stale = {".ZWORDS.ZOR.Ab12Cd", ".ZWORDS.ZOR.zzzzzz"};
-  const std::vector<std::string> kept = {".ZWORDS.ZOR.short", ".OTHER.ZOR.Ab12Cd", "ZWORDS.ZOR.Ab12Cd",
-                                         ".ZWORDS.ZOR.Ab12Cd.x"};
+  const std::vector<std::string> stale = {".ZWORDS.ZOR.saving.Ab12Cd", ".ZWORDS.ZOR.saving.zzzzzz"};
+  // The player's own files, even where their names look like a temporary
+  // file's: a backup, the launcher's copy (its name ends in a process id).
+  const std::vector<std::string> kept = {".ZWORDS.ZOR.saving.short", ".OTHER.ZOR.saving.Ab12Cd",
+                                         "ZWORDS.ZOR.saving.Ab12Cd", ".ZWORDS.ZOR.saving.Ab12Cd.x",
+                                         ".ZWORDS.ZOR.backup",       ".ZWORDS.ZOR.123456"};
   for (const auto& name : stale) WriteFile(name, {1, 2, 3});
   for (const auto& name : kept) WriteFile(name, {1, 2, 3});
-  fs::create_directory(".ZWORDS.ZOR.dir123");  // not a file: left alone
+  fs::create_directory(".ZWORDS.ZOR.saving.dir123");  // not a file: left alone
   words::AppendWord("BLAME");
   EXPECT_EQ(words::SaveWordListQuietly(), "");
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
-  EXPECT_TRUE(fs::is_directory(".ZWORDS.ZOR.dir123"));
+  EXPECT_TRUE(fs::is_directory(".ZWORDS.ZOR.saving.dir123"));
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
 }
 

@@ -273,12 +273,13 @@ ListFile LoadInto(bool create) {
 
 // --- Saving ---------------------------------------------------------------
 
-// The name of a temporary file of a save of `target`: "." + its name + "."
-// + the six characters mkostemp fills in.
+// The name of a temporary file of a save of `target`: "." + its name +
+// ".saving." + the six characters mkostemp fills in. The word "saving" keeps
+// the player's own files (".ZWORDS.ZOR.backup") out of the clean-up below.
 std::string TempPrefix(const fs::path& target) {
   std::string prefix = ".";  // built by appends: "." + name trips a false -Wrestrict in GCC 12
   prefix += target.filename().string();
-  prefix += '.';
+  prefix += ".saving.";
   return prefix;
 }
 
@@ -403,16 +404,20 @@ struct Current {
   FileImage image;
 };
 
-// The path a save replaces: through a symbolic link, the file it points to.
+// The path a save replaces: through symbolic links (a link to a link too),
+// the file they point to, followed link by link, so that a link whose target
+// is missing names that target and stays a link.
 int SaveTarget(const std::string& path, fs::path& target) {
-  std::error_code ec;
   target = path;
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path resolved = fs::weakly_canonical(target, ec);
+  for (int links = 0;; ++links) {
+    struct stat st{};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
+    if (links == 40) return ELOOP;  // as the system's own limit
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
     if (ec) return ec.value();
-    target = resolved;
+    target = next.is_absolute() ? next : target.parent_path() / next;
   }
-  return 0;
 }
 
 // Locks the list at `path` (creating it when missing), reads what it holds,
