@@ -369,6 +369,52 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
 }
 
+// The list's inode, owner and mode.
+struct stat StatOf(const std::string& path) {
+  struct stat st{};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+// A list with a second name (a hard link): a rename would leave the other
+// name holding the old list; the save rewrites the one file in place.
+TEST_F(WordAttackTest, AListWithAHardLinkStaysOneFile) {
+  LoadList({"ABACK", "CRANE"});
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  fs::create_hard_link("ZWORDS.ZOR", "other.zor");
+  const struct stat before = StatOf("ZWORDS.ZOR");
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords("other.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(StatOf("ZWORDS.ZOR").st_ino, before.st_ino) << "the list was replaced: its other name kept the old list";
+}
+
+// A list another user shares with us (theirs, writable by all) in a folder
+// we may write: the save keeps it theirs, with its mode, rather than making
+// a copy of our own.
+TEST_F(WordAttackTest, AListOfAnotherOwnerKeepsItsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "a list of another owner needs root to set up; not run";
+  LoadList({"ABACK", "CRANE"});
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions("ZWORDS.ZOR", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  ASSERT_EQ(chown("ZWORDS.ZOR", 0, 0), 0);
+  const struct stat before = StatOf("ZWORDS.ZOR");
+  EXPECT_EQ(InChild([] {
+              if (!DropRoot()) return std::string("cannot drop root rights");
+              if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+              words::AppendWord("BLAME");
+              return words::SaveWordListQuietly();
+            }),
+            "");
+  const struct stat after = StatOf("ZWORDS.ZOR");
+  EXPECT_EQ(after.st_uid, 0u) << "the list changed owner";
+  EXPECT_EQ(after.st_gid, 0u) << "the list changed group";
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {
   LoadList({"ABACK"});
   const std::vector<std::string> stale = {".ZWORDS.ZOR.saving.Ab12Cd", ".ZWORDS.ZOR.saving.zzzzzz"};

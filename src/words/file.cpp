@@ -365,20 +365,31 @@ int RewriteInPlace(int fd, std::span<const unsigned char> bytes) {
 }
 
 // Writes `bytes`, then what the old file (`old`, `oldStat`) holds beyond them,
-// to a new temporary file beside target, and renames it over target.
+// to a new temporary file beside target, and renames it over target. Where
+// no new file can stand for the old one (`inPlace` set), the caller rewrites
+// the list in place: the folder takes no new file, the list has more names
+// than one (hard links, which a rename would part), or the new file cannot
+// have the list's owner and group (a list another user shares with us).
 int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& target, std::span<const unsigned char> bytes,
-                      bool& noRoomInFolder) {
+                      bool& inPlace) {
+  if (oldStat.st_nlink > 1) {
+    inPlace = true;
+    return EMLINK;
+  }
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string prefix = TempPrefix(target);
   RemoveStaleTemps(dir, prefix);
   std::string tmp = (dir / (prefix + "XXXXXX")).string();
   Fd fd(mkostemp(tmp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
-    noRoomInFolder = errno == EACCES || errno == EPERM;
+    inPlace = errno == EACCES || errno == EPERM;
     return errno;
   }
-  // A list of another owner stays theirs where we may; where not, the copy is ours.
-  (void)!fchown(fd.get(), oldStat.st_uid, oldStat.st_gid);
+  if (fchown(fd.get(), oldStat.st_uid, oldStat.st_gid) != 0) {
+    (void)unlink(tmp.c_str());  // ours, just made: nothing else can hold that name
+    inPlace = true;
+    return EPERM;
+  }
   int err = fchmod(fd.get(), oldStat.st_mode & 07777) == 0 ? 0 : errno;
   const auto size = static_cast<off_t>(bytes.size());
   if (err == 0) err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
@@ -422,8 +433,8 @@ int SaveTarget(const std::string& path, fs::path& target) {
 
 // Locks the list at `path` (creating it when missing), reads what it holds,
 // lets `decide` turn that into the bytes to write, and writes them: through a
-// temporary file, or in place where the folder takes no new file. 0 or the
-// error.
+// temporary file, or in place where no new file can stand for the old one
+// (ReplaceAtomically). 0 or the error.
 template <typename Decide>
 int SaveLocked(const std::string& path, Decide decide) {
   const ResizeHeldBack held;
@@ -438,9 +449,9 @@ int SaveLocked(const std::string& path, Decide decide) {
   Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
-  bool noRoomInFolder = false;
-  err = ReplaceAtomically(fd.get(), st, target, bytes, noRoomInFolder);
-  if (err != 0 && noRoomInFolder) err = RewriteInPlace(fd.get(), bytes);
+  bool inPlace = false;
+  err = ReplaceAtomically(fd.get(), st, target, bytes, inPlace);
+  if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), bytes);
   return err;
 }
 

@@ -115,7 +115,8 @@ FileImage ReadImage(std::span<const unsigned char> bytes);
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted);
 // Writes bytes as the new contents of path, keeping whatever the old file held
 // beyond them, through a temporary file renamed over it, or in place where
-// the folder takes no new file; only over a regular file. Locks the file while
+// no new file can stand for it (the folder takes no new file, the file has
+// hard links, or another owner); only over a regular file. Locks the file while
 // it writes. "" or what failed.
 std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes);
 
