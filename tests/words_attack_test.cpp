@@ -218,6 +218,19 @@ TEST_F(WordAttackTest, AnInterruptedWaitForTheLockGivesWay) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
 }
 
+// Another program stopped (Ctrl+Z, SIGSTOP) in the middle of its save holds
+// the lock for good: a save says so after its wait instead of freezing the
+// game, and keeps the list changed for the next save; a load is a read failure.
+TEST_F(WordAttackTest, ALockHeldForGoodIsToldNotWaitedForEndlessly) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  const int holder = open("ZWORDS.ZOR", O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  EXPECT_EQ(InChild([] { return SaveExpectingRefusal("another program holds the list"); }, 30), "");
+  EXPECT_EQ(InChild(LoadExpectingReadFailure, 30), "");
+  close(holder);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
+}
+
 // --- Two programs, one list ------------------------------------------------
 
 // What a second game does while this one plays: load, change, save, in a child.

@@ -118,6 +118,25 @@ Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st) {
   return fd;
 }
 
+// How long a load or a save waits for another program's lock, and how often
+// it tries. A save holds the lock for milliseconds; a lock held longer
+// belongs to a program that is stopped (Ctrl+Z, SIGSTOP) or hung, and the
+// player is told instead of facing a frozen screen.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockTryMs = 20;
+
+// Locks fd (LOCK_SH or LOCK_EX), waiting at most kLockWaitMs; 0 or the
+// error: kListLocked after the wait, EINTR when a signal ends the wait.
+int LockWithin(int fd, int lock) {
+  for (int waited = 0;; waited += kLockTryMs) {
+    if (flock(fd, lock | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK) return errno;
+    if (waited >= kLockWaitMs) return kListLocked;
+    const timespec pause{0, kLockTryMs * 1000000L};
+    if (nanosleep(&pause, nullptr) != 0) return errno;  // EINTR: see ResizeHeldBack
+  }
+}
+
 // Opens path as OpenRegular does and locks it (LOCK_SH or LOCK_EX). A save
 // renames a new file over the list while it holds the lock, so whoever waited
 // may then hold the lock of a file that is no longer the list: it opens the
@@ -126,11 +145,11 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
   for (int attempt = 0; attempt < 100; ++attempt) {
     Fd fd = OpenRegular(path, flags, err, st);
     if (err != 0) return Fd();
-    if (flock(fd.get(), lock) != 0) {
+    if (const int locked = LockWithin(fd.get(), lock); locked != 0) {
       // File systems without locks (some network and FUSE ones) are used
       // unlocked, as they were before there were locks.
-      if (errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS) {
-        err = errno;  // EINTR: a signal that ends the program
+      if (locked != ENOLCK && locked != EOPNOTSUPP && locked != ENOSYS) {
+        err = locked;  // EINTR: a signal that ends the program
         return Fd();
       }
     }
@@ -520,6 +539,7 @@ std::string Reason(int error) {
     case 0: return "no error";
     case kNotRegularFile: return "not a regular file";
     case kListFull: return "the list would pass 32767 words";
+    case kListLocked: return "another program holds the list";
     case EROFS: return "read-only file system";
     case ENOSPC: return "no space left on the disk";
     case EDQUOT: return "disk quota exceeded";
