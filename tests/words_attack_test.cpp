@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "main/program.h"
+#include "screen.h"
 #include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"
@@ -229,6 +231,35 @@ TEST_F(WordAttackTest, ALockHeldForGoodIsToldNotWaitedForEndlessly) {
   EXPECT_EQ(InChild(LoadExpectingReadFailure, 30), "");
   close(holder);
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
+}
+
+// A save that failed (here: a lock kept for 15 s by a stopped program) is
+// tried again when the player quits, so the added word is not lost.
+TEST_F(WordAttackTest, QuittingAfterAFailedSaveTriesTheSaveAgain) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // Shared, so the game's load goes through and only its saves wait.
+    const int fd = open("ZWORDS.ZOR", O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_SH) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+    sleep(15);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // The word list menu, add ZEBRA, back to the main menu (the save fails
+  // after its wait; a key), then quit.
+  using namespace testing_keys;
+  console::QueueKeys(Keys({"3", "2", "zebra", Enter, Enter, "3", Pause, "x", "4"}));
+  shell::RunProgram();
+  int status = 0;
+  waitpid(holder, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ZEBRA"}));
 }
 
 // --- Two programs, one list ------------------------------------------------
