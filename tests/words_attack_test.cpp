@@ -220,6 +220,47 @@ TEST_F(WordAttackTest, AnInterruptedWaitForTheLockGivesWay) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
 }
 
+// Ctrl+Z and fg while a save waits for the lock: the game catches SIGCONT
+// (to put the keypad back), without SA_RESTART, yet the player wants to go
+// on, not out: the save goes on waiting and saves.
+TEST_F(WordAttackTest, StoppingAndContinuingTheGameDuringASaveDoesNotFailIt) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // Another program's save, for a second.
+    const int fd = open("ZWORDS.ZOR", O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+    usleep(1000000);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  const std::string result = InChild([] {
+    struct sigaction sa{};
+    sa.sa_handler = [](int) {};
+    sigaction(SIGCONT, &sa, nullptr);  // caught, without SA_RESTART, as the game catches it
+    words::SetList(WordsOf({"ABACK"}));
+    words::AppendWord("BLAME");
+    const pid_t self = getpid();
+    if (fork() == 0) {
+      usleep(200000);
+      kill(self, SIGSTOP);
+      usleep(100000);
+      kill(self, SIGCONT);
+      _exit(0);
+    }
+    return words::SaveWordListQuietly();
+  });
+  EXPECT_EQ(result, "");
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
+}
+
 // Another program stopped (Ctrl+Z, SIGSTOP) in the middle of its save holds
 // the lock for good: a save says so after its wait instead of freezing the
 // game, and keeps the list changed for the next save; a load is a read failure.

@@ -9,6 +9,7 @@
 // takes no new file, it rewrites the list in place.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,22 +45,25 @@ struct FileState {
 };
 FileState F;
 
-// Holds back the resize signal while a file operation runs. The game's other
-// caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are installed
-// without SA_RESTART, so an interrupted call (EINTR) here always means the
-// player wants out: every loop below gives way to it instead of retrying. A
-// resize held back meanwhile is handled as soon as the mask is restored.
-class ResizeHeldBack {
+// Holds back the signals after which the game goes on (a resize, and SIGCONT
+// after Ctrl+Z and fg, which repaint) while a file operation runs. The game's
+// other caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are
+// installed without SA_RESTART, so an interrupted call (EINTR) here always
+// means the player wants out: every loop below gives way to it instead of
+// retrying. A signal held back meanwhile is handled as soon as the mask is
+// restored (SIGCONT still lets a stopped game go on at once).
+class GoOnSignalsHeldBack {
  public:
-  ResizeHeldBack() {
-    sigset_t resize;
-    sigemptyset(&resize);
-    sigaddset(&resize, SIGWINCH);
-    (void)sigprocmask(SIG_BLOCK, &resize, &old_);  // fails only for a bad argument
+  GoOnSignalsHeldBack() {
+    sigset_t goOn;
+    sigemptyset(&goOn);
+    sigaddset(&goOn, SIGWINCH);
+    sigaddset(&goOn, SIGCONT);
+    (void)sigprocmask(SIG_BLOCK, &goOn, &old_);  // fails only for a bad argument
   }
-  ~ResizeHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
-  ResizeHeldBack(const ResizeHeldBack&) = delete;
-  ResizeHeldBack& operator=(const ResizeHeldBack&) = delete;
+  ~GoOnSignalsHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
+  GoOnSignalsHeldBack(const GoOnSignalsHeldBack&) = delete;
+  GoOnSignalsHeldBack& operator=(const GoOnSignalsHeldBack&) = delete;
 
  private:
   sigset_t old_{};
@@ -127,14 +131,28 @@ constexpr int kLockTryMs = 20;
 
 // Locks fd (LOCK_SH or LOCK_EX), waiting at most kLockWaitMs; 0 or the
 // error: kListLocked after the wait, EINTR when a signal ends the wait.
+// Signals are let in only while it sleeps (ppoll), so that one arriving
+// between two tries is not taken by its handler unseen.
 int LockWithin(int fd, int lock) {
+  sigset_t all, old;
+  sigfillset(&all);
+  (void)sigprocmask(SIG_BLOCK, &all, &old);  // fails only for a bad argument
+  int result = 0;
   for (int waited = 0;; waited += kLockTryMs) {
-    if (flock(fd, lock | LOCK_NB) == 0) return 0;
-    if (errno != EWOULDBLOCK) return errno;
-    if (waited >= kLockWaitMs) return kListLocked;
+    if (flock(fd, lock | LOCK_NB) == 0) break;
+    result = errno;
+    if (result != EWOULDBLOCK) break;
+    result = kListLocked;
+    if (waited >= kLockWaitMs) break;
     const timespec pause{0, kLockTryMs * 1000000L};
-    if (nanosleep(&pause, nullptr) != 0) return errno;  // EINTR: see ResizeHeldBack
+    if (ppoll(nullptr, 0, &pause, &old) < 0) {
+      result = errno;  // EINTR: see GoOnSignalsHeldBack
+      break;
+    }
+    result = 0;
   }
+  (void)sigprocmask(SIG_SETMASK, &old, nullptr);  // as above
+  return result;
 }
 
 // Opens path as OpenRegular does and locks it (LOCK_SH or LOCK_EX). A save
@@ -171,7 +189,7 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
   std::size_t got = 0;
   while (got < want) {
     const ssize_t n = pread(fd, data + got, want - got, offset + static_cast<off_t>(got));
-    if (n < 0) return -errno;  // EINTR included: see ResizeHeldBack
+    if (n < 0) return -errno;  // EINTR included: see GoOnSignalsHeldBack
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -181,7 +199,7 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
 int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
   while (size > 0) {
     const ssize_t n = pwrite(fd, data, size, offset);
-    if (n < 0) return errno;  // EINTR included: see ResizeHeldBack
+    if (n < 0) return errno;  // EINTR included: see GoOnSignalsHeldBack
     if (n == 0) return ENOSPC;
     data += n;
     offset += n;
@@ -261,7 +279,7 @@ std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes,
 // one, empty (the game's load). `bytes` gets the list part of what was read.
 // Both keep the storage they come with, so a load reuses the last one's.
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes) {
-  const ResizeHeldBack held;
+  const GoOnSignalsHeldBack held;
   struct stat st{};
   Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st);
   // A file in a folder that takes no new file still loads.
@@ -456,7 +474,7 @@ int SaveTarget(const std::string& path, fs::path& target) {
 // (ReplaceAtomically). 0 or the error.
 template <typename Decide>
 int SaveLocked(const std::string& path, Decide decide) {
-  const ResizeHeldBack held;
+  const GoOnSignalsHeldBack held;
   fs::path target;
   if (const int err = SaveTarget(path, target)) return err;
   struct stat st{};
