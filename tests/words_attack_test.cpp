@@ -3,6 +3,7 @@
 // of a killed save. Nothing may be lost, hang or be harmed.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -498,6 +499,24 @@ TEST_F(WordAttackTest, AListOfAnotherOwnerKeepsItsOwnerAndMode) {
   EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+// A list that is a file bind-mounted over ZWORDS.ZOR (as a container gets
+// a single file of its host): nothing can be renamed over a mount point, so
+// the save rewrites it in place.
+TEST_F(WordAttackTest, AListThatIsAMountPointIsRewrittenInPlace) {
+  WriteFile("host.zor", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  WriteFile("ZWORDS.ZOR", {});
+  const std::string host = (dir.path() / "host.zor").string(), list = (dir.path() / "ZWORDS.ZOR").string();
+  if (mount(host.c_str(), list.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot bind-mount a file here (needs root): " << strerror(errno) << "; not run";
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  const std::string error = words::SaveWordListQuietly();
+  (void)umount2(list.c_str(), MNT_DETACH);  // before any check, so no mount outlives the test
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(FileWords("host.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a temporary file was left";
 }
 
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {

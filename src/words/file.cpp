@@ -406,7 +406,8 @@ int RewriteInPlace(int fd, std::span<const unsigned char> bytes) {
 // no new file can stand for the old one (`inPlace` set), the caller rewrites
 // the list in place: the folder takes no new file, the list has more names
 // than one (hard links, which a rename would part), or the new file cannot
-// have the list's owner and group (a list another user shares with us).
+// have the list's owner and group (a list another user shares with us), or
+// the list is a mount point.
 int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& target, std::span<const unsigned char> bytes,
                       bool& inPlace) {
   if (oldStat.st_nlink > 1) {
@@ -434,7 +435,12 @@ int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& targe
   if (err == 0 && oldStat.st_size > size) err = CopyTail(old, fd.get(), size, oldStat.st_size);
   if (err == 0 && fsync(fd.get()) != 0) err = errno;
   if (const int closed = fd.Close(); err == 0) err = closed;
-  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    // A list that is a mount point of its own (a single file bind-mounted
+    // into a container, say) cannot be renamed over, but can be rewritten.
+    inPlace = err == EBUSY || err == EXDEV;
+  }
   if (err != 0) {
     (void)unlink(tmp.c_str());  // it may already be gone; either way nothing of it stays
     return err;
