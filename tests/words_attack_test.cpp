@@ -3,6 +3,7 @@
 // of a killed save. Nothing may be lost, hang or be harmed.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,6 +15,8 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "main/program.h"
+#include "screen.h"
 #include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"
@@ -88,6 +91,27 @@ TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(".")) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 0) << "a file was left beside the device";
+}
+
+// ZWORDS.ZOR -> lists/middle -> real.zor (relative to lists/): saves write
+// lists/real.zor and keep both links, also when real.zor was deleted while
+// the game ran (a link whose target is missing).
+TEST_F(WordAttackTest, ASaveThroughLinksWritesTheirTargetAndKeepsTheLinksEvenWhenTheTargetIsGone) {
+  fs::create_directory("lists");
+  WriteFile("lists/real.zor", words::EncodeList(WordsOf({"ABACK"})));
+  fs::create_symlink("real.zor", "lists/middle");
+  fs::create_symlink("lists/middle", "ZWORDS.ZOR");
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME"}));
+  fs::remove("lists/real.zor");
+  words::AppendWord("CRANE");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_TRUE(fs::is_symlink("ZWORDS.ZOR")) << "the link was replaced by a file";
+  EXPECT_TRUE(fs::is_symlink("lists/middle")) << "the link was replaced by a file";
+  EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a file was left beside the links";
 }
 
 TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {
@@ -195,6 +219,89 @@ TEST_F(WordAttackTest, AnInterruptedWaitForTheLockGivesWay) {
   EXPECT_EQ(result, "");
   close(holder);
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
+}
+
+// Ctrl+Z and fg while a save waits for the lock: the game catches SIGCONT
+// (to put the keypad back), without SA_RESTART, yet the player wants to go
+// on, not out: the save goes on waiting and saves.
+TEST_F(WordAttackTest, StoppingAndContinuingTheGameDuringASaveDoesNotFailIt) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // Another program's save, for a second.
+    const int fd = open("ZWORDS.ZOR", O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+    usleep(1000000);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  const std::string result = InChild([] {
+    struct sigaction sa{};
+    sa.sa_handler = [](int) {};
+    sigaction(SIGCONT, &sa, nullptr);  // caught, without SA_RESTART, as the game catches it
+    words::SetList(WordsOf({"ABACK"}));
+    words::AppendWord("BLAME");
+    const pid_t self = getpid();
+    if (fork() == 0) {
+      usleep(200000);
+      kill(self, SIGSTOP);
+      usleep(100000);
+      kill(self, SIGCONT);
+      _exit(0);
+    }
+    return words::SaveWordListQuietly();
+  });
+  EXPECT_EQ(result, "");
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
+}
+
+// Another program stopped (Ctrl+Z, SIGSTOP) in the middle of its save holds
+// the lock for good: a save says so after its wait instead of freezing the
+// game, and keeps the list changed for the next save; a load is a read failure.
+TEST_F(WordAttackTest, ALockHeldForGoodIsToldNotWaitedForEndlessly) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  const int holder = open("ZWORDS.ZOR", O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  EXPECT_EQ(InChild([] { return SaveExpectingRefusal("another program holds the list"); }, 30), "");
+  EXPECT_EQ(InChild(LoadExpectingReadFailure, 30), "");
+  close(holder);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
+}
+
+// A save that failed (here: a lock kept for 15 s by a stopped program) is
+// tried again when the player quits, so the added word is not lost.
+TEST_F(WordAttackTest, QuittingAfterAFailedSaveTriesTheSaveAgain) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // Shared, so the game's load goes through and only its saves wait.
+    const int fd = open("ZWORDS.ZOR", O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_SH) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+    sleep(15);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // The word list menu, add ZEBRA, back to the main menu (the save fails
+  // after its wait; a key), then quit.
+  using namespace testing_keys;
+  console::QueueKeys(Keys({"3", "2", "zebra", Enter, Enter, "3", Pause, "x", "4"}));
+  shell::RunProgram();
+  int status = 0;
+  waitpid(holder, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ZEBRA"}));
 }
 
 // --- Two programs, one list ------------------------------------------------
@@ -348,19 +455,86 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
 }
 
+// The list's inode, owner and mode.
+struct stat StatOf(const std::string& path) {
+  struct stat st{};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+// A list with a second name (a hard link): a rename would leave the other
+// name holding the old list; the save rewrites the one file in place.
+TEST_F(WordAttackTest, AListWithAHardLinkStaysOneFile) {
+  LoadList({"ABACK", "CRANE"});
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  fs::create_hard_link("ZWORDS.ZOR", "other.zor");
+  const struct stat before = StatOf("ZWORDS.ZOR");
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords("other.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(StatOf("ZWORDS.ZOR").st_ino, before.st_ino) << "the list was replaced: its other name kept the old list";
+}
+
+// A list another user shares with us (theirs, writable by all) in a folder
+// we may write: the save keeps it theirs, with its mode, rather than making
+// a copy of our own.
+TEST_F(WordAttackTest, AListOfAnotherOwnerKeepsItsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "a list of another owner needs root to set up; not run";
+  LoadList({"ABACK", "CRANE"});
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions("ZWORDS.ZOR", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  ASSERT_EQ(chown("ZWORDS.ZOR", 0, 0), 0);
+  const struct stat before = StatOf("ZWORDS.ZOR");
+  EXPECT_EQ(InChild([] {
+              if (!DropRoot()) return std::string("cannot drop root rights");
+              if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+              words::AppendWord("BLAME");
+              return words::SaveWordListQuietly();
+            }),
+            "");
+  const struct stat after = StatOf("ZWORDS.ZOR");
+  EXPECT_EQ(after.st_uid, 0u) << "the list changed owner";
+  EXPECT_EQ(after.st_gid, 0u) << "the list changed group";
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+// A list that is a file bind-mounted over ZWORDS.ZOR (as a container gets
+// a single file of its host): nothing can be renamed over a mount point, so
+// the save rewrites it in place.
+TEST_F(WordAttackTest, AListThatIsAMountPointIsRewrittenInPlace) {
+  WriteFile("host.zor", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  WriteFile("ZWORDS.ZOR", {});
+  const std::string host = (dir.path() / "host.zor").string(), list = (dir.path() / "ZWORDS.ZOR").string();
+  if (mount(host.c_str(), list.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot bind-mount a file here (needs root): " << strerror(errno) << "; not run";
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  const std::string error = words::SaveWordListQuietly();
+  (void)umount2(list.c_str(), MNT_DETACH);  // before any check, so no mount outlives the test
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(FileWords("host.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a temporary file was left";
+}
+
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {
   LoadList({"ABACK"});
-  const std::vector<std::string> stale = {".ZWORDS.ZOR.Ab12Cd", ".ZWORDS.ZOR.zzzzzz"};
-  const std::vector<std::string> kept = {".ZWORDS.ZOR.short", ".OTHER.ZOR.Ab12Cd", "ZWORDS.ZOR.Ab12Cd",
-                                         ".ZWORDS.ZOR.Ab12Cd.x"};
+  const std::vector<std::string> stale = {".ZWORDS.ZOR.saving.Ab12Cd", ".ZWORDS.ZOR.saving.zzzzzz"};
+  // The player's own files, even where their names look like a temporary
+  // file's: a backup, the launcher's copy (its name ends in a process id).
+  const std::vector<std::string> kept = {".ZWORDS.ZOR.saving.short", ".OTHER.ZOR.saving.Ab12Cd",
+                                         "ZWORDS.ZOR.saving.Ab12Cd", ".ZWORDS.ZOR.saving.Ab12Cd.x",
+                                         ".ZWORDS.ZOR.backup",       ".ZWORDS.ZOR.123456"};
   for (const auto& name : stale) WriteFile(name, {1, 2, 3});
   for (const auto& name : kept) WriteFile(name, {1, 2, 3});
-  fs::create_directory(".ZWORDS.ZOR.dir123");  // not a file: left alone
+  fs::create_directory(".ZWORDS.ZOR.saving.dir123");  // not a file: left alone
   words::AppendWord("BLAME");
   EXPECT_EQ(words::SaveWordListQuietly(), "");
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
-  EXPECT_TRUE(fs::is_directory(".ZWORDS.ZOR.dir123"));
+  EXPECT_TRUE(fs::is_directory(".ZWORDS.ZOR.saving.dir123"));
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
 }
 

@@ -311,7 +311,7 @@ TEST_F(WordFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
 }
 
 TEST(SaveFailureMessage, FitsTheLineWholeForEveryError) {
-  std::vector<int> errors = {words::kNotRegularFile, words::kListFull};
+  std::vector<int> errors = {words::kNotRegularFile, words::kListFull, words::kListLocked};
   for (int e = 1; e < 134; ++e) errors.push_back(e);
   for (int e : errors) {
     const std::string reason = words::Reason(e);

@@ -14,6 +14,10 @@ void RunProgram() {
   words::LoadWordList();
   boxes::LoadBoxTable();
   menu::MainMenu();
+  // A save that failed (a full disk, a lock kept by a stopped program) left
+  // the list changed: one more try before its words are gone, told again if
+  // it fails.
+  words::SaveWordList();
   console::SetColour(colour::LightGrey, colour::Black);
   console::ClearScreen();
 }

@@ -9,6 +9,7 @@
 // takes no new file, it rewrites the list in place.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,22 +45,25 @@ struct FileState {
 };
 FileState F;
 
-// Holds back the resize signal while a file operation runs. The game's other
-// caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are installed
-// without SA_RESTART, so an interrupted call (EINTR) here always means the
-// player wants out: every loop below gives way to it instead of retrying. A
-// resize held back meanwhile is handled as soon as the mask is restored.
-class ResizeHeldBack {
+// Holds back the signals after which the game goes on (a resize, and SIGCONT
+// after Ctrl+Z and fg, which repaint) while a file operation runs. The game's
+// other caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are
+// installed without SA_RESTART, so an interrupted call (EINTR) here always
+// means the player wants out: every loop below gives way to it instead of
+// retrying. A signal held back meanwhile is handled as soon as the mask is
+// restored (SIGCONT still lets a stopped game go on at once).
+class GoOnSignalsHeldBack {
  public:
-  ResizeHeldBack() {
-    sigset_t resize;
-    sigemptyset(&resize);
-    sigaddset(&resize, SIGWINCH);
-    (void)sigprocmask(SIG_BLOCK, &resize, &old_);  // fails only for a bad argument
+  GoOnSignalsHeldBack() {
+    sigset_t goOn;
+    sigemptyset(&goOn);
+    sigaddset(&goOn, SIGWINCH);
+    sigaddset(&goOn, SIGCONT);
+    (void)sigprocmask(SIG_BLOCK, &goOn, &old_);  // fails only for a bad argument
   }
-  ~ResizeHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
-  ResizeHeldBack(const ResizeHeldBack&) = delete;
-  ResizeHeldBack& operator=(const ResizeHeldBack&) = delete;
+  ~GoOnSignalsHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
+  GoOnSignalsHeldBack(const GoOnSignalsHeldBack&) = delete;
+  GoOnSignalsHeldBack& operator=(const GoOnSignalsHeldBack&) = delete;
 
  private:
   sigset_t old_{};
@@ -118,6 +122,39 @@ Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st) {
   return fd;
 }
 
+// How long a load or a save waits for another program's lock, and how often
+// it tries. A save holds the lock for milliseconds; a lock held longer
+// belongs to a program that is stopped (Ctrl+Z, SIGSTOP) or hung, and the
+// player is told instead of facing a frozen screen.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockTryMs = 20;
+
+// Locks fd (LOCK_SH or LOCK_EX), waiting at most kLockWaitMs; 0 or the
+// error: kListLocked after the wait, EINTR when a signal ends the wait.
+// Signals are let in only while it sleeps (ppoll), so that one arriving
+// between two tries is not taken by its handler unseen.
+int LockWithin(int fd, int lock) {
+  sigset_t all, old;
+  sigfillset(&all);
+  (void)sigprocmask(SIG_BLOCK, &all, &old);  // fails only for a bad argument
+  int result = 0;
+  for (int waited = 0;; waited += kLockTryMs) {
+    if (flock(fd, lock | LOCK_NB) == 0) break;
+    result = errno;
+    if (result != EWOULDBLOCK) break;
+    result = kListLocked;
+    if (waited >= kLockWaitMs) break;
+    const timespec pause{0, kLockTryMs * 1000000L};
+    if (ppoll(nullptr, 0, &pause, &old) < 0) {
+      result = errno;  // EINTR: see GoOnSignalsHeldBack
+      break;
+    }
+    result = 0;
+  }
+  (void)sigprocmask(SIG_SETMASK, &old, nullptr);  // as above
+  return result;
+}
+
 // Opens path as OpenRegular does and locks it (LOCK_SH or LOCK_EX). A save
 // renames a new file over the list while it holds the lock, so whoever waited
 // may then hold the lock of a file that is no longer the list: it opens the
@@ -126,11 +163,11 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
   for (int attempt = 0; attempt < 100; ++attempt) {
     Fd fd = OpenRegular(path, flags, err, st);
     if (err != 0) return Fd();
-    if (flock(fd.get(), lock) != 0) {
+    if (const int locked = LockWithin(fd.get(), lock); locked != 0) {
       // File systems without locks (some network and FUSE ones) are used
       // unlocked, as they were before there were locks.
-      if (errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS) {
-        err = errno;  // EINTR: a signal that ends the program
+      if (locked != ENOLCK && locked != EOPNOTSUPP && locked != ENOSYS) {
+        err = locked;  // EINTR: a signal that ends the program
         return Fd();
       }
     }
@@ -152,7 +189,7 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
   std::size_t got = 0;
   while (got < want) {
     const ssize_t n = pread(fd, data + got, want - got, offset + static_cast<off_t>(got));
-    if (n < 0) return -errno;  // EINTR included: see ResizeHeldBack
+    if (n < 0) return -errno;  // EINTR included: see GoOnSignalsHeldBack
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -162,7 +199,7 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
 int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
   while (size > 0) {
     const ssize_t n = pwrite(fd, data, size, offset);
-    if (n < 0) return errno;  // EINTR included: see ResizeHeldBack
+    if (n < 0) return errno;  // EINTR included: see GoOnSignalsHeldBack
     if (n == 0) return ENOSPC;
     data += n;
     offset += n;
@@ -242,7 +279,7 @@ std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes,
 // one, empty (the game's load). `bytes` gets the list part of what was read.
 // Both keep the storage they come with, so a load reuses the last one's.
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes) {
-  const ResizeHeldBack held;
+  const GoOnSignalsHeldBack held;
   struct stat st{};
   Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st);
   // A file in a folder that takes no new file still loads.
@@ -273,12 +310,13 @@ ListFile LoadInto(bool create) {
 
 // --- Saving ---------------------------------------------------------------
 
-// The name of a temporary file of a save of `target`: "." + its name + "."
-// + the six characters mkostemp fills in.
+// The name of a temporary file of a save of `target`: "." + its name +
+// ".saving." + the six characters mkostemp fills in. The word "saving" keeps
+// the player's own files (".ZWORDS.ZOR.backup") out of the clean-up below.
 std::string TempPrefix(const fs::path& target) {
   std::string prefix = ".";  // built by appends: "." + name trips a false -Wrestrict in GCC 12
   prefix += target.filename().string();
-  prefix += '.';
+  prefix += ".saving.";
   return prefix;
 }
 
@@ -364,20 +402,32 @@ int RewriteInPlace(int fd, std::span<const unsigned char> bytes) {
 }
 
 // Writes `bytes`, then what the old file (`old`, `oldStat`) holds beyond them,
-// to a new temporary file beside target, and renames it over target.
+// to a new temporary file beside target, and renames it over target. Where
+// no new file can stand for the old one (`inPlace` set), the caller rewrites
+// the list in place: the folder takes no new file, the list has more names
+// than one (hard links, which a rename would part), or the new file cannot
+// have the list's owner and group (a list another user shares with us), or
+// the list is a mount point.
 int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& target, std::span<const unsigned char> bytes,
-                      bool& noRoomInFolder) {
+                      bool& inPlace) {
+  if (oldStat.st_nlink > 1) {
+    inPlace = true;
+    return EMLINK;
+  }
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string prefix = TempPrefix(target);
   RemoveStaleTemps(dir, prefix);
   std::string tmp = (dir / (prefix + "XXXXXX")).string();
   Fd fd(mkostemp(tmp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
-    noRoomInFolder = errno == EACCES || errno == EPERM;
+    inPlace = errno == EACCES || errno == EPERM;
     return errno;
   }
-  // A list of another owner stays theirs where we may; where not, the copy is ours.
-  (void)!fchown(fd.get(), oldStat.st_uid, oldStat.st_gid);
+  if (fchown(fd.get(), oldStat.st_uid, oldStat.st_gid) != 0) {
+    (void)unlink(tmp.c_str());  // ours, just made: nothing else can hold that name
+    inPlace = true;
+    return EPERM;
+  }
   int err = fchmod(fd.get(), oldStat.st_mode & 07777) == 0 ? 0 : errno;
   const auto size = static_cast<off_t>(bytes.size());
   if (err == 0) err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
@@ -385,7 +435,12 @@ int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& targe
   if (err == 0 && oldStat.st_size > size) err = CopyTail(old, fd.get(), size, oldStat.st_size);
   if (err == 0 && fsync(fd.get()) != 0) err = errno;
   if (const int closed = fd.Close(); err == 0) err = closed;
-  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    // A list that is a mount point of its own (a single file bind-mounted
+    // into a container, say) cannot be renamed over, but can be rewritten.
+    inPlace = err == EBUSY || err == EXDEV;
+  }
   if (err != 0) {
     (void)unlink(tmp.c_str());  // it may already be gone; either way nothing of it stays
     return err;
@@ -403,25 +458,29 @@ struct Current {
   FileImage image;
 };
 
-// The path a save replaces: through a symbolic link, the file it points to.
+// The path a save replaces: through symbolic links (a link to a link too),
+// the file they point to, followed link by link, so that a link whose target
+// is missing names that target and stays a link.
 int SaveTarget(const std::string& path, fs::path& target) {
-  std::error_code ec;
   target = path;
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path resolved = fs::weakly_canonical(target, ec);
+  for (int links = 0;; ++links) {
+    struct stat st{};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
+    if (links == 40) return ELOOP;  // as the system's own limit
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
     if (ec) return ec.value();
-    target = resolved;
+    target = next.is_absolute() ? next : target.parent_path() / next;
   }
-  return 0;
 }
 
 // Locks the list at `path` (creating it when missing), reads what it holds,
 // lets `decide` turn that into the bytes to write, and writes them: through a
-// temporary file, or in place where the folder takes no new file. 0 or the
-// error.
+// temporary file, or in place where no new file can stand for the old one
+// (ReplaceAtomically). 0 or the error.
 template <typename Decide>
 int SaveLocked(const std::string& path, Decide decide) {
-  const ResizeHeldBack held;
+  const GoOnSignalsHeldBack held;
   fs::path target;
   if (const int err = SaveTarget(path, target)) return err;
   struct stat st{};
@@ -433,9 +492,9 @@ int SaveLocked(const std::string& path, Decide decide) {
   Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
-  bool noRoomInFolder = false;
-  err = ReplaceAtomically(fd.get(), st, target, bytes, noRoomInFolder);
-  if (err != 0 && noRoomInFolder) err = RewriteInPlace(fd.get(), bytes);
+  bool inPlace = false;
+  err = ReplaceAtomically(fd.get(), st, target, bytes, inPlace);
+  if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), bytes);
   return err;
 }
 
@@ -504,6 +563,7 @@ std::string Reason(int error) {
     case 0: return "no error";
     case kNotRegularFile: return "not a regular file";
     case kListFull: return "the list would pass 32767 words";
+    case kListLocked: return "another program holds the list";
     case EROFS: return "read-only file system";
     case ENOSPC: return "no space left on the disk";
     case EDQUOT: return "disk quota exceeded";

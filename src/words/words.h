@@ -89,6 +89,7 @@ bool ImportWord(const Word& w);
 // Why a file operation failed: 0 for nothing, an errno value, or one of these.
 inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder stands where the list should be
 inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
+inline constexpr int kListLocked = -3;      // another program held the list's lock for seconds (stopped or hung)
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
@@ -115,7 +116,8 @@ FileImage ReadImage(std::span<const unsigned char> bytes);
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted);
 // Writes bytes as the new contents of path, keeping whatever the old file held
 // beyond them, through a temporary file renamed over it, or in place where
-// the folder takes no new file; only over a regular file. Locks the file while
+// no new file can stand for it (the folder takes no new file, the file has
+// hard links, or another owner); only over a regular file. Locks the file while
 // it writes. "" or what failed.
 std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes);
 

@@ -47,6 +47,9 @@ e2e_wait_for "Could not save ZWORDS.ZOR: file size limit reached. Press a key." 
 e2e_keys x
 e2e_wait_for "Press number of your choice" || fail "no menu after the failed save"
 e2e_keys 4
+# Quitting tries the save once more, and tells its failure again.
+e2e_wait_for "Could not save ZWORDS.ZOR: file size limit reached. Press a key." || fail "quitting did not try the save again"
+e2e_keys x
 e2e_expect_restored 0
 cmp -s "$list" "$work/ZWORDS.ZOR" || fail "the old list was changed by the failed save"
 leftover=$(find "$work" -mindepth 1 -maxdepth 1 ! -name ZWORDS.ZOR ! -name limited)
