@@ -171,5 +171,5 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   r = Tool({"--file", "missing.zor", "candidates", "HELLO=1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot read missing.zor"), std::string::npos) << r.err;
-  EXPECT_NE(Tool({"--help"}).out.find("candidates [--best] GUESS=COUNT..."), std::string::npos);
+  EXPECT_NE(Tool({"--help"}).out.find("candidates [--best] [GUESS=COUNT...]"), std::string::npos);
 }

@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "                   are not five letters A-Z are refused; saves the list sorted\n"
     "  export           print the words, one a line, in list order\n"
     "  check            read the file as the game does and report every problem\n"
-    "  candidates [--best] GUESS=COUNT...\n"
+    "  candidates [--best] [GUESS=COUNT...]\n"
     "                   print the words that share COUNT letters with each GUESS;\n"
     "                   --best adds the guess among them that leaves the fewest\n"
     "                   in the worst case (exit 1 when no word agrees)\n"
