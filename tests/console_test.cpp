@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "console/console.h"
 #include "console/cp437.h"
 #include "screen.h"
@@ -85,6 +87,11 @@ TEST_F(ConsoleTest, PutNumberHasSignOrBlankAndATrailingBlank) {
   console::PutNumber(-7);
   console::PutNumber(0);
   EXPECT_EQ(console::TextAt(1, 1, 10), " 42 -7  0 ");
+  // The extremes of int: the sign is not made by negating the number.
+  console::MoveCursor(2, 1, false);
+  console::PutNumber(std::numeric_limits<int>::min());
+  console::PutNumber(std::numeric_limits<int>::max());
+  EXPECT_EQ(console::TextAt(2, 1, 24), "-2147483648  2147483647 ");
 }
 
 TEST_F(ConsoleTest, PutNumberFieldTemplates) {

@@ -89,8 +89,9 @@ void PutLine(std::string_view text) {
 }
 
 void PutNumber(int n) {
-  std::string s = n < 0 ? "-" : " ";
-  s += std::to_string(n < 0 ? -n : n);
+  // to_string gives the minus sign itself; a blank stands in for a plus.
+  std::string s = n < 0 ? std::string() : std::string(" ");
+  s += std::to_string(n);
   s += ' ';
   PutText(s);
 }
