@@ -12,9 +12,9 @@ std::array<std::array<Cell, kCols>, kRows> screen;
 int curRow = 1;
 int curCol = 1;  // kCols + 1 while a wrap is pending after writing column 80
 bool curVisible = true;
-int fore = 7;
-int back = 0;
-int border = 0;
+int fore = colour::LightGrey;
+int back = colour::Black;
+int border = colour::Black;
 int bells = 0;
 unsigned long generation = 0;
 std::deque<std::string> script;
@@ -214,9 +214,9 @@ void QueueKeys(const std::vector<std::string>& keys) { script.insert(script.end(
 bool KeysLeft() { return !script.empty() || !pendingScan.empty(); }
 
 void Reset() {
-  fore = 7;
-  back = 0;
-  border = 0;
+  fore = colour::LightGrey;
+  back = colour::Black;
+  border = colour::Black;
   ClearScreen();
   curVisible = true;
   bells = 0;

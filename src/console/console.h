@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace console {
 
 inline constexpr int kRows = 25;
@@ -29,8 +31,8 @@ std::string Extended(char scan);
 
 struct Cell {
   unsigned char ch = ' ';
-  int fg = 7;
-  int bg = 0;
+  int fg = colour::LightGrey;
+  int bg = colour::Black;
   bool operator==(const Cell&) const = default;
 };
 
