@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# The real game in tmux: a terminal too small, resizing, SIGTERM and no terminal.
+# The real game in tmux: a terminal too small or larger, resizing, the endings
+# by signal (SIGTERM, Ctrl+C, SIGHUP, Ctrl+\), a save under a file-size limit,
+# terminals without an alternate screen or cursor addressing, the size asked
+# for and given back, Ctrl+Z and fg, no terminal, and an unreadable word list.
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
