@@ -81,6 +81,14 @@ TEST_F(ConsoleTest, WritingColumn80OfTheBottomRowDoesNotScrollUntilMoreFollows) 
   EXPECT_EQ(console::TextAt(25, 79, 2), "ab");
 }
 
+TEST_F(ConsoleTest, ReadingOutsideTheScreenGivesAFixedBlankCell) {
+  console::SetColour(15, 1, 1);
+  console::ClearScreen();
+  for (const auto& [row, col] : {std::pair{0, 1}, {1, 0}, {26, 1}, {1, 81}, {-5, 100}})
+    EXPECT_EQ(console::CellAt(row, col), console::Cell{}) << row << "," << col;
+  EXPECT_EQ(console::TextAt(0, 1, 3), std::string(3, ' '));
+}
+
 TEST_F(ConsoleTest, PutNumberHasSignOrBlankAndATrailingBlank) {
   console::MoveCursor(1, 1, false);
   console::PutNumber(42);

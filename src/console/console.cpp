@@ -167,7 +167,12 @@ std::string InputLine(std::string_view prompt) {
   return line;
 }
 
-Cell CellAt(int row, int col) { return screen.at(row - 1).at(col - 1); }
+// Outside the screen a fixed blank cell, so a read that strays past an edge
+// has a defined answer.
+Cell CellAt(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return Cell{};
+  return screen[row - 1][col - 1];
+}
 const std::array<Cell, kCols>& RowAt(int row) { return screen.at(row - 1); }
 
 std::string TextAt(int row, int col, int length) {
