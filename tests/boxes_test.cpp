@@ -10,10 +10,7 @@
 class BoxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::Reset();
-    boxes::LoadBoxTable();
-    console::SetColour(15, 1, 1);
-    console::ClearScreen();
+    StartBlankScreen();
   }
 };
 

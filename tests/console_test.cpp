@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "console/console.h"
 #include "console/cp437.h"
 #include "screen.h"
@@ -79,12 +81,25 @@ TEST_F(ConsoleTest, WritingColumn80OfTheBottomRowDoesNotScrollUntilMoreFollows) 
   EXPECT_EQ(console::TextAt(25, 79, 2), "ab");
 }
 
+TEST_F(ConsoleTest, ReadingOutsideTheScreenGivesAFixedBlankCell) {
+  console::SetColour(15, 1, 1);
+  console::ClearScreen();
+  for (const auto& [row, col] : {std::pair{0, 1}, {1, 0}, {26, 1}, {1, 81}, {-5, 100}})
+    EXPECT_EQ(console::CellAt(row, col), console::Cell{}) << row << "," << col;
+  EXPECT_EQ(console::TextAt(0, 1, 3), std::string(3, ' '));
+}
+
 TEST_F(ConsoleTest, PutNumberHasSignOrBlankAndATrailingBlank) {
   console::MoveCursor(1, 1, false);
   console::PutNumber(42);
   console::PutNumber(-7);
   console::PutNumber(0);
   EXPECT_EQ(console::TextAt(1, 1, 10), " 42 -7  0 ");
+  // The extremes of int: the sign is not made by negating the number.
+  console::MoveCursor(2, 1, false);
+  console::PutNumber(std::numeric_limits<int>::min());
+  console::PutNumber(std::numeric_limits<int>::max());
+  EXPECT_EQ(console::TextAt(2, 1, 24), "-2147483648  2147483647 ");
 }
 
 TEST_F(ConsoleTest, PutNumberFieldTemplates) {

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
+#include "screen.h"
 #include "score/score.h"
 
 TEST(CommonLetters, CountsEachLetterAsOftenAsItOccursInBoth) {
@@ -29,10 +30,7 @@ TEST(PointsTable, FallsByFiveToFortyThenHolds) {
 }
 
 TEST(ScoreBox, ShowsTheScoreRightAligned) {
-  console::Reset();
-  boxes::LoadBoxTable();
-  console::SetColour(15, 1, 1);
-  console::ClearScreen();
+  StartBlankScreen();
   score::InitScore();
   EXPECT_EQ(console::TextAt(2, 67, 5), "Score");
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");

@@ -55,10 +55,7 @@ bool AnyFrameGlyph() {
 class InstructTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::Reset();
-    boxes::LoadBoxTable();
-    console::SetColour(15, 1, 1);
-    console::ClearScreen();
+    StartBlankScreen();
   }
   // Runs the tour with these keys; true when it was still waiting when they ran out.
   static bool Tour(const std::vector<std::string>& keys) {

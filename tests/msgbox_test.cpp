@@ -8,10 +8,7 @@
 class MessageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::Reset();
-    boxes::LoadBoxTable();
-    console::SetColour(15, 1, 1);
-    console::ClearScreen();
+    StartBlankScreen();
     msgbox::InitMessageBox();
   }
 };

@@ -7,7 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
+
+// The blank white-on-blue screen the game's screens start from, with the
+// box table loaded and nothing queued.
+inline void StartBlankScreen() {
+  console::Reset();
+  boxes::LoadBoxTable();
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+}
 
 namespace testing_keys {
 

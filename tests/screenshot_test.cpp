@@ -4,6 +4,7 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "screen.h"
 #include "svgscreen.h"
 
 namespace {
@@ -17,10 +18,7 @@ int Count(const std::string& text, const std::string& what) {
 class SvgScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    console::Reset();
-    boxes::LoadBoxTable();
-    console::SetColour(colour::Text, colour::Background, colour::Background);
-    console::ClearScreen();
+    StartBlankScreen();
   }
 };
 

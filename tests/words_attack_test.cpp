@@ -54,6 +54,27 @@ std::string LoadExpectingReadFailure() {
   return "loaded " + std::to_string(words::WordCount()) + " words instead of failing";
 }
 
+// Another program that takes the lock of ZWORDS.ZOR (opened with `flags`,
+// locked with `lock`), runs `whileHeld` on it and exits with what that
+// returns. Returns its process id once it holds the lock, -1 when it failed.
+template <typename WhileHeld>
+pid_t StartLockHolder(int flags, int lock, WhileHeld whileHeld) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open("ZWORDS.ZOR", flags);
+    if (fd < 0 || flock(fd, lock) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+    _exit(whileHeld(fd));
+  }
+  close(ready[1]);
+  char c;
+  const bool holds = pid > 0 && read(ready[0], &c, 1) == 1;
+  close(ready[0]);
+  return holds ? pid : -1;
+}
+
 // Saves a changed list to ZWORDS.ZOR; "" when the save was refused with the
 // message for `reason`, else what happened.
 std::string SaveExpectingRefusal(const std::string& reason) {
@@ -226,21 +247,9 @@ TEST_F(WordAttackTest, AnInterruptedWaitForTheLockGivesWay) {
 // on, not out: the save goes on waiting and saves.
 TEST_F(WordAttackTest, StoppingAndContinuingTheGameDuringASaveDoesNotFailIt) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    // Another program's save, for a second.
-    const int fd = open("ZWORDS.ZOR", O_RDONLY);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
-    usleep(1000000);
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  close(ready[1]);
+  // Another program's save, for a second.
+  const pid_t holder = StartLockHolder(O_RDONLY, LOCK_EX, [](int) { return usleep(1000000); });
+  ASSERT_GT(holder, 0);
   const std::string result = InChild([] {
     struct sigaction sa{};
     sa.sa_handler = [](int) {};
@@ -279,19 +288,9 @@ TEST_F(WordAttackTest, ALockHeldForGoodIsToldNotWaitedForEndlessly) {
 // tried again when the player quits, so the added word is not lost.
 TEST_F(WordAttackTest, QuittingAfterAFailedSaveTriesTheSaveAgain) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    // Shared, so the game's load goes through and only its saves wait.
-    const int fd = open("ZWORDS.ZOR", O_RDONLY);
-    if (fd < 0 || flock(fd, LOCK_SH) != 0) _exit(1);
-    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
-    sleep(15);
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  // Shared, so the game's load goes through and only its saves wait.
+  const pid_t holder = StartLockHolder(O_RDONLY, LOCK_SH, [](int) { return static_cast<int>(sleep(15)); });
+  ASSERT_GT(holder, 0);
   // The word list menu, add ZEBRA, back to the main menu (the save fails
   // after its wait; a key), then quit.
   using namespace testing_keys;
@@ -299,8 +298,6 @@ TEST_F(WordAttackTest, QuittingAfterAFailedSaveTriesTheSaveAgain) {
   shell::RunProgram();
   int status = 0;
   waitpid(holder, &status, 0);
-  close(ready[0]);
-  close(ready[1]);
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ZEBRA"}));
 }
 
@@ -370,28 +367,18 @@ TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOu
 TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
   LoadList({"ABACK"});
   words::AppendWord("BLAME");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Another program's save: holds the lock, rewrites the list in place, lets go.
-    const int fd = open("ZWORDS.ZOR", O_RDWR);
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-    (void)!write(ready[1], "x", 1);  // if lost, the parent's read fails the test
+  // Another program's save: holds the lock, rewrites the list in place, lets go.
+  const pid_t pid = StartLockHolder(O_RDWR, LOCK_EX, [](int fd) {
     usleep(300000);
     const auto bytes = words::EncodeList(WordsOf({"ABACK", "CRANE"}));
-    if (pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) _exit(2);
-    _exit(0);
-  }
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+    return pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) ? 0 : 2;
+  });
+  ASSERT_GT(pid, 0);
   EXPECT_EQ(words::SaveWordListQuietly(), "");
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock holder failed";
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
-  close(ready[0]);
-  close(ready[1]);
 }
 
 TEST_F(WordAttackTest, WhenNobodyElseChangedTheListTheBytesAreThoseOfThePlainSave) {

@@ -12,9 +12,9 @@ std::array<std::array<Cell, kCols>, kRows> screen;
 int curRow = 1;
 int curCol = 1;  // kCols + 1 while a wrap is pending after writing column 80
 bool curVisible = true;
-int fore = 7;
-int back = 0;
-int border = 0;
+int fore = colour::LightGrey;
+int back = colour::Black;
+int border = colour::Black;
 int bells = 0;
 unsigned long generation = 0;
 std::deque<std::string> script;
@@ -89,8 +89,9 @@ void PutLine(std::string_view text) {
 }
 
 void PutNumber(int n) {
-  std::string s = n < 0 ? "-" : " ";
-  s += std::to_string(n < 0 ? -n : n);
+  // to_string gives the minus sign itself; a blank stands in for a plus.
+  std::string s = n < 0 ? std::string() : std::string(" ");
+  s += std::to_string(n);
   s += ' ';
   PutText(s);
 }
@@ -166,7 +167,12 @@ std::string InputLine(std::string_view prompt) {
   return line;
 }
 
-Cell CellAt(int row, int col) { return screen.at(row - 1).at(col - 1); }
+// Outside the screen a fixed blank cell, so a read that strays past an edge
+// has a defined answer.
+Cell CellAt(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return Cell{};
+  return screen[row - 1][col - 1];
+}
 const std::array<Cell, kCols>& RowAt(int row) { return screen.at(row - 1); }
 
 std::string TextAt(int row, int col, int length) {
@@ -213,9 +219,9 @@ void QueueKeys(const std::vector<std::string>& keys) { script.insert(script.end(
 bool KeysLeft() { return !script.empty() || !pendingScan.empty(); }
 
 void Reset() {
-  fore = 7;
-  back = 0;
-  border = 0;
+  fore = colour::LightGrey;
+  back = colour::Black;
+  border = colour::Black;
   ClearScreen();
   curVisible = true;
   bells = 0;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace console {
 
 inline constexpr int kRows = 25;
@@ -29,8 +31,8 @@ std::string Extended(char scan);
 
 struct Cell {
   unsigned char ch = ' ';
-  int fg = 7;
-  int bg = 0;
+  int fg = colour::LightGrey;
+  int bg = colour::Black;
   bool operator==(const Cell&) const = default;
 };
 
@@ -60,7 +62,8 @@ std::string WaitKey();   // blocks until a key arrives, returns it whole
 char WaitChar();         // one character; an extended key gives 0, then its scan code
 std::string InputLine(std::string_view prompt);
 
-// Reading the model back.
+// Reading the model back. Outside the screen CellAt gives Cell{}, a blank
+// light grey on black.
 Cell CellAt(int row, int col);
 // A whole row (1 to kRows), its cells in column order: for the driver, which
 // compares the model with what the terminal shows at every wait.

@@ -31,7 +31,8 @@ enum class ColourMode { kNone, kEight, kSixteen };
 
 // The signals the session catches: each ends the game in order (the word list
 // saved, the terminal given back), except SIGWINCH, which repaints, and
-// SIGCONT, after which the keypad goes back into application mode.
+// SIGCONT, after which the keypad goes back into application mode and the
+// size is taken again (it may have changed while the game was stopped).
 constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
 constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
 // The signals the game's own writes raise: a file grown past the size limit

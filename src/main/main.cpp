@@ -44,7 +44,15 @@ int RunInSession(std::string& out, std::string& err) {
 int main() {
   std::string out;
   std::string err;
-  const int status = RunInSession(out, err);
+  int status = 1;
+  try {
+    status = RunInSession(out, err);
+  } catch (const std::exception& e) {
+    // Thrown inside one of RunInSession's handlers (memory running out during
+    // the save after a signal): caught here, so the session is still unwound
+    // and gives the terminal back instead of std::terminate leaving it raw.
+    err = std::string("zorps: ") + e.what();
+  }
   std::fputs(out.c_str(), stdout);
   if (!err.empty()) std::fprintf(stderr, "%s\n", err.c_str());
   return status;

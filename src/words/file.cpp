@@ -5,8 +5,9 @@
 // an advisory lock (flock) on the list itself: shared for a load, exclusive
 // for a save, which reads the list again under its lock and merges this run's
 // changes into it when another program saved it meanwhile. A save writes a
-// temporary file beside the list and renames it over it; where the folder
-// takes no new file, it rewrites the list in place.
+// temporary file beside the list and renames it over it; where no new file can
+// stand for the list (the folder takes no new file, the list has hard links or
+// another owner, or is a mount point), it rewrites the list in place.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>

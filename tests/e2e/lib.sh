@@ -189,7 +189,7 @@ e2e_wait_exit() {
   local i
   for i in $(seq 1 200); do
     e2e_dead && return 0
-    tmux -L "$E2E_SOCK" kill-server -0 2>/dev/null
+    # tmux sometimes misses a child's exit: SIGCHLD to our own server wakes it.
     pkill -CHLD -f "tmux -L $E2E_SOCK" 2>/dev/null
     sleep 0.05
   done

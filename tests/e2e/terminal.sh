@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# The real game in tmux: a terminal too small, resizing, SIGTERM and no terminal.
+# The real game in tmux: a terminal too small or larger, resizing, the endings
+# by signal (SIGTERM, Ctrl+C, SIGHUP, Ctrl+\), a save under a file-size limit,
+# terminals without an alternate screen or cursor addressing, the size asked
+# for and given back, Ctrl+Z and fg, no terminal, and an unreadable word list.
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
 e2e_tempdir work
 [ -n "${2:-}" ] && cp "$2" "$work/ZWORDS.ZOR"
+
+# From the menu into a game, where LEVEL, unknown to the list, is added and played.
+add_level() {
+  e2e_wait_for "Press number of your choice" || fail "no menu"
+  e2e_keys 1
+  e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+  e2e_keys L E V E L Enter
+  e2e_wait_for "Unknown word." || fail "no question"
+  e2e_keys Y
+  e2e_wait_for "║ LEVEL" || fail "guess not recorded"
+}
 
 # Too small: the notice names both sizes, keys are dropped, and the menu comes after resizing.
 e2e_start "$bin" "$work" 80 24
@@ -66,13 +80,7 @@ e2e_restart
 e2e_tempdir quit
 printf '\001\000\001HELLO' >"$quit/ZWORDS.ZOR"
 e2e_start "$bin" "$quit"
-e2e_wait_for "Press number of your choice" || fail "no menu"
-e2e_keys 1
-e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
-e2e_keys L E V E L Enter
-e2e_wait_for "Unknown word." || fail "no question"
-e2e_keys Y
-e2e_wait_for "║ LEVEL" || fail "guess not recorded"
+add_level
 e2e_keys 'C-\'
 e2e_expect_restored $((128 + 3))
 cmp -s "$quit/ZWORDS.ZOR" <(printf '\002\000\001HELLO\001LEVEL') || fail "not saved at SIGQUIT: $(od -c "$quit/ZWORDS.ZOR")"
@@ -83,13 +91,7 @@ e2e_restart
 e2e_tempdir limit
 printf '\001\000\001HELLO' >"$limit/ZWORDS.ZOR"
 E2E_FSIZE=0 e2e_start "$bin" "$limit"
-e2e_wait_for "Press number of your choice" || fail "no menu"
-e2e_keys 1
-e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
-e2e_keys L E V E L Enter
-e2e_wait_for "Unknown word." || fail "no question"
-e2e_keys Y
-e2e_wait_for "║ LEVEL" || fail "guess not recorded"
+add_level
 e2e_keys C-c
 e2e_expect_restored $((128 + 2))
 e2e_screen | grep -q "zorps: Could not save ZWORDS.ZOR" || fail "the failed save is not named: $(e2e_screen)"
