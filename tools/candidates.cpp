@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "console/keywait.h"
 #include "gueslist/gueslist.h"
 #include "wordtool.h"
 #include "words/words.h"
@@ -15,12 +16,11 @@ namespace {
 
 constexpr int kLetters = 5;
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 bool IsWord(std::string_view w) {
   if (w.size() != kLetters) return false;
   for (char c : w)
-    if (!IsLetter(c)) return false;
+    if (!console::IsUpperLetter(c)) return false;
   return true;
 }
 
@@ -34,7 +34,7 @@ std::optional<Clue> ParseClue(std::string_view arg, std::string& why) {
   }
   std::string guess(arg.substr(0, eq));
   for (char& c : guess)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = console::UpperCase(c);
   if (!IsWord(guess)) {
     why = "the guess must be five letters A-Z";
     return std::nullopt;

@@ -22,6 +22,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/keywait.h"
 #include "instruct/instruct.h"
 #include "menu/menu.h"
 #include "play/play.h"
@@ -126,7 +127,7 @@ std::optional<std::vector<words::Word>> ReadWords(const std::string& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() != 5) continue;
     for (char& c : line)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      c = console::UpperCase(c);
     list.push_back(words::MakeWord(line));
   }
   std::sort(list.begin(), list.end(), words::WordLess);

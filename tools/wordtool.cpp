@@ -12,6 +12,7 @@
 #include <set>
 
 #include "candidates.h"
+#include "console/keywait.h"
 #include "words/words.h"
 
 namespace wordtool {
@@ -41,7 +42,7 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-bool IsLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(unsigned char c) { return console::IsUpperLetter(static_cast<char>(c)); }
 
 // The longest line import takes: a word with room for blanks around it.
 constexpr std::size_t kMaxLine = 1024;
@@ -172,7 +173,7 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
       if (word.empty()) continue;
       bool ok = word.size() == 5;
       for (char& c : word) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = console::UpperCase(c);
         ok = ok && IsLetter(static_cast<unsigned char>(c));
       }
       if (!ok) {

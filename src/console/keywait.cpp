@@ -4,10 +4,6 @@
 
 namespace console {
 
-char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
-
 void WaitForKey() {
   while (!PollKey().empty()) {
   }

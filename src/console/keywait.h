@@ -11,9 +11,9 @@ void WaitForKey();
 char GetYesNo();
 
 // Upper-cases the letters a to z and leaves every other character alone.
-char UpperCase(char c);
+inline char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // True for the letters A to Z (upper case only).
-bool IsUpperLetter(char c);
+inline bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace console

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <random>
 
+#include "console/keywait.h"
 #include "words/store_internal.h"
 #include "words/words.h"
 
@@ -28,7 +29,7 @@ Store S;
 
 Word& At(int position) { return S.WordList[position - 1]; }
 
-bool IsLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(unsigned char c) { return console::IsUpperLetter(static_cast<char>(c)); }
 
 // Microseconds since midnight: the time of day, fine enough that two games
 // started in the same second still get different words.
