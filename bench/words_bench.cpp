@@ -100,6 +100,7 @@ void BM_LoadWithPrefixIndex(benchmark::State& state) {
 BENCHMARK(BM_LoadWithPrefixIndex);
 
 void BM_IsKnownWordHit(benchmark::State& state) {
+  F();  // the fixture first: it makes the files and moves into their folder
   Load();
   const auto& hits = F().hits;
   std::size_t i = 0;
@@ -111,6 +112,7 @@ void BM_IsKnownWordHit(benchmark::State& state) {
 BENCHMARK(BM_IsKnownWordHit);
 
 void BM_IsKnownWordMissWithFullTail(benchmark::State& state) {
+  F();
   words::SetFileName("SAVE.ZOR");
   Load();
   words::SetFileName("ZWORDS.ZOR");
