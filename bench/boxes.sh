@@ -3,16 +3,8 @@
 # one toggle in Possible Letters and for one note character, and the CPU used
 # while the game waits in Known Letters, Possible Letters and Notes.
 # Usage: bench/boxes.sh [path/to/zorps]  (default: a Release build in build/)
-set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${1:-}" ]; then
-  "$root/play" --build-only >/dev/null || exit 1
-fi
-bin=$(realpath "${1:-$root/build/zorps}")  # after the build, which may have made it
-source "$root/tests/e2e/lib.sh"
-e2e_tempdir work
+source "$(dirname "$0")/lib.sh"
 printf '\001\000\001HELLO' >"$work/ZWORDS.ZOR"   # one word: HELLO is the secret
-bytes=$work/bytes
 
 e2e_start "$bin" "$work"
 e2e_count_bytes "$bytes"

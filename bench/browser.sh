@@ -3,18 +3,9 @@
 # terminal for one arrow move and one PgDn in the word browser, and the CPU
 # used while the browser, the word list menu and the add-words screen wait.
 # Usage: bench/browser.sh [path/to/zorps]  (default: a Release build in build/)
-set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${1:-}" ]; then
-  "$root/play" --build-only >/dev/null || exit 1
-fi
-bin=$(realpath "${1:-$root/build/zorps}")
-source "$root/tests/e2e/lib.sh"
-e2e_tempdir work
-list=$(dirname "$bin")/ZWORDS.ZOR
+source "$(dirname "$0")/lib.sh"
 [ -f "$list" ] || { echo "no word list beside the game: $list" >&2; exit 1; }
 cp "$list" "$work/"
-bytes=$work/bytes
 
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$bytes"

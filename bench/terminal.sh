@@ -3,18 +3,8 @@
 # waits for a key, and the bytes it sends to the terminal (the whole menu, the
 # whole play screen of a new game, one typed letter).
 # Usage: bench/terminal.sh [path/to/zorps]  (default: a Release build in build/)
-set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${1:-}" ]; then
-  "$root/play" --build-only >/dev/null || exit 1
-fi
-bin=$(realpath "${1:-$root/build/zorps}")  # after the build, which may have made it
-source "$root/tests/e2e/lib.sh"
-e2e_tempdir work
-list=$(dirname "$bin")/ZWORDS.ZOR
+source "$(dirname "$0")/lib.sh"
 [ -f "$list" ] && cp "$list" "$work/"
-bytes=$work/bytes
-
 
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$bytes"

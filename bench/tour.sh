@@ -2,17 +2,8 @@
 # Measures the CPU the game uses while a screen of the instructions tour waits
 # for a key (3 s each; the target is 0.00 s), and the bytes each screen sends.
 # Usage: bench/tour.sh [path/to/zorps]  (default: a Release build in build/)
-set -u
-root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${1:-}" ]; then
-  "$root/play" --build-only >/dev/null || exit 1
-fi
-bin=$(realpath "${1:-$root/build/zorps}")
-source "$root/tests/e2e/lib.sh"
-e2e_tempdir work
-list=$(dirname "$bin")/ZWORDS.ZOR
+source "$(dirname "$0")/lib.sh"
 [ -f "$list" ] && cp "$list" "$work/"
-bytes=$work/bytes
 
 # Sends a key, waits until the screen has changed and shows TEXT, then prints
 # the bytes sent for it and the CPU used while it waits.
