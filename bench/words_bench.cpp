@@ -99,15 +99,19 @@ void BM_LoadWithPrefixIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWithPrefixIndex);
 
+// Looks the words up in turn, one per iteration.
+void LookUpInTurn(benchmark::State& state, const std::vector<std::string>& looked) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(words::IsKnownWord(looked[i]));
+    i = (i + 1) % looked.size();
+  }
+}
+
 void BM_IsKnownWordHit(benchmark::State& state) {
   F();  // the fixture first: it makes the files and moves into their folder
   Load();
-  const auto& hits = F().hits;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(words::IsKnownWord(hits[i]));
-    i = (i + 1) % hits.size();
-  }
+  LookUpInTurn(state, F().hits);
 }
 BENCHMARK(BM_IsKnownWordHit);
 
@@ -117,12 +121,7 @@ void BM_IsKnownWordMissWithFullTail(benchmark::State& state) {
   Load();
   words::SetFileName("ZWORDS.ZOR");
   for (const words::Word& w : F().extra) words::AppendWord(words::ToString(w));
-  const auto& misses = F().misses;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(words::IsKnownWord(misses[i]));
-    i = (i + 1) % misses.size();
-  }
+  LookUpInTurn(state, F().misses);
 }
 BENCHMARK(BM_IsKnownWordMissWithFullTail);
 
