@@ -726,7 +726,8 @@ EightColour OnEightColours(int fg, int bg) {
   const int f = fg % (2 * kBright);
   const int b = bg % kBright;
   const EightEntry& e = kEight[f];
-  const bool ownBackground = e.colour == kPcToCurses[b] && f != b;
+  // A dark colour is its own stand-in, so only a bright one is changed here.
+  const bool ownBackground = e.colour == kPcToCurses[b];
   return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
 }
 
