@@ -125,6 +125,22 @@ TEST_F(ConsoleTest, PollKeyIsEmptyWhenNothingWaits) {
   EXPECT_EQ(console::PollKey(), "");
 }
 
+// A pause in the script is "no key waiting" for a poll, and nothing at all
+// for a wait, which goes on to the key after it.
+TEST_F(ConsoleTest, APauseEndsAPollButAWaitPassesOverIt) {
+  Queue("a", Pause, "b");
+  EXPECT_EQ(console::PollKey(), "a");
+  EXPECT_EQ(console::PollKey(), "");
+  EXPECT_EQ(console::PollKey(), "b");
+  Queue(Pause, Pause, "c");
+  EXPECT_EQ(console::WaitKey(), "c");
+  Queue(Pause, Up);
+  EXPECT_EQ(console::WaitChar(), '\0');
+  EXPECT_EQ(console::WaitChar(), console::kUp);
+  Queue(Pause);
+  EXPECT_THROW(console::WaitKey(), console::OutOfKeys);
+}
+
 TEST_F(ConsoleTest, WaitCharGivesAnExtendedKeyAsZeroThenItsScanCode) {
   Queue(Up, "x");
   EXPECT_EQ(console::WaitChar(), '\0');

@@ -371,6 +371,21 @@ bool CheckStreams(std::string& error) {
   return false;
 }
 
+// A string capability, or "" when the terminal has none. Ss and Se (set and
+// reset the cursor shape) are extended names that tmux and xterm-like
+// terminals add; tigetstr gives (char*)-1 for a name it does not know as a string.
+std::string Capability(const char* name) {
+  std::string copy(name);
+  const char* v = tigetstr(copy.data());
+  return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
+}
+
+// The message for a terminal the game cannot draw on, naming its TERM.
+std::string UnusableTerminal() {
+  const char* term = std::getenv("TERM");
+  return std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
+}
+
 // A terminal ncurses does not know, or one without cursor addressing (TERM=dumb:
 // its description has no `cup`), cannot show the screen. Looked up before
 // anything is sent, so such a terminal sees nothing of the game.
@@ -378,15 +393,11 @@ bool CheckTerminalType(std::string& error) {
   int status = 0;
   bool usable = setupterm(nullptr, STDOUT_FILENO, &status) == OK;
   if (usable) {
-    char cup[] = "cup";
-    const char* address = tigetstr(cup);
-    // tigetstr gives (char*)-1 for a name that is not a string capability.
-    usable = address != nullptr && address != reinterpret_cast<char*>(-1);
+    usable = !Capability("cup").empty();
     del_curterm(cur_term);
   }
   if (usable) return true;
-  const char* term = std::getenv("TERM");
-  error = std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
+  error = UnusableTerminal();
   return false;
 }
 
@@ -440,8 +451,7 @@ bool StartCurses(std::string& error) {
   use_tioctl(TRUE);
   s.screen = newterm(nullptr, stdout, stdin);
   if (!s.screen) {
-    const char* term = std::getenv("TERM");
-    error = std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
+    error = UnusableTerminal();
     return false;
   }
   // Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
@@ -486,15 +496,6 @@ void SetUpColours() {
       for (short bg = 0; bg < kBright; ++bg)
         if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
   }
-}
-
-// A string capability, or "" when the terminal has none. Ss and Se (set and
-// reset the cursor shape) are extended names that tmux and xterm-like
-// terminals add; tigetstr gives (char*)-1 for a name it does not know as a string.
-std::string Capability(const char* name) {
-  std::string copy(name);
-  const char* v = tigetstr(copy.data());
-  return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
 }
 
 void ReadCursorShapes() {
@@ -725,7 +726,8 @@ EightColour OnEightColours(int fg, int bg) {
   const int f = fg % (2 * kBright);
   const int b = bg % kBright;
   const EightEntry& e = kEight[f];
-  const bool ownBackground = e.colour == kPcToCurses[b] && f != b;
+  // A dark colour is its own stand-in, so only a bright one is changed here.
+  const bool ownBackground = e.colour == kPcToCurses[b];
   return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
 }
 
