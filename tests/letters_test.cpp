@@ -214,6 +214,9 @@ TEST_F(UntriedLettersBox, RecordedGuessesMarkTheirLettersOnce) {
   gueslist::RecordGuess("HELLO");      // the winning guess marks nothing
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E   I        R        ");
   EXPECT_EQ(UntriedColour('H'), 15);
+  gueslist::RecordGuess("TIRED");  // letters tried before stay tried
+  EXPECT_EQ(usedlist::GetTriedLetters(), "   DE   I        R T      ");
+  for (char c : std::string("DEIRT")) EXPECT_EQ(UntriedColour(c), 9) << c;
 }
 
 TEST_F(PlayScreen, GuessRowsAreColouredByTheKnownAndCrossedOffLetters) {

@@ -76,9 +76,8 @@ void RecordGuess(std::string_view word) {
 
 void ShowGuessList() {
   const std::string crossedOff = posslist::GetCrossedOff();
-  const int rows = GuessCountValue;
-  for (int n = 1; n <= rows; ++n) {
-    const std::string known = knwnlist::GetKnownLetters();
+  const std::string known = knwnlist::GetKnownLetters();
+  for (int n = 1; n <= GuessCountValue; ++n) {
     std::string unused = known;
     for (int h = 1; h <= 5; ++h) {
       const char c = Guesses[n - 1].Word[h - 1];

@@ -184,12 +184,14 @@ void WriteText(int screen) {
   }
 }
 
-// Frames the box being explained red and writes its explanation.
-void Highlight(int box, int screen) {
+// Frames the box being explained red, writes its explanation and waits for
+// a key; true when the key was Esc.
+bool Explain(int box, int screen) {
   boxes::DrawFrameRed(box);
   SetTextColour();
   console::MoveCursor(kTexts[screen - 1].Row, kTexts[screen - 1].Col, false);
   WriteText(screen);
+  return PressAnyKeyOrEsc();
 }
 
 // The boxes above the guess list that several screens draw first.
@@ -237,60 +239,51 @@ void ShowInstructions() {
   // 3. Your Guess.
   console::ClearScreen();
   guess::InitGuessBox();
-  Highlight(boxes::YourGuessBox, 3);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::YourGuessBox, 3)) return;
 
   // 4. Known Letters; 5 and 6 are drawn over it.
   console::ClearScreen();
   guess::InitGuessBox();
   knwnlist::InitKnownLetters();
-  Highlight(boxes::KnownLettersBox, 4);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::KnownLettersBox, 4)) return;
 
   // 5. Score.
   boxes::DrawFrameWhite(boxes::KnownLettersBox);
   score::InitScore();
-  Highlight(boxes::ScoreBox, 5);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::ScoreBox, 5)) return;
 
   // 6. Leaving Known Letters.
   boxes::DrawFrameWhite(boxes::ScoreBox);
-  Highlight(boxes::KnownLettersBox, 6);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::KnownLettersBox, 6)) return;
 
   // 7. Possible Letters.
   console::ClearScreen();
   TopBoxes();
-  Highlight(boxes::PossibleLettersBox, 7);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::PossibleLettersBox, 7)) return;
 
   // 8. Untried Letters.
   console::ClearScreen();
   TopBoxes();
   usedlist::InitUntriedLetters();
-  Highlight(boxes::UntriedLettersBox, 8);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::UntriedLettersBox, 8)) return;
 
   // 9. The guess list.
   console::ClearScreen();
   TopBoxes();
   gueslist::InitGuessList();
-  Highlight(boxes::GuessListBox, 9);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::GuessListBox, 9)) return;
 
   // 10. Leaving Possible Letters.
   console::ClearScreen();
   TopBoxes();
-  Highlight(boxes::PossibleLettersBox, 10);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::PossibleLettersBox, 10)) return;
 
   // 11. Notes.
   console::ClearScreen();
   TopBoxes();
   usedlist::InitUntriedLetters();
   note::InitNotes();
-  Highlight(boxes::NotesBox, 11);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::NotesBox, 11)) return;
 
   // 12. The message box; the prompt is written over its bottom frame line.
   console::ClearScreen();
@@ -298,8 +291,7 @@ void ShowInstructions() {
   usedlist::InitUntriedLetters();
   note::InitNotes();
   msgbox::InitMessageBox();
-  Highlight(boxes::MessageBox, 12);
-  if (PressAnyKeyOrEsc()) return;
+  if (Explain(boxes::MessageBox, 12)) return;
 
   // 13. The word list; any key, Esc included, ends the tour.
   console::ClearScreen();
