@@ -99,21 +99,6 @@ bool Flushed(std::ostream& out, std::ostream& err) {
   return false;
 }
 
-// Reads the list file as the game would; false after saying why not.
-bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
-  words::ListFile file = words::ReadListFile(path);
-  if (file.error != 0) {
-    err << "zorps-words: cannot read " << Printable(path) << ": " << words::Reason(file.error) << "\n";
-    return false;
-  }
-  image = std::move(file.image);
-  if (!image.ok) {
-    err << "zorps-words: cannot read " << Printable(path) << ": " << image.error << "\n";
-    return false;
-  }
-  return true;
-}
-
 int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
            std::ostream& err) {
   words::SetFileName(path);
@@ -276,6 +261,20 @@ std::string Printable(std::string_view bytes) {
     }
   }
   return s;
+}
+
+bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
+  words::ListFile file = words::ReadListFile(path);
+  if (file.error != 0) {
+    err << "zorps-words: cannot read " << Printable(path) << ": " << words::Reason(file.error) << "\n";
+    return false;
+  }
+  image = std::move(file.image);
+  if (!image.ok) {
+    err << "zorps-words: cannot read " << Printable(path) << ": " << image.error << "\n";
+    return false;
+  }
+  return true;
 }
 
 namespace {
