@@ -116,12 +116,7 @@ int Run(const std::string& path, const std::vector<std::string>& operands, std::
     out << "best guess: " << best.guess << ", leaves at most " << best.worst
         << (best.worst == 1 ? " word\n" : " words\n");
   }
-  out.flush();
-  if (!out) {
-    err << "zorps-words: cannot write the words\n";
-    return 1;
-  }
-  return 0;
+  return wordtool::Flushed(out, err) ? 0 : 1;
 }
 
 }  // namespace candidates

@@ -20,4 +20,8 @@ std::string Printable(std::string_view bytes);
 // regular file); false after saying why not on `err`.
 bool Load(const std::string& path, words::FileImage& image, std::ostream& err);
 
+// Checks that everything written to `out` reached its destination (a full
+// disk, a closed pipe); false after saying so on `err`.
+bool Flushed(std::ostream& out, std::ostream& err);
+
 }  // namespace wordtool
