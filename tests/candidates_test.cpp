@@ -171,5 +171,9 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   r = Tool({"--file", "missing.zor", "candidates", "HELLO=1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot read missing.zor"), std::string::npos) << r.err;
+  // Read as the game reads it: a folder is refused, and said why.
+  r = Tool({"--file", ".", "candidates", "HELLO=1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zorps-words: cannot read .: not a regular file\n");
   EXPECT_NE(Tool({"--help"}).out.find("candidates [--best] [GUESS=COUNT...]"), std::string::npos);
 }

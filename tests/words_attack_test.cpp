@@ -89,6 +89,23 @@ std::string SaveExpectingRefusal(const std::string& reason) {
   return {};
 }
 
+// Saves ABACK plus BLAME quietly while `signal` is caught without
+// SA_RESTART, as the game catches SIGTERM and SIGCONT, and a second process
+// runs `send` on this one; gives what the save said. Run it in a child.
+std::string SaveWhileSignalled(int signal, void (*send)(pid_t)) {
+  struct sigaction sa{};
+  sa.sa_handler = [](int) {};
+  sigaction(signal, &sa, nullptr);
+  words::SetList(WordsOf({"ABACK"}));
+  words::AppendWord("BLAME");
+  const pid_t self = getpid();
+  if (fork() == 0) {
+    send(self);
+    _exit(0);
+  }
+  return words::SaveWordListQuietly();
+}
+
 TEST_F(WordAttackTest, AFifoAsTheListIsAReadFailureAndASaveLeavesItAlone) {
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   fs::create_symlink("fifo", "ZWORDS.ZOR");
@@ -222,18 +239,10 @@ TEST_F(WordAttackTest, AnInterruptedWaitForTheLockGivesWay) {
   const int holder = open("ZWORDS.ZOR", O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another program's save that never ends
   const std::string result = InChild([] {
-    struct sigaction sa{};
-    sa.sa_handler = [](int) {};
-    sigaction(SIGUSR1, &sa, nullptr);  // caught, without SA_RESTART, as the game catches SIGTERM
-    words::SetList(WordsOf({"ABACK"}));
-    words::AppendWord("BLAME");
-    const pid_t self = getpid();
-    if (fork() == 0) {
+    const std::string error = SaveWhileSignalled(SIGUSR1, [](pid_t game) {
       usleep(200000);
-      kill(self, SIGUSR1);
-      _exit(0);
-    }
-    const std::string error = words::SaveWordListQuietly();
+      kill(game, SIGUSR1);
+    });
     if (error != "Could not save ZWORDS.ZOR: interrupted by a signal") return "the save gave \"" + error + "\"";
     return std::string();
   });
@@ -251,20 +260,12 @@ TEST_F(WordAttackTest, StoppingAndContinuingTheGameDuringASaveDoesNotFailIt) {
   const pid_t holder = StartLockHolder(O_RDONLY, LOCK_EX, [](int) { return usleep(1000000); });
   ASSERT_GT(holder, 0);
   const std::string result = InChild([] {
-    struct sigaction sa{};
-    sa.sa_handler = [](int) {};
-    sigaction(SIGCONT, &sa, nullptr);  // caught, without SA_RESTART, as the game catches it
-    words::SetList(WordsOf({"ABACK"}));
-    words::AppendWord("BLAME");
-    const pid_t self = getpid();
-    if (fork() == 0) {
+    return SaveWhileSignalled(SIGCONT, [](pid_t game) {
       usleep(200000);
-      kill(self, SIGSTOP);
+      kill(game, SIGSTOP);
       usleep(100000);
-      kill(self, SIGCONT);
-      _exit(0);
-    }
-    return words::SaveWordListQuietly();
+      kill(game, SIGCONT);
+    });
   });
   EXPECT_EQ(result, "");
   waitpid(holder, nullptr, 0);

@@ -161,7 +161,8 @@ TEST_F(WordToolTest, FailuresAreReportedWithStatusOne) {
 TEST_F(WordToolTest, OutputThatCannotBeWrittenIsAFailure) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "BLAME"})));
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"export"}, {"check"}, std::vector<std::string>{"import", "-"}}) {
+       {std::vector<std::string>{"export"}, {"check"}, std::vector<std::string>{"import", "-"},
+        std::vector<std::string>{"candidates"}}) {
     FullBuffer full;
     std::ostream out(&full);
     std::istringstream in("CRANE\n");

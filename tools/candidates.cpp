@@ -1,8 +1,6 @@
 #include "candidates.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <set>
 
@@ -102,16 +100,8 @@ int Run(const std::string& path, const std::vector<std::string>& operands, std::
     }
     clues.push_back(*clue);
   }
-  const auto bytes = words::ReadWholeFile(path);
-  if (!bytes) {
-    err << "zorps-words: cannot read " << wordtool::Printable(path) << ": " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  const words::FileImage image = words::ReadImage(*bytes);
-  if (!image.ok) {
-    err << "zorps-words: cannot read " << wordtool::Printable(path) << ": " << image.error << "\n";
-    return 1;
-  }
+  words::FileImage image;
+  if (!wordtool::Load(path, image, err)) return 1;
   std::vector<std::string> list;
   list.reserve(image.words.size());
   for (const words::Word& w : image.words) list.push_back(words::ToString(w));
@@ -126,12 +116,7 @@ int Run(const std::string& path, const std::vector<std::string>& operands, std::
     out << "best guess: " << best.guess << ", leaves at most " << best.worst
         << (best.worst == 1 ? " word\n" : " words\n");
   }
-  out.flush();
-  if (!out) {
-    err << "zorps-words: cannot write the words\n";
-    return 1;
-  }
-  return 0;
+  return wordtool::Flushed(out, err) ? 0 : 1;
 }
 
 }  // namespace candidates

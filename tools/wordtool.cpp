@@ -86,34 +86,6 @@ class LineReader {
   int error_ = 0;
 };
 
-// Checks that everything written reached its destination (a full disk, a
-// closed pipe); false after saying so on `err`.
-bool Flushed(std::ostream& out, std::ostream& err) {
-  // A stream keeps no error number of its own; the failed write's errno is
-  // the only word on why, so it is read at once (and left out if unset).
-  errno = 0;
-  out.flush();
-  if (out) return true;
-  const int saved = errno;
-  err << "zorps-words: cannot write the output" << (saved ? ": " + words::Reason(saved) : std::string()) << "\n";
-  return false;
-}
-
-// Reads the list file as the game would; false after saying why not.
-bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
-  words::ListFile file = words::ReadListFile(path);
-  if (file.error != 0) {
-    err << "zorps-words: cannot read " << Printable(path) << ": " << words::Reason(file.error) << "\n";
-    return false;
-  }
-  image = std::move(file.image);
-  if (!image.ok) {
-    err << "zorps-words: cannot read " << Printable(path) << ": " << image.error << "\n";
-    return false;
-  }
-  return true;
-}
-
 int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
            std::ostream& err) {
   words::SetFileName(path);
@@ -276,6 +248,31 @@ std::string Printable(std::string_view bytes) {
     }
   }
   return s;
+}
+
+bool Flushed(std::ostream& out, std::ostream& err) {
+  // A stream keeps no error number of its own; the failed write's errno is
+  // the only word on why, so it is read at once (and left out if unset).
+  errno = 0;
+  out.flush();
+  if (out) return true;
+  const int saved = errno;
+  err << "zorps-words: cannot write the output" << (saved ? ": " + words::Reason(saved) : std::string()) << "\n";
+  return false;
+}
+
+bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
+  words::ListFile file = words::ReadListFile(path);
+  if (file.error != 0) {
+    err << "zorps-words: cannot read " << Printable(path) << ": " << words::Reason(file.error) << "\n";
+    return false;
+  }
+  image = std::move(file.image);
+  if (!image.ok) {
+    err << "zorps-words: cannot read " << Printable(path) << ": " << image.error << "\n";
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "words/words.h"
+
 namespace wordtool {
 
 // Runs the tool with its arguments (without the program name). Returns the
@@ -13,5 +15,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
 // Text that is safe to print: bytes outside printable ASCII become \xNN.
 std::string Printable(std::string_view bytes);
+
+// Reads the list file as the game would (under its shared lock, only a
+// regular file); false after saying why not on `err`.
+bool Load(const std::string& path, words::FileImage& image, std::ostream& err);
+
+// Checks that everything written to `out` reached its destination (a full
+// disk, a closed pipe); false after saying so on `err`.
+bool Flushed(std::ostream& out, std::ostream& err);
 
 }  // namespace wordtool
