@@ -26,7 +26,10 @@ int RunInSession(std::string& out, std::string& err) {
   } catch (const words::ReadFailure&) {
     // The message is on the game's screen; it is printed again on the normal
     // screen so it can still be read once the terminal is given back.
-    out = "Error trying to read ZWORDS.ZOR file\nProgram stopping.\n";
+    for (std::string_view line : words::kReadFailureLines) {
+      out += line;
+      out += '\n';
+    }
   } catch (const console::Interrupted& stop) {
     // Every addition and deletion was confirmed by the player: keep them.
     const std::string saveError = words::SaveWordListQuietly();

@@ -683,8 +683,7 @@ void LoadWordList() {
   if (file.error != 0 || !file.image.ok) {
     internal::Clear();
     console::ClearScreen();
-    console::PutLine("Error trying to read ZWORDS.ZOR file");
-    console::PutLine("Program stopping.");
+    for (std::string_view line : kReadFailureLines) console::PutLine(line);
     throw ReadFailure{};
   }
 }

@@ -42,6 +42,10 @@ std::string ToString(const Word& w);
 // Thrown by LoadWordList after it has shown the read-failure message; the
 // program then ends.
 struct ReadFailure {};
+// The two lines of that message; the program prints them again once the
+// terminal is given back.
+inline constexpr std::string_view kReadFailureLines[2] = {"Error trying to read ZWORDS.ZOR file",
+                                                          "Program stopping."};
 
 // The file the store is loaded from and saved to ("ZWORDS.ZOR" in the current folder).
 void SetFileName(std::string path);
