@@ -10,6 +10,13 @@ void WaitForKey() {
   WaitKey();
 }
 
+char WaitForChoice(char first, char last) {
+  for (;;) {
+    const char c = WaitChar();
+    if (c >= first && c <= last) return c;
+  }
+}
+
 char GetYesNo() {
   for (;;) {
     const char c = UpperCase(WaitChar());

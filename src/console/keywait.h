@@ -7,6 +7,10 @@ namespace console {
 // Drops the keys already waiting, then waits for one new key and drops it.
 void WaitForKey();
 
+// Waits for a character from first to last (a menu's choices) and returns
+// it; other keys are ignored.
+char WaitForChoice(char first, char last);
+
 // Waits for Y or N (either case) and returns it upper case; other keys are ignored.
 char GetYesNo();
 

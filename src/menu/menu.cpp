@@ -3,6 +3,7 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/keywait.h"
 #include "instruct/instruct.h"
 #include "play/play.h"
 #include "words/maintain.h"
@@ -33,10 +34,7 @@ void MainMenu() {
   MenuRect = boxes::GetBoxRect(boxes::MainMenuBox);
   for (;;) {
     DrawMenu();
-    char choice;
-    do choice = console::WaitChar();
-    while (choice < '1' || choice > '4');
-    switch (choice) {
+    switch (console::WaitForChoice('1', '4')) {
       case '1': play::PlayGame(); break;
       case '2': instruct::ShowInstructions(); break;
       case '3': words::WordListMenu(); break;

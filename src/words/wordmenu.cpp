@@ -53,10 +53,7 @@ void WordListMenu() {
   WordMenuRect = boxes::GetBoxRect(boxes::WordMenuBox);
   for (;;) {
     DrawWordMenu();
-    char choice;
-    do choice = console::WaitChar();
-    while (choice < '1' || choice > '3');
-    switch (choice) {
+    switch (console::WaitForChoice('1', '3')) {
       case '1': BrowseWords(); break;
       case '2': AddWordsScreen(); break;
       default:
