@@ -365,6 +365,31 @@ TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOu
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "DRAPE"}));
 }
 
+// The save drops the deleted entries that sort after every word; ZZZZZ, the
+// last word a list can hold, is a word and must stay, whether the save writes
+// this game's list alone or merges it with another program's save.
+TEST_F(WordAttackTest, TheWordThatSortsLastSurvivesEverySave) {
+  struct Case {
+    const char* name;
+    bool otherSavedMeanwhile;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"plain save", false, {"ABACK", "ZZZZY", "ZZZZZ"}},
+      {"merged save", true, {"ABACK", "CRANE", "ZZZZY", "ZZZZZ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadList({"ABACK", "ZZZZY"});
+    words::AppendWord("ZZZZZ");
+    if (c.otherSavedMeanwhile) ASSERT_EQ(OtherGame({"CRANE"}, {}), "");
+    EXPECT_EQ(words::SaveWordListQuietly(), "");
+    EXPECT_EQ(FileWords(), c.expected);
+    EXPECT_EQ(StoredList(), c.expected);
+    EXPECT_TRUE(words::IsKnownWord("ZZZZZ"));
+  }
+}
+
 TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
   LoadList({"ABACK"});
   words::AppendWord("BLAME");
