@@ -14,6 +14,7 @@ int curCol = 1;  // kCols + 1 while a wrap is pending after writing column 80
 bool curVisible = true;
 int fore = colour::LightGrey;
 int back = colour::Black;
+colour::Mark mark = colour::Mark::kNone;  // of the cells PutText writes
 int border = colour::Black;
 int bells = 0;
 unsigned long generation = 0;
@@ -52,6 +53,7 @@ void ClearScreen() {
 void SetColour(int fg, int bg) {
   fore = fg & 15;
   back = bg & 7;
+  mark = colour::Mark::kNone;
 }
 
 void SetColour(int fg, int bg, int bd) {
@@ -61,6 +63,8 @@ void SetColour(int fg, int bg, int bd) {
     Changed();
   }
 }
+
+void SetMark(colour::Mark m) { mark = m; }
 
 void MoveCursor(int row, int col, bool visible) {
   curRow = row < 1 ? 1 : row > kRows ? kRows : row;
@@ -77,7 +81,7 @@ void PutText(std::string_view text) {
       continue;
     }
     if (curCol > kCols) NewLine();
-    screen[curRow - 1][curCol - 1] = Cell{static_cast<unsigned char>(c), fore, back};
+    screen[curRow - 1][curCol - 1] = Cell{static_cast<unsigned char>(c), fore, back, mark};
     ++curCol;
   }
   Changed();
@@ -221,6 +225,7 @@ bool KeysLeft() { return !script.empty() || !pendingScan.empty(); }
 void Reset() {
   fore = colour::LightGrey;
   back = colour::Black;
+  mark = colour::Mark::kNone;
   border = colour::Black;
   ClearScreen();
   curVisible = true;

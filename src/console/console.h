@@ -33,6 +33,7 @@ struct Cell {
   unsigned char ch = ' ';
   int fg = colour::LightGrey;
   int bg = colour::Black;
+  colour::Mark mark = colour::Mark::kNone;
   bool operator==(const Cell&) const = default;
 };
 
@@ -50,6 +51,8 @@ struct Interrupted {
 void ClearScreen();
 void SetColour(int fg, int bg);
 void SetColour(int fg, int bg, int border);
+// The mark of the cells written next, until the next SetColour.
+void SetMark(colour::Mark mark);
 void MoveCursor(int row, int col, bool visible);
 void PutText(std::string_view text);
 void PutLine(std::string_view text = {});

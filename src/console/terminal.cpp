@@ -8,7 +8,9 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +57,13 @@ struct State {
   SCREEN* screen = nullptr;                            // ncurses' screen while open
   bool utf8 = false;                                   // the locale's characters are UTF-8
   ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
+  attr_t reverse = A_REVERSE;                          // reverse video, or standout where it has none
+  // The attributes and colour pair of each cell colour, by mark, foreground, background.
+  struct Shown {
+    attr_t attr;
+    short pair;
+  };
+  std::array<std::array<std::array<Shown, 8>, 16>, 2> looks{};
   // The model's cells as last sent to the terminal, to send only changes.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
   bool fullRepaint = true;              // send every cell at the next mirror
@@ -135,28 +145,61 @@ short PairSixteen(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); 
 
 bool TooSmall() { return LINES < console::kRows || COLS < console::kCols; }
 
-attr_t AttrFor(int fg, int bg, short& pair) {
-  switch (s.colourMode) {
-    case ColourMode::kSixteen:
-      pair = PairSixteen(fg, bg);
-      return A_NORMAL;
-    case ColourMode::kEight: {
-      const EightColour e = OnEightColours(fg, bg);
-      pair = PairEight(e.colour, kPcToCurses[bg % kBright]);
-      return e.bold ? A_BOLD : A_NORMAL;
-    }
-    case ColourMode::kNone:
-      break;
-  }
-  // No colours: keep the meanings visible through attributes.
-  pair = 0;
-  switch (fg) {
-    case colour::Known: return A_BOLD | A_UNDERLINE;
-    case colour::CrossedOff: return A_DIM;
-    case colour::Focus: return A_BOLD;
-    case colour::Placeholder: return A_DIM;
-    default: return A_NORMAL;
-  }
+// The attributes and colour pair a cell goes out in. Underline and reverse
+// would show on a blank, which means nothing: a blank keeps only its colours.
+attr_t AttrFor(const console::Cell& cell, short& pair) {
+  const auto& shown = s.looks[cell.mark == colour::Mark::kTried ? 1 : 0][cell.fg & 15][cell.bg & 7];
+  pair = shown.pair;
+  if (console::ToUnicode(cell.ch) == U' ') return shown.attr & ~(A_UNDERLINE | s.reverse);
+  return shown.attr;
+}
+
+// The first of `wanted`, else of every other set of attributes the terminal
+// has (fewest first), that it has and that `taken` does not hold yet; 0 when
+// none is left. What it gives is added to `taken`.
+unsigned Pick(std::initializer_list<unsigned> wanted, unsigned has, std::vector<unsigned>& taken) {
+  const auto isFree = [&](unsigned set) {
+    return set != 0 && (set & ~has) == 0 && std::find(taken.begin(), taken.end(), set) == taken.end();
+  };
+  unsigned got = 0;
+  for (unsigned set : wanted)
+    if (got == 0 && isFree(set)) got = set;
+  for (std::size_t bits = 1; got == 0 && bits <= std::bitset<8>(kEveryAttribute).count(); ++bits)
+    for (unsigned set = 1; got == 0 && set <= kEveryAttribute; ++set)
+      if (std::bitset<8>(set).count() == bits && isFree(set)) got = set;
+  if (got != 0) taken.push_back(got);
+  return got;
+}
+
+// Without colours, the meanings by attributes alone. The letters' looks are
+// taken in turn, each different from those before it: known letters bold and
+// underlined, crossed-off ones dim (reverse where the terminal has no dim),
+// tried ones as crossed-off ones and underlined, the extra occurrences of a
+// known letter and the placeholders in italics (else underlined). The focus
+// frame, never beside a letter's look it could be taken for, is reverse.
+struct NoColourLooks {
+  unsigned known, crossedOff, tried, extra, focus;
+};
+NoColourLooks LooksWithoutColour(unsigned has) {
+  std::vector<unsigned> letters;
+  NoColourLooks l{};
+  l.known = Pick({kBold | kUnderline, kBold, kUnderline, kReverse}, has, letters);
+  l.crossedOff = Pick({kDim, kReverse, kItalic}, has, letters);
+  l.tried = Pick({l.crossedOff | kUnderline, l.crossedOff | kReverse, l.crossedOff | kItalic}, has, letters);
+  l.extra = Pick({kItalic, kUnderline}, has, letters);
+  std::vector<unsigned> frames;
+  l.focus = Pick({kReverse, kBold, kUnderline}, has, frames);
+  return l;
+}
+
+attr_t ToCurses(unsigned attributes) {
+  attr_t a = A_NORMAL;
+  if (attributes & kBold) a |= A_BOLD;
+  if (attributes & kDim) a |= A_DIM;
+  if (attributes & kUnderline) a |= A_UNDERLINE;
+  if (attributes & kReverse) a |= s.reverse;
+  if (attributes & kItalic) a |= A_ITALIC;
+  return a;
 }
 
 // ---- Cells ---------------------------------------------------------------
@@ -185,7 +228,7 @@ chtype LineDrawing(char32_t glyph) {
 // Every cell goes out as its glyph, never as its raw byte.
 void PutCell(int y, int x, const console::Cell& cell) {
   short pair = 0;
-  const attr_t attr = AttrFor(cell.fg, cell.bg, pair);
+  const attr_t attr = AttrFor(cell, pair);
   wchar_t w[2] = {L' ', L'\0'};
   const char32_t u = console::ToUnicode(cell.ch);
   if (s.utf8) {
@@ -477,13 +520,47 @@ bool StartCurses(std::string& error) {
   return true;
 }
 
+// NO_COLOR set and not empty asks every program for no colours.
+bool NoColourAsked() {
+  const char* v = std::getenv("NO_COLOR");
+  return v && *v;
+}
+
+// What the terminal's description says it can show, with the colour mode chosen.
+Abilities ReadAbilities() {
+  Abilities a;
+  a.colours = s.colourMode == ColourMode::kSixteen ? 16 : s.colourMode == ColourMode::kEight ? 8 : 0;
+  const chtype has = termattrs();
+  // no_color_video: the attributes that cannot go with a colour, one bit each
+  // in the order of sgr's parameters (italics an ncurses addition); -1 for none.
+  const int ncv = tigetnum(const_cast<char*>("ncv"));
+  struct Bit {
+    chtype curses;
+    unsigned ours;
+    int ncvBit;
+  };
+  s.reverse = (has & A_REVERSE) ? A_REVERSE : A_STANDOUT;  // standout is mostly reverse video
+  const Bit bits[] = {{A_BOLD, kBold, 32},
+                      {A_DIM, kDim, 16},
+                      {A_UNDERLINE, kUnderline, 2},
+                      {static_cast<chtype>(s.reverse), kReverse, s.reverse == A_REVERSE ? 4 : 1},
+                      {A_ITALIC, kItalic, 32768}};
+  for (const Bit& b : bits) {
+    if (!(has & b.curses)) continue;
+    a.attributes |= b.ours;
+    if (ncv < 0 || !(ncv & b.ncvBit)) a.withColour |= b.ours;
+  }
+  return a;
+}
+
 void SetUpColours() {
   s.colourMode = ColourMode::kNone;
-  if (!has_colors()) return;
-  start_color();
-  s.colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
-                 : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
-                                                      : ColourMode::kNone;
+  if (has_colors() && !NoColourAsked()) {
+    start_color();
+    s.colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
+                   : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
+                                                        : ColourMode::kNone;
+  }
   if (s.colourMode == ColourMode::kSixteen) {
     // The terminal's colours 8 to 15 are the bright ones, in the same order.
     for (int fg = 0; fg < 2 * kBright; ++fg)
@@ -496,6 +573,17 @@ void SetUpColours() {
       for (short bg = 0; bg < kBright; ++bg)
         if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
   }
+  // Every cell colour's look, worked out once.
+  const Abilities abilities = ReadAbilities();
+  for (int m = 0; m < 2; ++m)
+    for (int fg = 0; fg < 2 * kBright; ++fg)
+      for (int bg = 0; bg < kBright; ++bg) {
+        const Look look = LookOf(fg, bg, m ? colour::Mark::kTried : colour::Mark::kNone, abilities);
+        short pair = 0;
+        if (s.colourMode == ColourMode::kSixteen) pair = PairSixteen(fg, bg);
+        if (s.colourMode == ColourMode::kEight) pair = PairEight(look.fg, look.bg);
+        s.looks[m][fg][bg] = {ToCurses(look.attributes), pair};
+      }
 }
 
 void ReadCursorShapes() {
@@ -729,6 +817,38 @@ EightColour OnEightColours(int fg, int bg) {
   // A dark colour is its own stand-in, so only a bright one is changed here.
   const bool ownBackground = e.colour == kPcToCurses[b];
   return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
+}
+
+Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
+  const int f = fg % (2 * kBright);
+  const int b = bg % kBright;
+  const bool tried = f == colour::CrossedOff && mark == colour::Mark::kTried;
+  Look look;
+  if (abilities.colours > 0) {
+    look.bg = kPcToCurses[b];
+    if (abilities.colours >= 2 * kBright) {
+      look.fg = static_cast<short>(kPcToCurses[f % kBright] + (f >= kBright ? kBright : 0));
+    } else {
+      const EightColour e = OnEightColours(f, b);
+      look.fg = e.colour;
+      look.attributes = e.bold ? kBold : 0;
+    }
+    // Tried letters share light blue with crossed-off ones: one attribute
+    // more, of those the terminal shows in colour, tells them apart.
+    std::vector<unsigned> taken;
+    if (tried)
+      look.attributes |= Pick({kUnderline, kItalic, kReverse, kDim}, abilities.withColour & ~look.attributes, taken);
+    return look;
+  }
+  const NoColourLooks l = LooksWithoutColour(abilities.attributes);
+  switch (f) {
+    case colour::Known: look.attributes = l.known; break;
+    case colour::CrossedOff: look.attributes = tried ? l.tried : l.crossedOff; break;
+    case colour::Placeholder: look.attributes = l.extra; break;
+    case colour::Focus: look.attributes = l.focus; break;
+    default: break;
+  }
+  return look;
 }
 
 std::string MapKey(int code, bool isKeyCode) {

@@ -25,9 +25,12 @@ void InitUntriedLetters() {
 void ShowUntriedLetters() {
   console::MoveCursor(UsedRect.Top + posslist::kAlphabetRowOffset, UsedRect.Left + 2, false);
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    console::SetColour(TriedLetters.Has(letter) ? colour::CrossedOff : colour::Text, colour::Background,
-                       colour::Background);
+    const bool tried = TriedLetters.Has(letter);
+    console::SetColour(tried ? colour::CrossedOff : colour::Text, colour::Background, colour::Background);
+    // Light blue is also the crossed-off colour: the mark tells a tried letter apart.
+    if (tried) console::SetMark(colour::Mark::kTried);
     console::PutText(std::string(1, letter));
+    console::SetMark(colour::Mark::kNone);  // the blank between letters is no tried letter
     console::PutText(" ");
   }
 }
