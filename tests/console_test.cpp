@@ -42,6 +42,23 @@ TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndMovesTheCursor) {
   EXPECT_TRUE(console::CursorVisible());
 }
 
+TEST_F(ConsoleTest, AMarkGoesWithTheTextUntilTheNextSetColour) {
+  const colour::Mark tried = colour::Mark::kTried;
+  console::SetColour(9, 1, 1);
+  console::MoveCursor(3, 5, false);
+  console::SetMark(tried);
+  console::PutText("AB");
+  console::SetColour(9, 1, 1);  // the same colour, and no mark
+  console::PutText("C");
+  EXPECT_EQ(console::CellAt(3, 5), (console::Cell{'A', 9, 1, tried}));
+  EXPECT_EQ(console::CellAt(3, 6), (console::Cell{'B', 9, 1, tried}));
+  EXPECT_EQ(console::CellAt(3, 7), (console::Cell{'C', 9, 1}));
+  // A cleared screen holds no mark, even with one set.
+  console::SetMark(tried);
+  console::ClearScreen();
+  EXPECT_EQ(console::CellAt(3, 5).mark, colour::Mark::kNone);
+}
+
 TEST_F(ConsoleTest, BellRingsWithoutTakingACell) {
   console::MoveCursor(2, 10, false);
   console::PutText("\aX");
