@@ -8,9 +8,7 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -18,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +28,11 @@ namespace terminal {
 namespace {
 
 enum class ColourMode { kNone, kEight, kSixteen };
+
+// The cell colours and marks a look is kept for: PC foregrounds 0 to 15,
+// backgrounds 0 to 7, and the two marks (none, tried).
+constexpr int kForegrounds = 16, kBackgrounds = 8, kMarks = 2;
+static_assert(static_cast<int>(colour::Mark::kTried) == kMarks - 1, "a look for every mark");
 
 // The signals the session catches: each ends the game in order (the word list
 // saved, the terminal given back), except SIGWINCH, which repaints, and
@@ -63,7 +65,7 @@ struct State {
     attr_t attr;
     short pair;
   };
-  std::array<std::array<std::array<Shown, 8>, 16>, 2> looks{};
+  std::array<std::array<std::array<Shown, kBackgrounds>, kForegrounds>, kMarks> looks{};
   // The model's cells as last sent to the terminal, to send only changes.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
   bool fullRepaint = true;              // send every cell at the next mirror
@@ -148,7 +150,7 @@ bool TooSmall() { return LINES < console::kRows || COLS < console::kCols; }
 // The attributes and colour pair a cell goes out in. Underline and reverse
 // would show on a blank, which means nothing: a blank keeps only its colours.
 attr_t AttrFor(const console::Cell& cell, short& pair) {
-  const auto& shown = s.looks[cell.mark == colour::Mark::kTried ? 1 : 0][cell.fg & 15][cell.bg & 7];
+  const auto& shown = s.looks[static_cast<int>(cell.mark)][cell.fg % kForegrounds][cell.bg % kBackgrounds];
   pair = shown.pair;
   if (console::ToUnicode(cell.ch) == U' ') return shown.attr & ~(A_UNDERLINE | s.reverse);
   return shown.attr;
@@ -159,14 +161,22 @@ attr_t AttrFor(const console::Cell& cell, short& pair) {
 // none is left. What it gives is added to `taken`.
 unsigned Pick(std::initializer_list<unsigned> wanted, unsigned has, std::vector<unsigned>& taken) {
   const auto isFree = [&](unsigned set) {
-    return set != 0 && (set & ~has) == 0 && std::find(taken.begin(), taken.end(), set) == taken.end();
+    if (set == 0 || (set & ~has) != 0) return false;
+    for (unsigned t : taken)
+      if (t == set) return false;
+    return true;
+  };
+  const auto count = [](unsigned set) {
+    int n = 0;
+    for (; set != 0; set &= set - 1) ++n;
+    return n;
   };
   unsigned got = 0;
   for (unsigned set : wanted)
     if (got == 0 && isFree(set)) got = set;
-  for (std::size_t bits = 1; got == 0 && bits <= std::bitset<8>(kEveryAttribute).count(); ++bits)
+  for (int bits = 1; got == 0 && bits <= count(kEveryAttribute); ++bits)
     for (unsigned set = 1; got == 0 && set <= kEveryAttribute; ++set)
-      if (std::bitset<8>(set).count() == bits && isFree(set)) got = set;
+      if (count(set) == bits && isFree(set)) got = set;
   if (got != 0) taken.push_back(got);
   return got;
 }
@@ -534,17 +544,19 @@ Abilities ReadAbilities() {
   // no_color_video: the attributes that cannot go with a colour, one bit each
   // in the order of sgr's parameters (italics an ncurses addition); -1 for none.
   const int ncv = tigetnum(const_cast<char*>("ncv"));
+  constexpr int kNcvStandout = 1, kNcvUnderline = 2, kNcvReverse = 4, kNcvDim = 16, kNcvBold = 32,
+                kNcvItalic = 32768;
   struct Bit {
     chtype curses;
     unsigned ours;
     int ncvBit;
   };
   s.reverse = (has & A_REVERSE) ? A_REVERSE : A_STANDOUT;  // standout is mostly reverse video
-  const Bit bits[] = {{A_BOLD, kBold, 32},
-                      {A_DIM, kDim, 16},
-                      {A_UNDERLINE, kUnderline, 2},
-                      {static_cast<chtype>(s.reverse), kReverse, s.reverse == A_REVERSE ? 4 : 1},
-                      {A_ITALIC, kItalic, 32768}};
+  const Bit bits[] = {{A_BOLD, kBold, kNcvBold},
+                      {A_DIM, kDim, kNcvDim},
+                      {A_UNDERLINE, kUnderline, kNcvUnderline},
+                      {static_cast<chtype>(s.reverse), kReverse, s.reverse == A_REVERSE ? kNcvReverse : kNcvStandout},
+                      {A_ITALIC, kItalic, kNcvItalic}};
   for (const Bit& b : bits) {
     if (!(has & b.curses)) continue;
     a.attributes |= b.ours;
@@ -575,10 +587,10 @@ void SetUpColours() {
   }
   // Every cell colour's look, worked out once.
   const Abilities abilities = ReadAbilities();
-  for (int m = 0; m < 2; ++m)
-    for (int fg = 0; fg < 2 * kBright; ++fg)
-      for (int bg = 0; bg < kBright; ++bg) {
-        const Look look = LookOf(fg, bg, m ? colour::Mark::kTried : colour::Mark::kNone, abilities);
+  for (int m = 0; m < kMarks; ++m)
+    for (int fg = 0; fg < kForegrounds; ++fg)
+      for (int bg = 0; bg < kBackgrounds; ++bg) {
+        const Look look = LookOf(fg, bg, static_cast<colour::Mark>(m), abilities);
         short pair = 0;
         if (s.colourMode == ColourMode::kSixteen) pair = PairSixteen(fg, bg);
         if (s.colourMode == ColourMode::kEight) pair = PairEight(look.fg, look.bg);
