@@ -684,7 +684,7 @@ void LoadWordList() {
     internal::Clear();
     console::ClearScreen();
     for (std::string_view line : kReadFailureLines) console::PutLine(line);
-    throw ReadFailure{};
+    throw ReadFailure{file.error != 0 ? Reason(file.error) : file.image.error};
   }
 }
 
