@@ -197,7 +197,7 @@ TEST_F(PlayTest, AnEmptyListStartsNoGameAndSaysHowToAddWords) {
   EXPECT_TRUE(Play());
   EXPECT_TEXT_AT(2, 1, "   The word list is empty, so there is no word to guess.");
   EXPECT_TEXT_AT(4, 1, "   To add words, choose 3. Maintain Word List in the main menu and then");
-  EXPECT_TEXT_AT(6, 1, "   zorps-words import FILE");
+  EXPECT_TEXT_AT(6, 1, "   one a line, with  zorps-words import FILE  and start the game again.");
   EXPECT_TEXT_AT(8, 1, "   Press a key to go back to the main menu.");
   EXPECT_NE(console::CellAt(1, 4).ch, 201) << "the guess list was drawn";
   // A key goes back (the series returns) without a game or a save.

@@ -42,8 +42,8 @@ void TellListIsEmpty() {
   console::PutLine("   The word list is empty, so there is no word to guess.");
   console::PutLine();
   console::PutLine("   To add words, choose 3. Maintain Word List in the main menu and then");
-  console::PutLine("   2. Add Words to List, or import a file of words, one a line, with");
-  console::PutLine("   zorps-words import FILE");
+  console::PutLine("   2. Add Words to List. Or, outside the game, import a file of words,");
+  console::PutLine("   one a line, with  zorps-words import FILE  and start the game again.");
   console::PutLine();
   console::PutText("   Press a key to go back to the main menu.");
   console::WaitForKey();
