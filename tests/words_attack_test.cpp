@@ -43,12 +43,14 @@ std::vector<std::string> FileWords(const std::string& path = "ZWORDS.ZOR") {
 }
 
 // Loads ZWORDS.ZOR as the game does; "" or what went wrong.
-std::string LoadExpectingReadFailure() {
+// The load fails with the two-line message and gives `reason` as what was wrong.
+std::string LoadExpectingReadFailure(const std::string& reason = "not a regular file") {
   console::Reset();
   try {
     words::LoadWordList();
-  } catch (const words::ReadFailure&) {
+  } catch (const words::ReadFailure& failure) {
     if (Row(1) != "Error trying to read ZWORDS.ZOR file") return "the read failure shows \"" + Row(1) + "\"";
+    if (failure.reason != reason) return "the read failure gives \"" + failure.reason + "\"";
     return {};
   }
   return "loaded " + std::to_string(words::WordCount()) + " words instead of failing";
@@ -109,12 +111,12 @@ std::string SaveWhileSignalled(int signal, void (*send)(pid_t)) {
 TEST_F(WordAttackTest, AFifoAsTheListIsAReadFailureAndASaveLeavesItAlone) {
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   fs::create_symlink("fifo", "ZWORDS.ZOR");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
   EXPECT_EQ(InChild([] { return SaveExpectingRefusal("not a regular file"); }, 5), "");
   EXPECT_TRUE(fs::is_fifo("fifo"));
   fs::remove("ZWORDS.ZOR");
   ASSERT_EQ(mkfifo("ZWORDS.ZOR", 0644), 0);  // the FIFO itself, not a link to it
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
 }
 
 TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
@@ -122,7 +124,7 @@ TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
   // A device of our own, the same as /dev/null, so a fault harms nothing outside the test.
   if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod refused here: " << strerror(errno);
   fs::create_symlink("null", "ZWORDS.ZOR");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
   EXPECT_EQ(InChild([] { return SaveExpectingRefusal("not a regular file"); }, 5), "");
   EXPECT_TRUE(fs::is_character_file("null"));
   EXPECT_TRUE(fs::is_symlink("ZWORDS.ZOR"));
@@ -154,7 +156,7 @@ TEST_F(WordAttackTest, ASaveThroughLinksWritesTheirTargetAndKeepsTheLinksEvenWhe
 
 TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {
   fs::create_symlink("/dev/zero", "ZWORDS.ZOR");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
   const words::ListFile file = words::ReadListFile("ZWORDS.ZOR");
   EXPECT_EQ(file.error, words::kNotRegularFile);
 }
@@ -206,7 +208,7 @@ TEST_F(WordAttackTest, AListIsReadNoFurtherThanItsCountCanNeed) {
   EXPECT_FALSE(image.ok);
   EXPECT_NE(image.error.find("more empty groups than words"), std::string::npos) << image.error;
   WriteFile("ZWORDS.ZOR", twoEmptyGroups);
-  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(LoadExpectingReadFailure(image.error), "");
   EXPECT_LT(words::MaxListBytes(words::kMaxWords), std::size_t{300000});
 }
 
@@ -280,7 +282,7 @@ TEST_F(WordAttackTest, ALockHeldForGoodIsToldNotWaitedForEndlessly) {
   const int holder = open("ZWORDS.ZOR", O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   EXPECT_EQ(InChild([] { return SaveExpectingRefusal("another program holds the list"); }, 30), "");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 30), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure("another program holds the list"); }, 30), "");
   close(holder);
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
 }

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "candidates.h"
@@ -20,7 +22,11 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: zorps-words [--file PATH] COMMAND\n"
-    "Works on ZWORDS.ZOR in the current folder, or on PATH.\n"
+    "       zorps-words --help | --version\n"
+    "Works on PATH; without --file, on ZWORDS.ZOR in the current folder when there\n"
+    "is one, else on the list the game plays with zorps:\n"
+    "$XDG_DATA_HOME/zorps/ZWORDS.ZOR (~/.local/share/zorps/ZWORDS.ZOR when\n"
+    "XDG_DATA_HOME is not set or not an absolute path).\n"
     "\n"
     "Commands:\n"
     "  import FILE...   add the words of text files (one a line, either case; - reads\n"
@@ -277,25 +283,60 @@ bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
 
 namespace {
 
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+DefaultList FindDefaultList() {
+  // Anything of that name counts, a link whose target is missing too: the
+  // commands then say what is wrong with it rather than use another list.
+  if (Exists(kHereList)) return {kHereList, false};
+  // The launcher's folder, by the XDG base directory rules, which ignore a
+  // relative XDG_DATA_HOME.
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return {kHereList, false};  // no home to look in
+  }
+  return {base + "/zorps/ZWORDS.ZOR", true};
+}
+
+namespace {
+
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string path = "ZWORDS.ZOR";
+  std::optional<std::string> given;  // --file
   std::vector<std::string> rest;
+  bool help = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      out << kUsage;
-      return 0;
-    }
-    if (args[i] == "--file") {
+      help = true;
+    } else if (args[i] == "--version") {
+      out << "zorps-words " << ZORPS_VERSION << "\n";
+      return Flushed(out, err) ? 0 : 1;
+    } else if (args[i] == "--file") {
       if (i + 1 >= args.size()) {
         err << "zorps-words: --file needs a path\n" << kUsage;
         return 2;
       }
-      path = args[++i];
+      given = args[++i];
     } else if (args[i].rfind("--file=", 0) == 0) {
-      path = args[i].substr(7);
+      given = args[i].substr(7);
     } else {
       rest.push_back(args[i]);
     }
+  }
+  const DefaultList found = given ? DefaultList{*given, false} : FindDefaultList();
+  const std::string& path = found.path;
+  if (help) {
+    out << kUsage << "\nThe list here: " << Printable(path)
+        << (given ? " (--file)" : found.gameList ? " (the game's list)" : " (in the current folder)") << "\n";
+    return Flushed(out, err) ? 0 : 1;
   }
   if (rest.empty()) {
     err << "zorps-words: no command given\n" << kUsage;
@@ -303,7 +344,16 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const std::string command = rest[0];
   const std::vector<std::string> operands(rest.begin() + 1, rest.end());
-  if (command == "import" && !operands.empty()) return Import(path, operands, in, out, err);
+  if (command == "import" && !operands.empty()) {
+    // Made here, the game's list would hold the imported words alone, and
+    // the launcher would no longer start it with a copy of the bundled list.
+    if (found.gameList && !Exists(path)) {
+      err << "zorps-words: the game's list " << Printable(path)
+          << " does not exist yet: play once with zorps to make it, or name a file with --file\n";
+      return 1;
+    }
+    return Import(path, operands, in, out, err);
+  }
   if (command == "export" && operands.empty()) return Export(path, out, err);
   if (command == "check" && operands.empty()) return Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);

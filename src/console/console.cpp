@@ -17,6 +17,7 @@ int back = colour::Black;
 colour::Mark mark = colour::Mark::kNone;  // of the cells PutText writes
 int border = colour::Black;
 int bells = 0;
+int flushes = 0;
 unsigned long generation = 0;
 std::deque<std::string> script;
 std::string pendingScan;  // the scan code half of an extended key read by WaitChar
@@ -230,9 +231,16 @@ void Reset() {
   ClearScreen();
   curVisible = true;
   bells = 0;
+  flushes = 0;
   script.clear();
   pendingScan.clear();
 }
+
+void Flush() {
+  ++flushes;
+  if (driver) driver->Flush();
+}
+int FlushCount() { return flushes; }
 
 void SetDriver(Driver* d) { driver = d; }
 

@@ -93,10 +93,17 @@ bool KeysLeft();
 // empty key queue, no bells).
 void Reset();
 
+// Brings the terminal up to date with the model now, before something that
+// may take long (a wait for a lock, a save's writes, a large load), so that
+// its progress text is seen meanwhile; the waits for keys do it by themselves.
+void Flush();
+int FlushCount();  // how often Flush ran since Reset (tests)
+
 // The terminal driver plugs in here; without one, waits throw OutOfKeys.
 struct Driver {
   virtual std::string ReadKey(bool wait) = 0;
   virtual void Bell() = 0;
+  virtual void Flush() {}  // copies the model onto the terminal
   virtual ~Driver() = default;
 };
 void SetDriver(Driver* driver);

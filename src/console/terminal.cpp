@@ -412,6 +412,9 @@ struct NcursesDriver : console::Driver {
   void Bell() override {
     if (s.screen) beep();
   }
+  void Flush() override {
+    if (s.screen) Mirror();
+  }
 };
 
 NcursesDriver driver;

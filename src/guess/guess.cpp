@@ -54,7 +54,15 @@ bool Accept(const std::string& word) {
   const char answer = console::GetYesNo();
   msgbox::PopMessage();
   if (answer == 'Y') {
-    words::AppendWord(word);  // when the list is full the word is still played
+    if (words::AddedCount() >= words::AddRoom()) {
+      // The word is still played; the player is told it was not added, or
+      // the same word would ask again with no reason given.
+      msgbox::PushMessage();
+      msgbox::ShowMessage("The word list is full: " + word + " counts as a guess but is not added. Press a key.");
+      console::WaitForKey();
+      msgbox::PopMessage();
+    }
+    words::AppendWord(word);  // adds nothing when the list is full
     MoveToField(0, false);
     return true;
   }

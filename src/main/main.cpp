@@ -23,13 +23,16 @@ int RunInSession(std::string& out, std::string& err) {
   }
   try {
     shell::RunProgram();
-  } catch (const words::ReadFailure&) {
+  } catch (const words::ReadFailure& failure) {
     // The message is on the game's screen; it is printed again on the normal
-    // screen so it can still be read once the terminal is given back.
+    // screen so it can still be read once the terminal is given back, with
+    // what was wrong after it. The game did not run: a failure, status 1.
     for (std::string_view line : words::kReadFailureLines) {
       out += line;
       out += '\n';
     }
+    err = "zorps: could not read ZWORDS.ZOR: " + failure.reason;
+    return 1;
   } catch (const console::Interrupted& stop) {
     // Every addition and deletion was confirmed by the player: keep them.
     const std::string saveError = words::SaveWordListQuietly();

@@ -31,7 +31,31 @@ void InitPlayScreen() {
   msgbox::InitMessageBox();
 }
 
+namespace {
+
+// With no word in the list there is no secret word to pick: the player is
+// told so and how to add words, and goes back to the main menu.
+void TellListIsEmpty() {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  console::PutLine();
+  console::PutLine("   The word list is empty, so there is no word to guess.");
+  console::PutLine();
+  console::PutLine("   To add words, choose 3. Maintain Word List in the main menu and then");
+  console::PutLine("   2. Add Words to List. Or, outside the game, import a file of words,");
+  console::PutLine("   one a line, with  zorps-words import FILE  and start the game again.");
+  console::PutLine();
+  console::PutText("   Press a key to go back to the main menu.");
+  console::WaitForKey();
+}
+
+}  // namespace
+
 void PlayGame() {
+  if (words::WordCount() + words::AddedCount() == 0) {
+    TellListIsEmpty();
+    return;
+  }
   do {
     InitPlayScreen();
     words::PickSecretWord();

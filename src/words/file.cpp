@@ -130,6 +130,10 @@ Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st) {
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockTryMs = 20;
 
+// A list file larger than this (about 10,000 words) counts as large: its load
+// shows its progress row before it reads.
+constexpr off_t kLargeListBytes = 32 * 1024;
+
 // Locks fd (LOCK_SH or LOCK_EX), waiting at most kLockWaitMs; 0 or the
 // error: kListLocked after the wait, EINTR when a signal ends the wait.
 // Signals are let in only while it sleeps (ppoll), so that one arriving
@@ -145,6 +149,8 @@ int LockWithin(int fd, int lock) {
     if (result != EWOULDBLOCK) break;
     result = kListLocked;
     if (waited >= kLockWaitMs) break;
+    // The wait may take seconds: the progress text on the screen is shown first.
+    if (waited == 0) console::Flush();
     const timespec pause{0, kLockTryMs * 1000000L};
     if (ppoll(nullptr, 0, &pause, &old) < 0) {
       result = errno;  // EINTR: see GoOnSignalsHeldBack
@@ -522,6 +528,9 @@ int SaveCore(bool showDots) {
   const std::span<const Word> sorted = internal::SortAndDropDeleted([showDots] {
     if (showDots) console::PutText(".");
   });
+  // The writes end in an fsync, which a slow disk can make long: the save's
+  // text and dots are shown first.
+  if (showDots) console::Flush();
   // The list is sorted in memory now, whatever happens to the file below.
   std::vector<Word> merged;
   bool didMerge = false;
@@ -673,6 +682,11 @@ void LoadWordList() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
+  // A large list may take a while to read (a slow or network disk): its
+  // progress row is shown first. A small one is read at once, and the row
+  // goes out with the menu, sending nothing more.
+  if (struct stat st{}; stat(F.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargeListBytes)
+    console::Flush();
   const ListFile file = LoadInto(true);
   // The row shows the count once it is known, before the words are read.
   if (file.error == 0 && file.image.count >= 0) {
@@ -684,7 +698,7 @@ void LoadWordList() {
     internal::Clear();
     console::ClearScreen();
     for (std::string_view line : kReadFailureLines) console::PutLine(line);
-    throw ReadFailure{};
+    throw ReadFailure{file.error != 0 ? Reason(file.error) : file.image.error};
   }
 }
 

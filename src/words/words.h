@@ -40,8 +40,11 @@ Word MakeWord(std::string_view text);
 std::string ToString(const Word& w);
 
 // Thrown by LoadWordList after it has shown the read-failure message; the
-// program then ends.
-struct ReadFailure {};
+// program then ends. `reason` says in a few words what was wrong, as the save
+// messages do ("not a regular file", "the word count is negative").
+struct ReadFailure {
+  std::string reason;
+};
 // The two lines of that message; the program prints them again once the
 // terminal is given back.
 inline constexpr std::string_view kReadFailureLines[2] = {"Error trying to read ZWORDS.ZOR file",

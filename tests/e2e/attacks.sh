@@ -12,8 +12,9 @@ e2e_tempdir work
 mkfifo "$work/ZWORDS.ZOR"
 e2e_start "$bin" "$work"
 e2e_wait_for "Program stopping." || fail "a FIFO as the word list did not end in the read-failure message"
-e2e_wait_for "EXIT=0 " || fail "exit status after the read failure: $(e2e_screen | grep EXIT=)"
+e2e_wait_for "EXIT=1 " || fail "exit status after the read failure: $(e2e_screen | grep EXIT=)"
 e2e_screen | grep -qF "Error trying to read ZWORDS.ZOR file" || fail "no read-failure line on the normal screen"
+e2e_screen | grep -qx "zorps: could not read ZWORDS.ZOR: not a regular file" || fail "no reason after the read failure"
 [ -p "$work/ZWORDS.ZOR" ] || fail "the FIFO was replaced"
 rm -f "$work/ZWORDS.ZOR"
 

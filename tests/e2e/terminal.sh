@@ -188,13 +188,16 @@ out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "without a terminal the exit status is $rc"
 printf '%s' "$out" | grep -q "needs a terminal" || fail "without a terminal: $out"
-# A word list that cannot be read: the two lines stay readable on the normal screen, status 0.
+# A word list that cannot be read: the two lines stay readable on the normal
+# screen, the reason follows them (standard error), status 1.
 e2e_restart
 e2e_tempdir bad
 printf '\005\000\001AB' >"$bad/ZWORDS.ZOR"
 e2e_start "$bin" "$bad"
-e2e_expect_restored 0
+e2e_expect_restored 1
 e2e_screen | grep -q "^Error trying to read ZWORDS.ZOR file$" || fail "read failure: first line missing"
-e2e_screen | grep -q "^Program stopping.$" || fail "read failure: second line missing"
+e2e_screen | grep -A1 "^Error trying to read ZWORDS.ZOR file$" | grep -q "^Program stopping.$" || fail "read failure: second line missing"
+e2e_screen | grep -A1 "^Program stopping.$" | grep -q "^zorps: could not read ZWORDS.ZOR: the file ends before word 1 of 5$" ||
+  fail "read failure: no reason after the two lines: $(e2e_screen)"
 cmp -s "$bad/ZWORDS.ZOR" <(printf '\005\000\001AB') || fail "read failure changed the file"
 echo "terminal: ok"

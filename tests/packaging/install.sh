@@ -27,9 +27,16 @@ grep -q "SCOWL" "$prefix/share/doc/zorps/copyright" || fail "the copyright file 
 zorps=$prefix/bin/zorps
 out=$("$zorps" --help) || fail "--help exit status $?"
 case $out in "Usage: zorps "*) ;; *) fail "--help: $out" ;; esac
+[ "$("$zorps" -h)" = "$out" ] || fail "-h does not answer as --help"
 out=$("$zorps" --version) || fail "--version exit status $?"
 printf '%s\n' "$out" | grep -qE '^zorps [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $out"
-for args in "--bogus" "-h" "play" "--help --version" "--version x" "--"; do
+[ "$("$prefix/bin/zorps-words" --version)" = "zorps-words ${out#zorps }" ] || fail "zorps-words --version: $("$prefix/bin/zorps-words" --version)"
+# The tool's list without --file: the one here, else the one zorps plays.
+mkdir "$tmp/nolist"
+out=$(cd "$tmp/nolist" && env -u XDG_DATA_HOME HOME="$tmp/home3" "$prefix/bin/zorps-words" --help)
+printf '%s\n' "$out" | grep -qxF "The list here: $tmp/home3/.local/share/zorps/ZWORDS.ZOR (the game's list)" ||
+  fail "zorps-words --help does not name the game's list: $out"
+for args in "--bogus" "-h x" "play" "--help --version" "--version x" "--"; do
   # shellcheck disable=SC2086
   "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
   rc=$?

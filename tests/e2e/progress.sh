@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The real game while another program holds the word list's lock: the load's
+# progress row is on the terminal during the wait, not only after it, and the
+# game goes on once the lock is let go.
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+bin=$1
+e2e_tempdir work
+cp "$2" "$work/ZWORDS.ZOR"
+command -v flock >/dev/null || { echo "progress: flock missing (Debian package util-linux), skipped"; exit 0; }
+
+# Another program's save that would take 30 s: a process holding the lock on
+# a descriptor of its own, so that nothing else keeps the lock once it is gone.
+(exec 9<"$work/ZWORDS.ZOR" && flock -x 9 && exec sleep 30) &
+holder=$!
+trap 'kill "$holder" 2>/dev/null; e2e_cleanup' EXIT
+for _ in $(seq 1 100); do
+  flock -n -s "$work/ZWORDS.ZOR" true 2>/dev/null || break
+  sleep 0.05
+done
+flock -n -s "$work/ZWORDS.ZOR" true 2>/dev/null && fail "the lock was not taken"
+
+e2e_start "$bin" "$work"
+e2e_wait_for "One moment please..." || fail "no progress row while another program holds the lock"
+sleep 0.5
+e2e_screen | grep -q "Press number of your choice" && fail "the menu came while the lock was held"
+kill "$holder"
+wait "$holder" 2>/dev/null
+e2e_wait_for "Press number of your choice" || fail "no menu after the lock was let go"
+e2e_keys 4
+e2e_expect_restored 0
+echo "progress: ok"
