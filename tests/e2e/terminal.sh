@@ -20,14 +20,16 @@ add_level() {
   e2e_wait_for "║ LEVEL" || fail "guess not recorded"
 }
 
-# Too small: the notice names both sizes, keys are dropped, and the menu comes after resizing.
-e2e_start "$bin" "$work" 80 24
-e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice in an 80 x 24 terminal"
+# Too small: the notice names both sizes, keys are dropped, and the menu
+# comes after resizing, one row short already (that row short is shown by short.sh).
+e2e_start "$bin" "$work" 80 23
+e2e_wait_for "needs 80 x 24, this terminal is 80 x 23" || fail "no notice in an 80 x 23 terminal"
 e2e_keys 4
 sleep 0.2
 e2e_screen | grep -q EXIT= && fail "a key typed at the notice reached the game"
-e2e_resize 80 25 || fail "no resize to 80 x 25"
+e2e_resize 80 24 || fail "no resize to 80 x 24"
 e2e_wait_for "Press number of your choice" || fail "menu did not appear after resizing"
+e2e_resize 80 25 || fail "no resize to 80 x 25"
 
 # A larger terminal centres the screen.
 e2e_resize 90 27 || fail "no resize to 90 x 27"
@@ -126,25 +128,36 @@ done
 # Where the game asked the terminal to grow to 80 x 25, it asks for the old
 # size again at the end; where it asked nothing, it asks nothing.
 e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
+E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 23
 e2e_count_bytes "$E2E_TMP/sent"
-e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
+e2e_wait_for "needs 80 x 24" || fail "no notice at 80 x 23"
 e2e_resize 80 25 || fail "no resize to 80 x 25"
 e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
 e2e_keys 4
 e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
 sent=$(cat -v "$E2E_TMP/sent")
-case "$sent" in *'^[[8;25;80t'*'^[[8;24;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+case "$sent" in *'^[[8;25;80t'*'^[[8;23;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
 # A window the player has made larger since is left as it is.
 e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
+E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 23
 e2e_count_bytes "$E2E_TMP/sent3"
-e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
+e2e_wait_for "needs 80 x 24" || fail "no notice at 80 x 23"
 e2e_resize 100 30 || fail "no resize to 100 x 30"
 e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
 e2e_keys 4
 e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
-grep -qF $'\e[8;24;80t' "$E2E_TMP/sent3" && fail "the old size was asked for in a window the player had made larger"
+grep -qF $'\e[8;23;80t' "$E2E_TMP/sent3" && fail "the old size was asked for in a window the player had made larger"
+# Too narrow but tall enough: the request keeps the rows the window has.
+e2e_restart
+E2E_DELAY=0.5 e2e_start "$bin" "$work" 70 30
+e2e_count_bytes "$E2E_TMP/sent4"
+e2e_wait_for "needs 80 x 24, this terminal is 70 x 30" || fail "no notice at 70 x 30"
+e2e_resize 80 30 || fail "no resize to 80 x 30"
+e2e_wait_for "Press number of your choice" || fail "no menu after widening"
+e2e_keys 4
+e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+sent=$(cat -v "$E2E_TMP/sent4")
+case "$sent" in *'^[[8;30;80t'*'^[[8;30;70t'*) ;; *) fail "a narrow window was not asked for 80 x 30 and back: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
 e2e_restart
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$E2E_TMP/sent2"
@@ -175,9 +188,9 @@ done
 # (the shell had the terminal), so coming back must look at the size itself.
 e2e_keys C-z
 e2e_wait_for "Stopped" || fail "the second Ctrl+Z did not suspend the game"
-e2e_resize 80 24 || fail "no resize to 80 x 24"
+e2e_resize 80 23 || fail "no resize to 80 x 23"
 e2e_keys fg Enter
-e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice after fg in a smaller window"
+e2e_wait_for "needs 80 x 24, this terminal is 80 x 23" || fail "no notice after fg in a smaller window"
 e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_wait_for "Press number of your choice" || fail "no menu after growing the window again"
 e2e_keys 4
