@@ -50,17 +50,6 @@ void ExpectSpareRow(int spare) {
   }
 }
 
-// The keys that bring the tour to the wait of screen n (1 to 13): a key at
-// each prompt before it, and one for the play screen after a pause (its wait
-// drops the keys already waiting).
-std::vector<std::string> TourKeysTo(int n) {
-  std::vector<std::string> keys;
-  if (n >= 2) keys.push_back(" ");
-  if (n >= 3) keys.insert(keys.end(), {Pause, " "});
-  for (int s = 3; s < n; ++s) keys.push_back(" ");
-  return keys;
-}
-
 // n entries for the add-words screen, every fourth one refused with a message.
 std::vector<std::string> Entries(int n) {
   std::vector<std::string> keys;

@@ -21,21 +21,6 @@ tm pipe-pane -o -t short "cat >> '$E2E_TMP/sent'"
 cap() { tm capture-pane -p -t "$1"; }
 cursor() { tm display-message -p -t "$1" '#{cursor_y},#{cursor_x},#{cursor_flag}'; }
 both() { tm send-keys -t game "$@"; tm send-keys -t short "$@"; }
-# Waits until pane $1 has stayed the same for about 200 ms (at most ~10 s).
-settle() {
-  local last="" now stable=0
-  for _ in $(seq 1 200); do
-    now="$(cap "$1")$(cursor "$1")"
-    if [ "$now" = "$last" ]; then
-      stable=$((stable + 1))
-      [ $stable -ge 4 ] && return 0
-    else
-      stable=0
-      last=$now
-    fi
-    sleep 0.05
-  done
-}
 # Sends keys to both panes and waits until each has changed (at most ~5 s).
 step() {
   local before_full before_short
@@ -68,8 +53,8 @@ frame_or_blank() {
 # the cursor in the same place of what is left; $1 names the step.
 less_one_line() {
   local what=$1 F S i j fy fx ff sy sx sf ok
-  settle game
-  settle short
+  e2e_settle game
+  e2e_settle short
   mapfile -t F < <(cap game)
   mapfile -t S < <(cap short)
   IFS=, read -r fy fx ff <<<"$(cursor game)"
@@ -99,8 +84,8 @@ $(cap game)"
 # the cursor a line higher.
 less_oldest_line() {
   local what=$1 fy fx ff sy sx sf
-  settle game
-  settle short
+  e2e_settle game
+  e2e_settle short
   [ "$(cap short)" = "$(cap game | tail -n +2)" ] || fail "$what: the 80 x 24 pane does not show the latest lines:
 $(cap short)
 ----
@@ -112,26 +97,14 @@ $(cap game)"
 # Pane "short", of $2 rows, shows the full pane whole, centred, with the cursor.
 shows_whole() {
   local what=$1 rows=$2 top=$((($2 - 25) / 2)) fy fx ff sy sx sf
-  settle game
-  settle short
+  e2e_settle game
+  e2e_settle short
   [ "$(cap short | sed -n "$((top + 1)),$((top + 25))p")" = "$(cap game)" ] ||
     fail "$what: the $rows-row pane does not show the whole screen: $(cap short)"
   IFS=, read -r fy fx ff <<<"$(cursor game)"
   IFS=, read -r sy sx sf <<<"$(cursor short)"
   [ "$((fy + top)),$fx,$ff" = "$sy,$sx,$sf" ] || fail "$what: cursor $sy,$sx,$sf, not $((fy + top)),$fx,$ff"
 }
-# Resizes pane "short" and waits until the game there has the new size.
-resize_short() {
-  local tty
-  tm resize-window -t short -x 80 -y "$1"
-  tty=$(tm display-message -p -t short '#{pane_tty}')
-  for _ in $(seq 1 200); do
-    [ "$(stty -F "$tty" size 2>/dev/null)" = "$1 80" ] && return 0
-    sleep 0.05
-  done
-  fail "the short pane never got $1 rows"
-}
-
 wait_both "Press number of your choice" "start"
 less_one_line "the main menu"
 
@@ -217,13 +190,13 @@ both y
 wait_both "║ TRYST   0║" "the second game's guess"
 step Tab e
 less_one_line "the second game"
-resize_short 25
+e2e_resize 80 25 short || fail "no resize of the short pane to 80 x 25"
 shows_whole "resized to 25 rows" 25
-resize_short 24
+e2e_resize 80 24 short || fail "no resize of the short pane to 80 x 24"
 less_one_line "resized back to 24 rows"
-resize_short 30
+e2e_resize 80 30 short || fail "no resize of the short pane to 80 x 30"
 shows_whole "resized to 30 rows" 30
-resize_short 24
+e2e_resize 80 24 short || fail "no resize of the short pane to 80 x 24"
 less_one_line "resized from 30 rows back to 24"
 tm send-keys -t short C-l
 less_one_line "Ctrl+L"

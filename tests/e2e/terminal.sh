@@ -125,39 +125,29 @@ for term in dumb zorps-no-such-terminal; do
   [ "$(e2e_screen | grep -c .)" = 2 ] || fail "TERM=$term: more than the error was shown: $(e2e_screen)"
 done
 
-# Where the game asked the terminal to grow to 80 x 25, it asks for the old
-# size again at the end; where it asked nothing, it asks nothing.
-e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 23
-e2e_count_bytes "$E2E_TMP/sent"
-e2e_wait_for "needs 80 x 24" || fail "no notice at 80 x 23"
-e2e_resize 80 25 || fail "no resize to 80 x 25"
-e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
-e2e_keys 4
-e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
-sent=$(cat -v "$E2E_TMP/sent")
-case "$sent" in *'^[[8;25;80t'*'^[[8;23;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+# Where the game asked the terminal to grow, it asks for the old size again
+# at the end; where it asked nothing, it asks nothing. sizes_asked starts the
+# game in a COLS x ROWS window, makes it NEWCOLS x NEWROWS at the notice,
+# quits with 4, and leaves the size requests sent, in order, in $sent.
+sizes_asked() {
+  e2e_restart
+  E2E_DELAY=0.5 e2e_start "$bin" "$work" "$1" "$2"
+  e2e_count_bytes "$E2E_TMP/sent"
+  e2e_wait_for "needs 80 x 24, this terminal is $1 x $2" || fail "no notice at $1 x $2"
+  e2e_resize "$3" "$4" || fail "no resize to $3 x $4"
+  e2e_wait_for "Press number of your choice" || fail "no menu after resizing to $3 x $4"
+  e2e_keys 4
+  e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+  sent=$(cat -v "$E2E_TMP/sent" | grep -o '\^\[\[8;[0-9;]*t' | tr '\n' ' ')
+}
+sizes_asked 80 23 80 25
+[ "$sent" = "^[[8;25;80t ^[[8;23;80t " ] || fail "80 x 23: the game asked for $sent, not 80 x 25 and the old size again"
 # A window the player has made larger since is left as it is.
-e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 23
-e2e_count_bytes "$E2E_TMP/sent3"
-e2e_wait_for "needs 80 x 24" || fail "no notice at 80 x 23"
-e2e_resize 100 30 || fail "no resize to 100 x 30"
-e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
-e2e_keys 4
-e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
-grep -qF $'\e[8;23;80t' "$E2E_TMP/sent3" && fail "the old size was asked for in a window the player had made larger"
+sizes_asked 80 23 100 30
+[ "$sent" = "^[[8;25;80t " ] || fail "the game asked for $sent in a window the player had made larger"
 # Too narrow but tall enough: the request keeps the rows the window has.
-e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 70 30
-e2e_count_bytes "$E2E_TMP/sent4"
-e2e_wait_for "needs 80 x 24, this terminal is 70 x 30" || fail "no notice at 70 x 30"
-e2e_resize 80 30 || fail "no resize to 80 x 30"
-e2e_wait_for "Press number of your choice" || fail "no menu after widening"
-e2e_keys 4
-e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
-sent=$(cat -v "$E2E_TMP/sent4")
-case "$sent" in *'^[[8;30;80t'*'^[[8;30;70t'*) ;; *) fail "a narrow window was not asked for 80 x 30 and back: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+sizes_asked 70 30 80 30
+[ "$sent" = "^[[8;30;80t ^[[8;30;70t " ] || fail "70 x 30: the game asked for $sent, not 80 x 30 and the old size again"
 e2e_restart
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$E2E_TMP/sent2"
