@@ -22,18 +22,22 @@ unsigned long generation = 0;
 std::deque<std::string> script;
 std::string pendingScan;  // the scan code half of an extended key read by WaitChar
 Driver* driver = nullptr;
+int shownRows = kRows;  // rows the terminal shows: kRows or kShortRows
 
 void Changed() { ++generation; }
 
-void ScrollUp() {
-  for (int r = 0; r + 1 < kRows; ++r) screen[r] = screen[r + 1];
-  screen[kRows - 1].fill(Cell{' ', fore, back});
+// Scrolls rows 1 to `bottom` up by one; the rows below stay.
+void ScrollUp(int bottom) {
+  for (int r = 0; r + 1 < bottom; ++r) screen[r] = screen[r + 1];
+  screen[bottom - 1].fill(Cell{' ', fore, back});
 }
 
 void NewLine() {
   curCol = 1;
-  if (curRow == kRows) {
-    ScrollUp();
+  // The bottom row scrolls the whole screen; on a short terminal its last
+  // row scrolls the rows above it, keeping the row it lacks blank.
+  if (curRow == kRows || curRow == shownRows) {
+    ScrollUp(curRow);
   } else {
     ++curRow;
   }
@@ -220,6 +224,9 @@ std::string DumpColours() {
   return s;
 }
 
+void SetShownRows(int rows) { shownRows = rows == kShortRows ? kShortRows : kRows; }
+int ShownRows() { return shownRows; }
+
 void QueueKeys(const std::vector<std::string>& keys) { script.insert(script.end(), keys.begin(), keys.end()); }
 bool KeysLeft() { return !script.empty() || !pendingScan.empty(); }
 
@@ -234,6 +241,7 @@ void Reset() {
   flushes = 0;
   script.clear();
   pendingScan.clear();
+  shownRows = kRows;
 }
 
 void Flush() {

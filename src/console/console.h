@@ -15,6 +15,9 @@ namespace console {
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
+// The rows of a terminal one row short of the screen (80 x 24, where most
+// terminals open): it shows the model less one spare row.
+inline constexpr int kShortRows = kRows - 1;
 
 // Key codes as the game sees them.
 inline constexpr char kBackspace = 8;
@@ -83,6 +86,18 @@ unsigned long Generation();  // changes whenever anything visible changes
 std::string DumpText();      // 25 lines of 80 characters
 std::string DumpColours();   // 25 lines of 80 "fg/bg" hex pairs
 
+// How many rows the terminal shows: kRows, or kShortRows on a terminal one
+// row short. The driver sets it at start and at every resize; kRows until
+// then. On a short terminal a line end on row kShortRows scrolls the rows
+// above it, so lines that scroll never need the row the terminal lacks.
+void SetShownRows(int rows);
+int ShownRows();
+// The model row the terminal does without, 0 when it shows every row: the
+// lowest row that holds nothing but frame lines and blanks and not the shown
+// cursor (row kRows on most screens, the bottom frame line of the message
+// line). Where no row is spare, row 1, the oldest line of a scrolled screen.
+int HiddenRow();
+
 // Keys for tests: the script is consumed before the driver is asked. A
 // kPause entry stands for a moment in which no key waits: PollKey gives ""
 // for it, so keys after it count as typed later (after a drain of waiting keys).
@@ -90,7 +105,7 @@ inline const std::string kPause = "\x01pause";
 void QueueKeys(const std::vector<std::string>& keys);
 bool KeysLeft();
 // Back to the state at program start (blank light grey on black screen,
-// empty key queue, no bells).
+// empty key queue, no bells, every row shown).
 void Reset();
 
 // Brings the terminal up to date with the model now, before something that

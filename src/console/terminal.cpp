@@ -69,12 +69,14 @@ struct State {
   // The model's cells as last sent to the terminal, to send only changes.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
   bool fullRepaint = true;              // send every cell at the next mirror
+  int shownHidden = -1;                  // model row left out at the last mirror, 0 for none
   unsigned long shownGeneration = ~0UL;  // model generation last mirrored
   int shownBorder = -1;                  // border colour last painted around the screen
   int shownCursor = -1;                  // curs_set value last sent
   std::string blockCursor;               // steady block cursor, when the terminal can set the shape
   std::string normalCursor;              // the terminal's own cursor shape
-  int oldRows = 0, oldCols = 0;          // the size before the game asked for 80 x 25
+  int oldRows = 0, oldCols = 0;          // the size before the game asked for a larger one
+  int askedRows = 0, askedCols = 0;      // the size the game asked for
   bool askedForSize = false;             // the game sent the resize request
   std::string input;                     // bytes read from the keyboard, not yet a key
   // The terminal's own key strings (from terminfo) and their KEY_ codes.
@@ -145,7 +147,11 @@ short PairEight(short fg, short bg) {
 
 short PairSixteen(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
 
-bool TooSmall() { return LINES < console::kRows || COLS < console::kCols; }
+// One row short still plays: the terminal shows the model less a spare row.
+bool TooSmall() { return LINES < console::kShortRows || COLS < console::kCols; }
+
+// The rows of the model the terminal shows at its size.
+int RowsShown() { return LINES >= console::kRows ? console::kRows : console::kShortRows; }
 
 // The attributes and colour pair a cell goes out in. Underline and reverse
 // would show on a blank, which means nothing: a blank keeps only its colours.
@@ -261,7 +267,8 @@ void PutCell(int y, int x, const console::Cell& cell) {
 void PaintNotice() {
   erase();
   char line[160];
-  std::snprintf(line, sizeof line, "The Game of Zorps needs 80 x 25, this terminal is %d x %d.", COLS, LINES);
+  std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
+                console::kShortRows, COLS, LINES);
   mvaddnstr(0, 0, line, COLS);
   mvaddnstr(1, 0, "Make the window larger to go on, or press Ctrl+C to quit.", COLS);
   curs_set(0);
@@ -280,17 +287,27 @@ void Mirror() {
     return;
   }
   if (console::Generation() == s.shownGeneration && !s.fullRepaint) return;
-  const int top = (LINES - console::kRows) / 2;
+  const int rows = RowsShown();
+  const int top = (LINES - rows) / 2;
   const int left = (COLS - console::kCols) / 2;
+  // On a terminal one row short the spare row is left out and the rows
+  // below it move up one. When another row becomes the spare one, the rows
+  // between the two move: every cell goes to ncurses again, which sends only
+  // what differs from what the terminal shows.
+  const int hidden = console::HiddenRow();
+  if (hidden != s.shownHidden) s.fullRepaint = true;
+  s.shownHidden = hidden;
+  const auto lineOf = [&](int r) { return top + r - 1 - (hidden != 0 && r > hidden ? 1 : 0); };
   if (s.fullRepaint || s.shownBorder != console::Border()) {
-    // The area around the 80 x 25 screen shows the border colour.
+    // The area around the screen shows the border colour.
     const console::Cell edge{' ', colour::LightGrey, console::Border()};
     for (int y = 0; y < LINES; ++y)
       for (int x = 0; x < COLS; ++x)
-        if (y < top || y >= top + console::kRows || x < left || x >= left + console::kCols) PutCell(y, x, edge);
+        if (y < top || y >= top + rows || x < left || x >= left + console::kCols) PutCell(y, x, edge);
     s.shownBorder = console::Border();
   }
   for (int r = 1; r <= console::kRows; ++r) {
+    if (r == hidden) continue;
     const auto& row = console::RowAt(r);
     auto& shownRow = s.shown[r - 1];
     // Most rows are unchanged after a key: one comparison of the whole row.
@@ -299,7 +316,7 @@ void Mirror() {
       const console::Cell& cell = row[c - 1];
       auto& old = shownRow[c - 1];
       if (s.fullRepaint || !(old == cell)) {
-        PutCell(top + r - 1, left + c - 1, cell);
+        PutCell(lineOf(r), left + c - 1, cell);
         old = cell;
       }
     }
@@ -313,7 +330,9 @@ void Mirror() {
     s.shownCursor = want;
   }
   const int col = console::CursorCol() > console::kCols ? console::kCols : console::CursorCol();
-  move(top + console::CursorRow() - 1, left + col - 1);
+  // A hidden cursor may stand on the spare row: it goes to the line below.
+  const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
+  move(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -330,6 +349,7 @@ void ApplyResize() {
   s.resized = 0;
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+  console::SetShownRows(RowsShown());
   RepaintAll();
 }
 
@@ -487,16 +507,21 @@ void RemoveHandlers() {
   s.handlersInstalled = false;
 }
 
-// Asks a terminal smaller than 80 x 25 to make itself that size (the xterm
-// window-size request; many terminals honour it, the rest ignore it), and
-// remembers the old size to ask for again at the end.
+// Asks a terminal too small to play in (under 80 x 24) to grow to at least
+// 80 x 25, the whole screen, keeping a size it already has beyond that (the
+// xterm window-size request; many terminals honour it, the rest ignore it),
+// and remembers the old size to ask for again at the end. A terminal one row
+// short plays as it is and is asked nothing.
 void AskForGameSize() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kRows && ws.ws_col >= console::kCols)) return;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kShortRows && ws.ws_col >= console::kCols))
+    return;
   s.oldRows = ws.ws_row;
   s.oldCols = ws.ws_col;
+  s.askedRows = ws.ws_row > console::kRows ? ws.ws_row : console::kRows;
+  s.askedCols = ws.ws_col > console::kCols ? ws.ws_col : console::kCols;
   s.askedForSize = true;
-  std::fprintf(stdout, "\033[8;%d;%dt", console::kRows, console::kCols);
+  std::fprintf(stdout, "\033[8;%d;%dt", s.askedRows, s.askedCols);
   std::fflush(stdout);
 }
 
@@ -643,13 +668,16 @@ bool Open(std::string& error) {
   ReadKeyStrings();
   s.fullRepaint = true;
   s.shownCursor = -1;
+  s.shownHidden = -1;
   s.input.clear();
+  console::SetShownRows(RowsShown());
   console::SetDriver(&driver);
   return true;
 }
 
 void Close() {
   console::SetDriver(nullptr);
+  console::SetShownRows(console::kRows);
   if (s.screen) {
     // Where the terminal has no alternate screen, what is painted last stays
     // under the shell's prompt: make that a blank light grey on black screen
@@ -669,7 +697,7 @@ void Close() {
     // Only while the window still has the size the game asked for: one the
     // player has made larger or smaller since is the player's choice.
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == console::kRows && ws.ws_col == console::kCols)
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == s.askedRows && ws.ws_col == s.askedCols)
       std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
     s.askedForSize = false;
   }

@@ -23,7 +23,7 @@ class Session {
   Session();
   // Leaves a blank light grey on black screen, gives back colours, cursor,
   // echo, line mode and the terminal's old size (unless the player has
-  // resized the window since the game asked for 80 x 25), closes the wake
+  // resized the window since the game asked for a larger one), closes the wake
   // pipe and puts the signal handlers back as they were.
   ~Session();
   Session(const Session&) = delete;
