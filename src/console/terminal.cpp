@@ -640,7 +640,7 @@ std::size_t SequenceLength(std::string_view rest) {
   }
   for (; i < rest.size(); ++i) {
     const auto b = static_cast<unsigned char>(rest[i]);
-    if (IsFinalByte(b)) return i + 1;  // the final byte
+    if (IsFinalByte(b)) return i + 1;   // the final byte
     if (!IsParameterByte(b)) return i;  // not part of a sequence: it ends here, unknown
   }
   return 0;
