@@ -1,6 +1,11 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "console/terminal.h"
 
@@ -134,4 +139,98 @@ TEST(EightColours, TheGamesColoursOnBlueStayDistinct) {
       const terminal::EightColour y = terminal::OnEightColours(b, 1);
       EXPECT_FALSE(x.colour == y.colour && x.bold == y.bold) << a << " and " << b << " look alike on blue";
     }
+}
+
+// The keyboard's bytes as the driver takes them: one read at a time, then
+// every key decoded from what is held until the decoder asks for more.
+class KeyFeed {
+ public:
+  void Read(std::string_view bytes) {
+    input_.Add(bytes);
+    mostHeld_ = std::max(mostHeld_, input_.Held());
+    Take(false);
+  }
+  // The wait the decoder asked for passed with no bytes.
+  void TimeOut() { Take(true); }
+  const std::vector<std::string>& Keys() const { return keys_; }
+  std::size_t MostHeld() const { return mostHeld_; }
+  bool Pending() const { return input_.Pending(); }
+
+ private:
+  void Take(bool timedOut) {
+    while (input_.Pending()) {
+      const terminal::Decoded d = input_.Next(timedOut, true);
+      if (d.kind == terminal::Decoded::Kind::kMore) return;
+      timedOut = false;
+      if (!d.key.empty()) keys_.push_back(d.key);
+    }
+  }
+  terminal::KeyInput input_;
+  std::size_t mostHeld_ = 0;
+  std::vector<std::string> keys_;
+};
+
+TEST(KeyInput, KeysComeOneReadAtATime) {
+  KeyFeed feed;
+  feed.Read("ab\x1b[");  // an arrow split between two reads
+  feed.Read("Bc\xc3");   // and a character too
+  feed.Read("\xa9");
+  feed.Read("\x1b");
+  feed.TimeOut();
+  const std::vector<std::string> want = {"a", "b", console::Extended(console::kDown), "c", "\x82", "\x1b"};
+  EXPECT_EQ(feed.Keys(), want);
+  EXPECT_FALSE(feed.Pending());
+}
+
+TEST(KeyInput, AnOverlongSequenceIsDroppedAsItArrives) {
+  // A pasted sequence that never ends: 16 MB of parameter bytes after the
+  // opening, in reads of a tty's 4 KiB, then what ends it and a key.
+  constexpr std::size_t kRead = 4096;
+  constexpr std::size_t kPaste = 16u << 20;
+  const std::string down = console::Extended(console::kDown);
+  struct Case {
+    const char* name;
+    std::string opening;
+    std::string end;      // read after the paste ("" for none: the wait times out)
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"a final byte ends it, dropped with it", "\x1b[", "~x", {"x"}},
+      {"an intermediate and a final byte", "\x1b[", " qx", {"x"}},
+      {"ESC O", "\x1bO", "Px", {"x"}},
+      {"after an Esc, as Alt with the sequence", "\x1b\x1b[", "Ax", {"x"}},
+      {"an Esc ends it and begins a key", "\x1b[", "\x1b[Bx", {down, "x"}},
+      {"a control character ends it and is a key", "\x1b[", "\rx", {"\r", "x"}},
+      {"no end before the wait times out", "\x1b[", "", {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyFeed feed;
+    feed.Read("a" + c.opening);
+    const std::string digits(kRead, '1');
+    // Stopped at the first read held beyond the limit: kept whole, the paste
+    // would cost time in proportion to the square of its length.
+    for (std::size_t sent = 0; sent < kPaste && feed.MostHeld() <= terminal::kLongestSequence + kRead; sent += kRead)
+      feed.Read(digits);
+    EXPECT_LE(feed.MostHeld(), terminal::kLongestSequence + kRead);
+    if (c.end.empty()) {
+      feed.TimeOut();
+      feed.Read("x");  // a final byte, had the sequence still been going on
+    } else {
+      feed.Read(c.end);
+    }
+    std::vector<std::string> want = {"a"};
+    want.insert(want.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(feed.Keys(), want);
+    EXPECT_FALSE(feed.Pending());
+  }
+}
+
+TEST(KeyInput, ASequenceUpToTheLimitIsKeptWhole) {
+  // As long as the limit, unfinished: still one sequence, dropped whole when
+  // it ends, its digits never read as keys.
+  KeyFeed feed;
+  feed.Read("\x1b[" + std::string(terminal::kLongestSequence - 2, '1'));
+  EXPECT_TRUE(feed.Keys().empty());
+  feed.Read("Ax");
+  EXPECT_EQ(feed.Keys(), std::vector<std::string>{"x"});
 }

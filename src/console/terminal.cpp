@@ -78,7 +78,7 @@ struct State {
   int oldRows = 0, oldCols = 0;          // the size before the game asked for a larger one
   int askedRows = 0, askedCols = 0;      // the size the game asked for
   bool askedForSize = false;             // the game sent the resize request
-  std::string input;                     // bytes read from the keyboard, not yet a key
+  KeyInput input;                        // bytes read from the keyboard, not yet a key
   // The terminal's own key strings (from terminfo) and their KEY_ codes.
   std::vector<std::pair<std::string, int>> keyStrings;
 };
@@ -389,7 +389,7 @@ bool WaitForBytes(int ms) {
     const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
     // The terminal has gone away: end as on a hangup.
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
-    if (got > 0) s.input.append(buf, static_cast<std::size_t>(got));
+    if (got > 0) s.input.Add(std::string_view(buf, static_cast<std::size_t>(got)));
     return true;
   }
   // Hung up without bytes: end as on a hangup rather than poll on a
@@ -405,14 +405,13 @@ std::string ReadKey(bool wait) {
   for (;;) {
     CheckSignals();
     if (wait) Mirror();
-    if (!s.input.empty()) {
-      const Decoded d = DecodeKey(s.input, timedOut, s.utf8);
+    if (s.input.Pending()) {
+      const Decoded d = s.input.Next(timedOut, s.utf8);
       if (d.kind == Decoded::Kind::kMore) {
         timedOut = !WaitForBytes(d.waitMs);
         continue;
       }
       timedOut = false;
-      s.input.erase(0, d.length);
       if (d.kind == Decoded::Kind::kRepaint) {
         RepaintAll();
         Mirror();
@@ -650,7 +649,9 @@ void ReadKeyStrings() {
   for (const Name& n : names) {
     const std::string seq = Capability(n.cap);
     // Only sequences that begin with Esc: single bytes are read as characters.
-    if (seq.size() > 1 && seq[0] == '\033') s.keyStrings.emplace_back(seq, n.code);
+    // One longer than any sequence kept could never be matched whole.
+    if (seq.size() > 1 && seq[0] == '\033' && seq.size() <= kLongestSequence)
+      s.keyStrings.emplace_back(seq, n.code);
   }
 }
 
@@ -669,7 +670,7 @@ bool Open(std::string& error) {
   s.fullRepaint = true;
   s.shownCursor = -1;
   s.shownHidden = -1;
-  s.input.clear();
+  s.input.Clear();
   console::SetShownRows(RowsShown());
   console::SetDriver(&driver);
   return true;
@@ -707,7 +708,7 @@ void Close() {
     if (fd >= 0) close(fd);
     fd = -1;
   }
-  s.input.clear();
+  s.input.Clear();
 }
 
 // ---- Decoding ------------------------------------------------------------
@@ -754,6 +755,11 @@ Decoded Key(std::size_t length, std::string key) {
   return d;
 }
 
+// The bytes of a control sequence: parameters and intermediates, then the
+// final byte.
+bool IsParameterByte(unsigned char b) { return b >= 0x20 && b <= 0x3f; }
+bool IsFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
+
 // The length of the control sequence at the front of `rest` (what follows an
 // Esc: "[" or "O", parameter and intermediate bytes, one final byte), 0 while
 // it is unfinished.
@@ -765,8 +771,8 @@ std::size_t SequenceLength(std::string_view rest) {
   }
   for (; i < rest.size(); ++i) {
     const auto b = static_cast<unsigned char>(rest[i]);
-    if (b >= 0x40 && b <= 0x7e) return i + 1;  // the final byte
-    if (b < 0x20 || b > 0x3f) return i;        // not part of a sequence: it ends here, unknown
+    if (IsFinalByte(b)) return i + 1;   // the final byte
+    if (!IsParameterByte(b)) return i;  // not part of a sequence: it ends here, unknown
   }
   return 0;
 }
@@ -933,6 +939,47 @@ Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8) {
   if (input.empty()) return More(-1);
   if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
   return DecodeEscape(input, timedOut, utf8, true);
+}
+
+void KeyInput::Add(std::string_view bytes) {
+  if (dropping_) {
+    // The rest of a dropped sequence: its parameters, then its final byte,
+    // dropped too; any other byte ends it and is a key of its own.
+    std::size_t i = 0;
+    while (i < bytes.size() && IsParameterByte(static_cast<unsigned char>(bytes[i]))) ++i;
+    if (i < bytes.size()) {
+      dropping_ = false;
+      if (IsFinalByte(static_cast<unsigned char>(bytes[i]))) ++i;
+    }
+    bytes.remove_prefix(i);
+  }
+  bytes_.erase(0, taken_);
+  taken_ = 0;
+  bytes_.append(bytes);
+}
+
+Decoded KeyInput::Next(bool timedOut, bool utf8) {
+  if (Held() == 0) {
+    if (dropping_ && !timedOut) return More(kRestDelayMs);
+    dropping_ = false;  // the rest never came: the sequence is over
+    return Key(0, {});
+  }
+  const std::string_view held = std::string_view(bytes_).substr(taken_);
+  Decoded d = DecodeKey(held, timedOut, utf8);
+  if (d.kind == Decoded::Kind::kMore && held.size() > kLongestSequence) {
+    // Only a control sequence still taking parameter bytes waits this long,
+    // and it is the whole of what is held.
+    d = Key(held.size(), {});
+    dropping_ = true;
+  }
+  taken_ += d.length;  // none for kMore
+  return d;
+}
+
+void KeyInput::Clear() {
+  bytes_.clear();
+  taken_ = 0;
+  dropping_ = false;
 }
 
 }  // namespace terminal

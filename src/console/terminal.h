@@ -70,6 +70,33 @@ inline constexpr int kRestDelayMs = 1000;
 // arrive in UTF-8; otherwise a byte is a character of the locale.
 Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8);
 
+// The longest unfinished sequence kept: far past any key a terminal sends
+// (a mouse report or a function key with every modifier is some 20 bytes).
+inline constexpr std::size_t kLongestSequence = 256;
+
+// The keyboard's bytes not yet taken as keys. A control sequence still
+// unfinished past kLongestSequence bytes is dropped, and the rest of it as it
+// arrives, so a paste of any length holds at most kLongestSequence bytes and
+// one read, and costs time in proportion to its length.
+class KeyInput {
+ public:
+  // Bytes read from the keyboard.
+  void Add(std::string_view bytes);
+  // Decodes the first key as DecodeKey does and takes its bytes away. While
+  // the end of a dropped sequence has not come: kMore, then, once a wait
+  // timed out, a key of no bytes (the sequence is over).
+  Decoded Next(bool timedOut, bool utf8);
+  // Bytes to decode, or a dropped sequence whose end has not come.
+  bool Pending() const { return Held() > 0 || dropping_; }
+  std::size_t Held() const { return bytes_.size() - taken_; }
+  void Clear();
+
+ private:
+  std::string bytes_;
+  std::size_t taken_ = 0;   // bytes at the front already taken as keys
+  bool dropping_ = false;  // the rest of an overlong sequence is still to come
+};
+
 // What an 8-colour terminal shows for PC foreground `fg` on PC background
 // `bg`: a curses colour, and whether it goes out in bold.
 struct EightColour {

@@ -70,10 +70,77 @@ PATH=$tmp/failing:$PATH XDG_DATA_HOME=$tmp/uncopied "$zorps" </dev/null >/dev/nu
 printf '\001\000\001HELLO' >"$tmp/home/.local/share/zorps/ZWORDS.ZOR"
 env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>&1
 [ "$(od -An -tx1 "$tmp/home/.local/share/zorps/ZWORDS.ZOR" | tr -d ' \n')" = 01000148454c4c4f ] || fail "a later run replaced the player's own list"
-mkdir -p "$tmp/linked/zorps"
+mkdir -p -m 700 "$tmp/linked/zorps"  # the player's own, whatever the umask
 ln -s "$tmp/not-mounted/ZWORDS.ZOR" "$tmp/linked/zorps/ZWORDS.ZOR"
 XDG_DATA_HOME=$tmp/linked "$zorps" </dev/null >/dev/null 2>&1
 [ -L "$tmp/linked/zorps/ZWORDS.ZOR" ] || fail "the first run replaced a link to the player's list whose target is missing"
+# The data folder is used only when it is the player's own. Each case: how the
+# folder is made, the reason the launcher gives ("" when it plays there).
+# Refused, it exits 1, copies nothing and does not start the game.
+other=65534  # nobody
+own_folder_case() {
+  local name=$1 make=$2 reason=$3 xdg=$tmp/own/$1
+  mkdir -p "$xdg"
+  (cd "$xdg" && eval "$make") || fail "$name: could not make the folder"
+  XDG_DATA_HOME=$xdg "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  rc=$?
+  if [ -z "$reason" ]; then
+    [ $rc = 1 ] && grep -q "needs a terminal" "$tmp/err" || fail "$name: the game did not start: $(cat "$tmp/err")"
+    cmp -s "$xdg/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "$name: no seeded list"
+  else
+    [ $rc = 1 ] || fail "$name: exit status $rc, not 1"
+    grep -qF "zorps: the data folder $xdg/zorps" "$tmp/err" && grep -qF -- "$reason" "$tmp/err" ||
+      fail "$name: not refused with '$reason': $(cat "$tmp/err")"
+    grep -q "needs a terminal" "$tmp/err" && fail "$name: the game was started"
+    [ -z "$(find -L "$xdg" -name 'ZWORDS.ZOR*' -o -name '.ZWORDS.ZOR*')" ] || fail "$name: a list was copied: $(find "$xdg" | sort)"
+  fi
+}
+own_folder_case group-writable 'mkdir -m 770 zorps' "can be written by others than you (mode 770"
+own_folder_case world-writable 'mkdir -m 1777 zorps' "can be written by others than you (mode 1777"
+own_folder_case own-link 'mkdir -m 700 real && ln -s real zorps' ""
+own_folder_case link-to-writable 'mkdir -m 777 real && ln -s real zorps' "can be written by others than you"
+if [ "$(id -u)" = 0 ]; then
+  own_folder_case other-users 'mkdir -m 700 zorps && chown $other zorps' "belongs to another user (uid $other)"
+  own_folder_case link-to-other-users 'mkdir -m 700 real && chown $other real && ln -s real zorps' "belongs to another user"
+  own_folder_case other-users-link 'mkdir -m 700 real && ln -s real zorps && chown -h $other zorps' "is reached through a link another user owns"
+  own_folder_case other-users-link-on-the-way \
+    'mkdir -m 700 real && ln -s real via && chown -h $other via && ln -s via zorps' "is reached through a link another user owns: $tmp/own/other-users-link-on-the-way/via"
+  # The attack: another user made the folder first and planted a link at the
+  # name the copy once took (the launcher's process id, which exec keeps);
+  # the victim's file stays as it was.
+  mkdir -p "$tmp/victim" "$tmp/shared/zorps"
+  echo mine >"$tmp/victim/file"
+  chown $other "$tmp/shared/zorps"
+  XDG_DATA_HOME=$tmp/shared sh -c \
+    'ln -s "$1" "$2/.ZWORDS.ZOR.$$" && chown -h "$3" "$2/.ZWORDS.ZOR.$$" && exec "$4"' - \
+    "$tmp/victim/file" "$tmp/shared/zorps" $other "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  [ $? = 1 ] && grep -q "belongs to another user" "$tmp/err" || fail "a folder another user made was used: $(cat "$tmp/err")"
+  [ "$(cat "$tmp/victim/file")" = mine ] || fail "the first run wrote through a link another user planted"
+else
+  echo "install: not run as root, so no second uid to own a folder: the cases of another user's folder and link are skipped"
+fi
+
+# A link that appears at ZWORDS.ZOR while the first run copies the list (made
+# here by a cp that plants it first) is neither written through nor replaced.
+mkdir -p "$tmp/planting" "$tmp/victim2"
+cat >"$tmp/planting/cp" <<PLANT
+#!/bin/sh
+for last; do :; done
+ln -s "\$PLANTED" "\$(dirname "\$last")/ZWORDS.ZOR"
+exec /bin/cp "\$@"
+PLANT
+chmod +x "$tmp/planting/cp"
+echo mine >"$tmp/victim2/file"
+for target in "$tmp/victim2/file" "$tmp/victim2" "$tmp/victim2/missing"; do
+  xdg=$tmp/planted/$(basename "$target")
+  PLANTED=$target PATH=$tmp/planting:$PATH XDG_DATA_HOME=$xdg "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  grep -q "needs a terminal" "$tmp/err" || fail "a link planted at $target: $(cat "$tmp/err")"
+  [ "$(readlink "$xdg/zorps/ZWORDS.ZOR")" = "$target" ] || fail "the link planted at $target was replaced"
+  [ "$(ls -A "$xdg/zorps")" = ZWORDS.ZOR ] || fail "the copy was left behind: $(ls -A "$xdg/zorps")"
+  [ "$(ls -A "$tmp/victim2")" = file ] && [ "$(cat "$tmp/victim2/file")" = mine ] ||
+    fail "the first run wrote through a link planted at $target: $(ls -A "$tmp/victim2")"
+done
+
 odd="$tmp/a b;\$(touch $tmp/ran)\`touch $tmp/ran\`*&"
 XDG_DATA_HOME=$odd "$zorps" </dev/null >/dev/null 2>&1
 cmp -s "$odd/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" && [ ! -e "$tmp/ran" ] || fail "a data folder with blanks and shell characters: $(ls -A "$tmp")"
