@@ -113,14 +113,24 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
   return Fd();
 }
 
-// Appends `text` after the file's `size` bytes in one write; a write cut
-// short (a full disk) is taken back, so no torn line is left behind.
+// Appends `text` after the file's `size` bytes, in one write unless the
+// disk cuts it short; then the rest is tried once more for the reason (a full
+// disk, a size limit), and whatever went in is taken back, so no torn line is
+// left behind. Every writer holds the lock, so nothing comes in between.
 int WriteWhole(int fd, const std::string& text, off_t size) {
-  const ssize_t n = write(fd, text.data(), text.size());
-  if (n == static_cast<ssize_t>(text.size())) return 0;
-  const int err = n < 0 ? errno : ENOSPC;
-  if (n > 0) (void)ftruncate(fd, size);  // the lock is ours: only our own bytes go
-  return err;
+  std::size_t done = 0;
+  int err = 0;
+  for (int tries = 0; tries < 2 && done < text.size(); ++tries) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (done == text.size()) return 0;
+  if (done > 0) (void)ftruncate(fd, size);  // the lock is ours: only our own bytes go
+  return err != 0 ? err : ENOSPC;
 }
 
 // The whole text of a regular file already open, or why not.
@@ -140,10 +150,12 @@ int ReadAll(int fd, off_t size, std::string& text) {
 
 }  // namespace
 
-std::string HistoryPath() {
-  const fs::path folder = fs::path(words::FileName()).parent_path();
+std::string PathBeside(const std::string& listPath) {
+  const fs::path folder = fs::path(listPath).parent_path();
   return folder.empty() ? kFileName : (folder / kFileName).string();
 }
+
+std::string HistoryPath() { return PathBeside(words::FileName()); }
 
 std::string RotatedPath(const std::string& path) {
   const fs::path folder = fs::path(path).parent_path();

@@ -93,7 +93,8 @@ std::string Ordinal(int n) {
   return std::to_string(n) + suffix;
 }
 
-// How a game ended, in words: "won with the 4th guess".
+}  // namespace
+
 std::string HowItWent(const Game& g) {
   const int n = static_cast<int>(g.clues.size());
   switch (g.outcome) {
@@ -103,6 +104,8 @@ std::string HowItWent(const Game& g) {
   }
   return "given up after " + std::to_string(n) + (n == 1 ? " guess" : " guesses");
 }
+
+namespace {
 
 std::string Row(std::string_view label, const std::string& value) {
   std::string line(label);

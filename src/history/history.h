@@ -46,6 +46,8 @@ std::string FormatLine(const Game& game);
 // one (another format, a field out of place, a hand edit gone wrong).
 std::optional<Game> ParseLine(std::string_view line);
 std::string_view OutcomeName(Outcome outcome);
+// How a game ended, in words: "won with the 4th guess", "given up after 3 guesses".
+std::string HowItWent(const Game& game);
 
 // What a read of a history found.
 struct Read {
@@ -60,8 +62,9 @@ void ParseText(std::string_view text, Read& into);
 // lock, only regular files. A missing file is an empty history.
 Read ReadHistory(const std::string& path);
 
-// The history beside the word list (words::FileName()).
+// The history beside the word list (words::FileName()), or beside the list at `listPath`.
 std::string HistoryPath();
+std::string PathBeside(const std::string& listPath);
 // The rotated file beside a history.
 std::string RotatedPath(const std::string& path);
 
