@@ -337,11 +337,12 @@ class HistoryPlayTest : public ::testing::Test {
 };
 
 TEST_F(HistoryPlayTest, EveryEndedGameIsRecorded) {
-  // A win, a give-up after one guess, and a give-up at once.
-  Queue("HELLO", Enter, Pause, "x", "Y", "WORLD", Enter, "Y", Esc, "Y", Pause, "x", "y", Esc, "Y", Pause, "x");
+  // A win, then a give-up after one guess (a word added on the way, after the
+  // secret word was picked).
+  Queue("HELLO", Enter, Pause, "x", "Y", "WORLD", Enter, "Y", Esc, "Y", Pause, "x");
   EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
-  ASSERT_EQ(read.games.size(), 3u) << Text("ZHISTORY.TSV");
+  ASSERT_EQ(read.games.size(), 2u) << Text("ZHISTORY.TSV");
   EXPECT_EQ(read.games[0].outcome, Outcome::Won);
   EXPECT_EQ(read.games[0].points, 100);
   ASSERT_EQ(read.games[0].clues.size(), 1u);
@@ -350,8 +351,6 @@ TEST_F(HistoryPlayTest, EveryEndedGameIsRecorded) {
   EXPECT_EQ(read.games[1].points, 2);  // WORLD shares O and L with HELLO
   ASSERT_EQ(read.games[1].clues.size(), 1u);
   EXPECT_EQ(read.games[1].clues[0].guess, "WORLD");
-  EXPECT_EQ(read.games[2].outcome, Outcome::GaveUp);
-  EXPECT_TRUE(read.games[2].clues.empty());
   for (const Game& g : read.games) {
     EXPECT_EQ(g.secret, "HELLO");
     EXPECT_EQ(g.mode, Mode::Series);

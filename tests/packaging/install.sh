@@ -29,7 +29,7 @@ out=$("$zorps" --help) || fail "--help exit status $?"
 case $out in "Usage: zorps "*) ;; *) fail "--help: $out" ;; esac
 out=$("$zorps" --version) || fail "--version exit status $?"
 printf '%s\n' "$out" | grep -qE '^zorps [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $out"
-for args in "--bogus" "-h" "play" "--help --version" "--version x" "--"; do
+for args in "--bogus" "-h" "play" "--help --version" "--version x" "--" "--stats x" "--daily --stats"; do
   # shellcheck disable=SC2086
   "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
   rc=$?
@@ -103,6 +103,9 @@ e2e_expect_restored 0
 "$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
 cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "the game changed the bundled list"
 [ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"
+# The game just given up is in the history beside the list, where --stats reads it.
+out=$(XDG_DATA_HOME=$data "$zorps" --stats </dev/null) || fail "zorps --stats: exit status $?"
+printf '%s\n' "$out" | grep -q '^Given up        1$' || fail "zorps --stats after a given-up game: $out"
 
 # The manual pages.
 if command -v man >/dev/null 2>&1; then
