@@ -194,6 +194,14 @@ TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {
     EXPECT_EQ(history::ReadHistory(path).error, words::kNotRegularFile) << path;
   }
   EXPECT_EQ(history::AppendGame("missing/ZHISTORY.TSV", kWon), ENOENT);
+  // A secret word from a list holding other bytes than letters (or an empty
+  // list) would forge or split lines: nothing is written.
+  Game forged = kWon;
+  forged.secret = "PL\nNT";
+  forged.clues.back().guess = forged.secret;
+  EXPECT_NE(history::AppendGame("ZHISTORY.TSV", forged), 0);
+  forged.secret = std::string(5, '\0');
+  EXPECT_NE(history::AppendGame("ZHISTORY.TSV", forged), 0);
   EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").error, 0);  // no history yet: no games
 }
 

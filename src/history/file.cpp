@@ -34,10 +34,12 @@ constexpr off_t kReadLimit = 16 * static_cast<off_t>(kRotateBytes);
 // Why a history operation failed, beside the errno values and words' codes.
 constexpr int kHistoryLocked = -100;
 constexpr int kTooLarge = -101;
+constexpr int kNotALine = -102;  // the game would not read back (a list word with other bytes than A-Z)
 
 std::string Reason(int error) {
   if (error == kHistoryLocked) return "another program holds it";
   if (error == kTooLarge) return "the file is too large";
+  if (error == kNotALine) return "the secret is not five letters A-Z";
   return words::Reason(error);
 }
 
@@ -164,6 +166,9 @@ std::string RotatedPath(const std::string& path) {
 
 int AppendGame(const std::string& path, const Game& game) {
   const std::string line = FormatLine(game);
+  // Only a line that reads back as this game goes in: a secret word from a
+  // list holding tabs or line ends must not split or forge lines.
+  if (!ParseLine(std::string_view(line).substr(0, line.size() - 1))) return kNotALine;
   for (int attempt = 0; attempt < kOpenTries; ++attempt) {
     int err = 0;
     struct stat st{};
