@@ -182,6 +182,8 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   for (const Game& g : read.games) seen.insert({g.secret, g.points});
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(games + 1));
   EXPECT_EQ(read.games.back().secret, "ZESTY");
+  EXPECT_EQ(history::RotatedPath("ZHISTORY.TSV"), history::kRotatedName);
+  EXPECT_EQ(history::RotatedPath("d/OTHER.TSV"), "d/OTHER.1.TSV");
 }
 
 TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {

@@ -160,8 +160,11 @@ std::string PathBeside(const std::string& listPath) {
 std::string HistoryPath() { return PathBeside(words::FileName()); }
 
 std::string RotatedPath(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  return folder.empty() ? kRotatedName : (folder / kRotatedName).string();
+  // ZHISTORY.TSV gives ZHISTORY.1.TSV; another history its own name the same way.
+  const fs::path p(path);
+  fs::path rotated = p;
+  rotated.replace_filename(p.stem().string() + ".1" + p.extension().string());
+  return rotated.string();
 }
 
 int AppendGame(const std::string& path, const Game& game) {

@@ -65,7 +65,7 @@ Read ReadHistory(const std::string& path);
 // The history beside the word list (words::FileName()), or beside the list at `listPath`.
 std::string HistoryPath();
 std::string PathBeside(const std::string& listPath);
-// The rotated file beside a history.
+// The rotated file beside a history (kRotatedName beside kFileName).
 std::string RotatedPath(const std::string& path);
 
 // Appends the game's line to the history at `path`: one write under
@@ -114,10 +114,6 @@ std::string StatsJson(const Stats& stats);
 std::optional<Game> DailyOf(const Read& read, std::string_view date);
 // What `zorps --daily` says when the day's game was played already.
 std::string DailyPlayedText(const Game& game);
-
-}  // namespace history
-
-namespace history {
 
 // What `--stats` prints for the history at `path`, sized to the terminal on
 // standard output (its width, else COLUMNS, else 80 columns) in block
