@@ -24,7 +24,6 @@ namespace {
 // Where the play-again screen tells that a game could not be recorded: below
 // the question's box, clear of everything else on that screen.
 constexpr int kFailureRowBelowBox = 2;
-constexpr int kScreenWidth = 80;
 
 // Records the game that just ended; a failure waits to be told on the
 // play-again screen (or after the program), never stopping the game.
@@ -95,8 +94,8 @@ bool AskPlayAgain() {
   const boxes::BoxRect box = boxes::GetBoxRect(boxes::PlayAgainBox);
   boxes::DrawFrameWhite(boxes::PlayAgainBox);
   if (const std::string failure = history::FailureToTell(); !failure.empty()) {
-    const int length = std::min(static_cast<int>(failure.size()), kScreenWidth);
-    console::MoveCursor(box.Bottom + kFailureRowBelowBox, 1 + (kScreenWidth - length) / 2, false);
+    const int length = std::min(static_cast<int>(failure.size()), console::kCols);
+    console::MoveCursor(box.Bottom + kFailureRowBelowBox, 1 + (console::kCols - length) / 2, false);
     console::PutText(failure.substr(0, static_cast<std::size_t>(length)));
   }
   console::MoveCursor(box.Top + 1, box.Left + 2, true);
