@@ -15,6 +15,8 @@
 
 #include "candidates.h"
 #include "console/keywait.h"
+#include "history/history.h"
+#include "review.h"
 #include "words/words.h"
 
 namespace wordtool {
@@ -38,6 +40,12 @@ constexpr const char* kUsage =
     "                   print the words that share COUNT letters with each GUESS;\n"
     "                   --best adds the guess among them that leaves the fewest\n"
     "                   in the worst case (exit 1 when no word agrees)\n"
+    "  stats [--json]   the statistics of the games in ZHISTORY.TSV beside the list\n"
+    "                   (with --file, PATH names the history itself)\n"
+    "  review [--history HISTORY] [--last | --game N | --secret WORD GUESS=COUNT...]\n"
+    "                   walk through a finished game (the last one, the Nth counting\n"
+    "                   back, or the clues given) against the list, beside the\n"
+    "                   helper's best guesses\n"
     "\n"
     "Exit status: 0 ok, 1 problems found, 2 usage.\n";
 
@@ -357,6 +365,22 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (command == "export" && operands.empty()) return Export(path, out, err);
   if (command == "check" && operands.empty()) return Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);
+  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json"))) {
+    const std::string historyPath = given ? path : history::PathBeside(path);
+    const history::Report report = history::StatsReport(historyPath, Printable(historyPath), !operands.empty());
+    out << report.out;
+    if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
+    return Flushed(out, err) ? report.status : 1;
+  }
+  if (command == "review") {
+    std::string historyPath = history::PathBeside(path);
+    std::vector<std::string> reviewed;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
+      else reviewed.push_back(operands[i]);
+    }
+    return review::Run(path, historyPath, reviewed, out, err);
+  }
   err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
   return 2;
 }

@@ -210,6 +210,19 @@ void PickSecretWord() {
   S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
 }
 
+void PickWordForDay(std::int64_t day) {
+  // splitmix64 of the day: neighbouring days give unrelated positions, and
+  // the result is the same on every machine and in every build.
+  std::uint64_t z = static_cast<std::uint64_t>(day) + 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  const int total = S.WordCount + S.AddedCount;
+  // An empty list yields position 1, a free entry, as PickSecretWord does.
+  const int c = total > 0 ? static_cast<int>(z % static_cast<std::uint64_t>(total)) + 1 : 1;
+  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
+}
+
 std::string GetSecretWord() { return S.SecretWord; }
 
 void SetSeed(std::optional<std::uint64_t> seed) {

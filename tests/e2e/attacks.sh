@@ -53,6 +53,7 @@ e2e_wait_for "Could not save ZWORDS.ZOR: file size limit reached. Press a key." 
 e2e_keys x
 e2e_expect_restored 0
 cmp -s "$list" "$work/ZWORDS.ZOR" || fail "the old list was changed by the failed save"
-leftover=$(find "$work" -mindepth 1 -maxdepth 1 ! -name ZWORDS.ZOR ! -name limited)
+# The history of the game played is the game's own file; nothing else may stay.
+leftover=$(find "$work" -mindepth 1 -maxdepth 1 ! -name ZWORDS.ZOR ! -name ZHISTORY.TSV ! -name limited)
 [ -z "$leftover" ] || fail "files left beside the list: $leftover"
 echo "attacks: ok"

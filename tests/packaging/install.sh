@@ -36,7 +36,7 @@ mkdir "$tmp/nolist"
 out=$(cd "$tmp/nolist" && env -u XDG_DATA_HOME HOME="$tmp/home3" "$prefix/bin/zorps-words" --help)
 printf '%s\n' "$out" | grep -qxF "The list here: $tmp/home3/.local/share/zorps/ZWORDS.ZOR (the game's list)" ||
   fail "zorps-words --help does not name the game's list: $out"
-for args in "--bogus" "-h x" "play" "--help --version" "--version x" "--"; do
+for args in "--bogus" "-h x" "play" "--help --version" "--version x" "--" "--stats x" "--daily --stats"; do
   # shellcheck disable=SC2086
   "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
   rc=$?
@@ -177,6 +177,9 @@ e2e_expect_restored 0
 "$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
 cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "the game changed the bundled list"
 [ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"
+# The game just given up is in the history beside the list, where --stats reads it.
+out=$(XDG_DATA_HOME=$data "$zorps" --stats </dev/null) || fail "zorps --stats: exit status $?"
+printf '%s\n' "$out" | grep -q '^Given up        1$' || fail "zorps --stats after a given-up game: $out"
 
 # The manual pages.
 if command -v man >/dev/null 2>&1; then
