@@ -143,7 +143,7 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
       }
       std::string word = Trim(line);
       if (word.empty()) continue;
-      bool ok = word.size() == 5;
+      bool ok = word.size() == words::kWordLength;
       for (char& c : word) {
         c = console::UpperCase(c);
         ok = ok && IsLetter(static_cast<unsigned char>(c));

@@ -43,7 +43,7 @@ void PlayGame() {
 void PlayOneGame() {
   for (;;) {
     const std::string g = guess::EnterGuess();
-    if (g.size() == 5) {
+    if (g.size() == words::kWordLength) {
       gueslist::RecordGuess(g);
       if (g == words::GetSecretWord()) {
         boxes::DrawFrameRed(boxes::MessageBox);
@@ -54,7 +54,7 @@ void PlayOneGame() {
       }
     }
     const int n = gueslist::GuessCount();
-    if (g.size() == 5 && n < score::kMaxGuesses) continue;
+    if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
     boxes::DrawFrameRed(boxes::MessageBox);
     msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
     console::WaitForKey();

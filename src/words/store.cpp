@@ -207,7 +207,7 @@ void PickSecretWord() {
   const int c = static_cast<int>(std::floor(r * (S.WordCount + S.AddedCount))) + 1;
   // An empty list yields position 1, a free entry (there is always one once
   // a list is loaded).
-  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
+  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
 }
 
 std::string GetSecretWord() { return S.SecretWord; }

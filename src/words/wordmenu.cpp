@@ -73,7 +73,7 @@ void AddWordsScreen() {
   for (;;) {
     const std::string word = Tidy(console::InputLine("==> "));
     if (word.empty()) return;
-    if (word.size() != 5) {
+    if (word.size() != kWordLength) {
       Refuse("          Words must be 5 letters long");
     } else if (IsKnownWord(word)) {
       Refuse("          That word is already in the list");
