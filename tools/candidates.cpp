@@ -12,7 +12,7 @@
 namespace candidates {
 namespace {
 
-constexpr int kLetters = 5;
+constexpr int kLetters = words::kWordLength;
 
 
 bool IsWord(std::string_view w) {

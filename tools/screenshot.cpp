@@ -179,7 +179,7 @@ std::optional<std::vector<words::Word>> ReadWords(const std::string& path) {
   std::vector<words::Word> list;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() != 5) continue;
+    if (line.size() != words::kWordLength) continue;
     for (char& c : line)
       c = console::UpperCase(c);
     list.push_back(words::MakeWord(line));

@@ -56,8 +56,6 @@ std::string Trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-bool IsLetter(unsigned char c) { return console::IsUpperLetter(static_cast<char>(c)); }
-
 // The longest line import takes: a word with room for blanks around it.
 constexpr std::size_t kMaxLine = 1024;
 
@@ -157,10 +155,10 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
       }
       std::string word = Trim(line);
       if (word.empty()) continue;
-      bool ok = word.size() == 5;
+      bool ok = word.size() == words::kWordLength;
       for (char& c : word) {
         c = console::UpperCase(c);
-        ok = ok && IsLetter(static_cast<unsigned char>(c));
+        ok = ok && console::IsUpperLetter(c);
       }
       if (!ok) {
         err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
@@ -232,7 +230,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     const words::Word& w = image.words[i];
     const std::string shown = "word " + std::to_string(i + 1) + " (" + Printable(words::ToString(w)) + ")";
     bool letters = true;
-    for (unsigned char c : w) letters = letters && IsLetter(c);
+    for (unsigned char c : w) letters = letters && console::IsUpperLetter(c);
     if (!letters) problem(shown + " has characters outside A-Z");
     if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
     if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");

@@ -106,10 +106,10 @@ std::string EnterGuess() {
       MoveToField(typed.size(), true);
       console::PutText("-");
     } else if (c == console::kEnter) {
-      if (typed.size() != 5) continue;
+      if (typed.size() != words::kWordLength) continue;
       if (Accept(typed)) return typed;
       typed.clear();
-    } else if (console::IsUpperLetter(c) && typed.size() < 5) {
+    } else if (console::IsUpperLetter(c) && typed.size() < words::kWordLength) {
       typed += c;
       console::SetColour(colour::Text, colour::Background, colour::Background);
       console::PutText(std::string(1, c));

@@ -90,7 +90,7 @@ void PlayOneGame(history::Mode mode) {
   game.mode = mode;
   for (;;) {
     const std::string g = guess::EnterGuess();
-    if (g.size() == 5) {
+    if (g.size() == words::kWordLength) {
       gueslist::RecordGuess(g);
       game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
       if (g == words::GetSecretWord()) {
@@ -103,8 +103,8 @@ void PlayOneGame(history::Mode mode) {
       }
     }
     const int n = gueslist::GuessCount();
-    if (g.size() == 5 && n < score::kMaxGuesses) continue;
-    Record(game, g.size() == 5 ? history::Outcome::Lost : history::Outcome::GaveUp);
+    if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
+    Record(game, g.size() == words::kWordLength ? history::Outcome::Lost : history::Outcome::GaveUp);
     boxes::DrawFrameRed(boxes::MessageBox);
     msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
     console::WaitForKey();

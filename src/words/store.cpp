@@ -29,8 +29,6 @@ Store S;
 
 Word& At(int position) { return S.WordList[position - 1]; }
 
-bool IsLetter(unsigned char c) { return console::IsUpperLetter(static_cast<char>(c)); }
-
 // Microseconds since midnight: the time of day, fine enough that two games
 // started in the same second still get different words.
 std::uint64_t TimeOfDaySeed() {
@@ -140,7 +138,7 @@ void DeleteEntry(int position) {
 
 int PrefixIndex(char first, char second) {
   const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
-  if (!IsLetter(a) || !IsLetter(b)) return 0;
+  if (!console::IsUpperLetter(a) || !console::IsUpperLetter(b)) return 0;
   return S.PrefixIndex[a - 'A'][b - 'A'];
 }
 
@@ -157,14 +155,14 @@ void BuildPrefixIndex() {
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (IsLetter(w[0]) && IsLetter(w[1])) S.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1])) S.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
 
 bool IsKnownWord(std::string_view text) {
   const Word word = MakeWord(text);
-  if (!IsLetter(word[0]) || !IsLetter(word[1])) return false;
+  if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
   int k = S.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
   if (k != 0) {
     // Deleted entries are stepped over, so a word after one is still found
@@ -207,7 +205,7 @@ void PickSecretWord() {
   const int c = static_cast<int>(std::floor(r * (S.WordCount + S.AddedCount))) + 1;
   // An empty list yields position 1, a free entry (there is always one once
   // a list is loaded).
-  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
+  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
 }
 
 void PickWordForDay(std::int64_t day) {

@@ -13,7 +13,10 @@
 
 namespace words {
 
-using Word = std::array<unsigned char, 5>;
+// The letters of a word: every word of the list, every guess and the secret word.
+inline constexpr int kWordLength = 5;
+
+using Word = std::array<unsigned char, kWordLength>;
 
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
