@@ -382,6 +382,33 @@ TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
 }
 
+// Another program adds more words than a game's room while this game plays:
+// the merge keeps the room this game had (200 less the one it added), so its
+// own words still go in and are saved.
+TEST_F(WordAttackTest, AfterAMergeTheGameKeepsTheRoomItHad) {
+  LoadList(Sequence("AB", 10));
+  words::AppendWord("ZEBRA");
+  std::string others;
+  for (const std::string& w : Sequence("QU", 300)) others += w + "\n";
+  EXPECT_EQ(ToolImport(others), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(words::WordCount(), 311);
+  EXPECT_EQ(words::AddRoom(), words::kSpareRoom - 1);
+  const std::vector<std::string> ours = Sequence("ZO", words::kSpareRoom - 1);
+  for (const std::string& w : ours) words::AppendWord(w);
+  EXPECT_EQ(words::AddedCount(), words::kSpareRoom - 1) << "words the game could not add";
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords().size(), 311u + ours.size());
+  EXPECT_EQ(FileWords().back(), ours.back());
+  // Near the file's limit the room stops at 32,767 words in all.
+  LoadList(ManyWords(32600));
+  words::AppendWord("ZEBRA");
+  EXPECT_EQ(OtherGame(Sequence("QU", 100), {}), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(words::WordCount(), 32701);
+  EXPECT_EQ(words::AddRoom(), words::kMaxWords - 32701);
+}
+
 TEST_F(WordAttackTest, WhenNobodyElseChangedTheListTheBytesAreThoseOfThePlainSave) {
   // Duplicates, a word above "ZZZZZ" and an old tail: all as the plain save treats them.
   std::vector<unsigned char> file = words::EncodeList(WordsOf({"ABACK", "ABACK", "BLAME", "CRANE"}));
