@@ -152,6 +152,149 @@ TEST_F(WordAttackTest, ASaveThroughLinksWritesTheirTargetAndKeepsTheLinksEvenWhe
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a file was left beside the links";
 }
 
+// --- Links another user planted ------------------------------------------
+
+constexpr uid_t kOtherUser = 65534;  // the uid DropRoot turns to
+
+// A sticky folder everyone may write ("shared", as /tmp is) in the test's
+// folder, which everyone may enter, and a folder only root may enter
+// ("private") holding a file of root's own. Needs root.
+class PlantedLinkTest : public WordAttackTest {
+ protected:
+  void SetUp() override {
+    WordAttackTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "a second user's link needs root to set up; not run";
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory("private");
+    fs::permissions("private", fs::perms::owner_all);
+    WriteFile("private/secret", secret);
+    words::SetFileName("shared/ZWORDS.ZOR");
+  }
+  const std::vector<unsigned char> secret = {'r', 'o', 'o', 't', '\n'};
+  const std::string privateDir = (dir.path() / "private").string();
+};
+
+// A symbolic link at `link` to `to`, owned by `owner`.
+void LinkOwnedBy(const std::string& to, const std::string& link, uid_t owner) {
+  fs::create_symlink(to, link);
+  ASSERT_EQ(lchown(link.c_str(), owner, owner), 0) << strerror(errno);
+}
+
+// The other user, in a process of its own, swaps the list for a link to a file
+// of root's while root's game sits in a menu: the save refuses to write
+// through it, says why and keeps the list changed; root's file is untouched.
+TEST_F(PlantedLinkTest, AListSwappedForALinkByAnotherUserIsNotWrittenThrough) {
+  WriteFile("shared/ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  ASSERT_EQ(chown("shared/ZWORDS.ZOR", kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  const std::string target = privateDir + "/secret";
+  EXPECT_EQ(InChild([&] {
+              if (!DropRoot()) return std::string("cannot become the other user");
+              if (unlink("shared/ZWORDS.ZOR") != 0 || symlink(target.c_str(), "shared/ZWORDS.ZOR") != 0)
+                return std::string("cannot plant the link: ") + strerror(errno);
+              return std::string();
+            }),
+            "");
+  console::Reset();
+  console::QueueKeys({console::kPause, "x"});
+  words::SaveWordList();
+  EXPECT_EQ(Row(3), "Could not save ZWORDS.ZOR: another user's link in a shared folder. Press a key.");
+  EXPECT_TRUE(words::ListChanged());
+  EXPECT_EQ(ReadFile("private/secret"), secret);
+  EXPECT_TRUE(fs::is_symlink("shared/ZWORDS.ZOR"));
+  // The game's next start does not read through it either.
+  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(ReadFile("private/secret"), secret);
+}
+
+// A link to a missing file in a root-only folder, planted before root starts:
+// neither the load nor a save makes the file.
+TEST_F(PlantedLinkTest, ADanglingLinkOfAnotherUserMakesNoFile) {
+  const std::string made = privateDir + "/made.zor";
+  EXPECT_EQ(InChild([&] {
+              if (!DropRoot()) return std::string("cannot become the other user");
+              if (symlink(made.c_str(), "shared/ZWORDS.ZOR") != 0) return std::string("cannot plant the link");
+              return std::string();
+            }),
+            "");
+  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_FALSE(fs::exists(made)) << "the load made the link's target";
+  words::SetList(WordsOf({"ABACK"}));
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "Could not save ZWORDS.ZOR: another user's link in a shared folder");
+  EXPECT_FALSE(fs::exists(made)) << "the save made the link's target";
+}
+
+// Every link the kernel's rule for sticky folders lets through is followed,
+// by a load and a save, also one whose target is missing.
+TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
+  struct Case {
+    const char* what;
+    uid_t linkOwner;
+    bool playerIsRoot;
+    bool sticky;
+    bool dangling;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"root's own link", 0, true, true, false, true},
+      {"the player's own link", kOtherUser, false, true, false, true},
+      {"the player's own link to a missing file", kOtherUser, false, true, true, true},
+      {"the folder owner's link", 0, false, true, false, true},
+      {"another user's link in a folder that is not sticky", kOtherUser, true, false, false, true},
+      {"another user's link", kOtherUser, true, true, false, false},
+      {"another user's link to a missing file", 0, false, true, true, false},
+  };
+  fs::create_directory("lists");
+  fs::permissions("lists", fs::perms::all);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("lists/real.zor");
+    fs::remove_all("shared/ZWORDS.ZOR");
+    fs::permissions("shared", fs::perms::all | (c.sticky ? fs::perms::sticky_bit : fs::perms::none));
+    if (!c.dangling) {
+      WriteFile("lists/real.zor", words::EncodeList(WordsOf({"ABACK"})));
+      fs::permissions("lists/real.zor", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                            ~fs::perms::others_exec);
+    }
+    // For the player who is not root, "another user" is root, the folder's owner too:
+    // so that row makes the folder the other user's.
+    const bool foreignToOther = !c.playerIsRoot && !c.followed;
+    if (foreignToOther) {
+      ASSERT_EQ(chown("shared", 1, 1), 0);
+    }
+    LinkOwnedBy((dir.path() / "lists/real.zor").string(), "shared/ZWORDS.ZOR", c.linkOwner);
+    const std::string result = InChild([&] {
+      if (!c.playerIsRoot && !DropRoot()) return std::string("cannot become the other user");
+      const std::string loaded = words::LoadWordListQuietly();
+      words::SetList(WordsOf({"ABACK"}));
+      words::AppendWord("BLAME");
+      const std::string saved = words::SaveWordListQuietly();
+      return loaded + "|" + saved;
+    });
+    if (foreignToOther) {
+      ASSERT_EQ(chown("shared", 0, 0), 0);
+    }
+    if (c.followed) {
+      EXPECT_EQ(result, "|") << "the load and the save";
+      EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME"}));
+      EXPECT_TRUE(fs::is_symlink("shared/ZWORDS.ZOR"));
+    } else {
+      EXPECT_EQ(result,
+                "Could not read ZWORDS.ZOR: another user's link in a shared folder|"
+                "Could not save ZWORDS.ZOR: another user's link in a shared folder");
+      EXPECT_EQ(fs::exists("lists/real.zor"), !c.dangling);
+      if (!c.dangling) {
+        EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK"}));
+      }
+    }
+  }
+}
+
 TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {
   fs::create_symlink("/dev/zero", "ZWORDS.ZOR");
   EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");

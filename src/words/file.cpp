@@ -96,17 +96,19 @@ class Fd {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Opens path (through symbolic links) only when it is a regular file: a FIFO
-// would block the open or never end, a device could be harmed or never end.
-// A path that already names something else is refused before it is opened;
-// the open does not block (O_NONBLOCK, which regular files ignore) and never
-// makes a terminal the controlling one, and fstat checks what was opened.
-Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st) {
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+// Opens path only when it is a regular file: a FIFO would block the open or
+// never end, a device could be harmed or never end. A path that already
+// names something else is refused before it is opened; the open does not
+// block (O_NONBLOCK, which regular files ignore) and never makes a terminal
+// the controlling one, and fstat checks what was opened. With `follow` false
+// a symbolic link as the last part of path is not followed (ELOOP).
+Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bool follow = true) {
+  if ((follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISLNK(st.st_mode)) {
     err = kNotRegularFile;
     return Fd();
   }
-  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), 0666));
   if (fd.get() < 0) {
     err = errno;
     return Fd();
@@ -156,13 +158,14 @@ int LockWithin(int fd, int lock) {
   return result;
 }
 
-// Opens path as OpenRegular does and locks it (LOCK_SH or LOCK_EX). A save
-// renames a new file over the list while it holds the lock, so whoever waited
-// may then hold the lock of a file that is no longer the list: it opens the
-// list again until the file it locked is the one the path names.
+// Opens path as OpenRegular does, not following a link as its last part,
+// and locks it (LOCK_SH or LOCK_EX). A save renames a new file over the list
+// while it holds the lock, so whoever waited may then hold the lock of a file
+// that is no longer the list: it opens the list again until the file it
+// locked is the one the path names.
 Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct stat& st) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Fd fd = OpenRegular(path, flags, err, st);
+    Fd fd = OpenRegular(path, flags, err, st, false);
     if (err != 0) return Fd();
     if (const int locked = LockWithin(fd.get(), lock); locked != 0) {
       // File systems without locks (some network and FUSE ones) are used
@@ -173,7 +176,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
       }
     }
     struct stat now{};
-    if (stat(path.c_str(), &now) == 0 && SameFile(now, st)) {
+    if (lstat(path.c_str(), &now) == 0 && SameFile(now, st)) {
       if (fstat(fd.get(), &st) != 0) {
         err = errno;
         return Fd();
@@ -182,6 +185,52 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
     }
   }
   err = EAGAIN;  // the list kept changing under us
+  return Fd();
+}
+
+// Whether the link at `link` (its lstat `st`) may be followed, by the rule the
+// kernel applies when it protects links (fs.protected_symlinks), applied here
+// whatever that setting: a link in a sticky folder that everyone may write
+// (/tmp, say) is followed only when it is the player's own or the folder
+// owner's, never one another user planted there.
+bool MayFollow(const fs::path& link, const struct stat& st) {
+  const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
+  struct stat folder{};
+  if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not followed
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) != kShared) return true;
+  return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
+// The file the list's path names: through symbolic links (a link to a link
+// too), the file they point to, followed link by link, so that a link whose
+// target is missing names that target and stays a link. 0 or the error:
+// kForeignLink for a link MayFollow refuses.
+int ResolveList(const std::string& path, fs::path& target) {
+  target = path;
+  for (int links = 0;; ++links) {
+    struct stat st{};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
+    if (links == 40) return ELOOP;  // as the system's own limit
+    if (!MayFollow(target, st)) return kForeignLink;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return ec.value();
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+}
+
+// Opens and locks the list at `path` as OpenLocked does, through the links
+// ResolveList follows; `target` gets the file opened. The last part is
+// opened without following a link, so a link put there after the links were
+// resolved is not followed: the links are resolved again.
+Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
+  constexpr int kTries = 10;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if ((err = ResolveList(path, target)) != 0) return Fd();
+    Fd fd = OpenLocked(target.string(), flags, lock, err, st);
+    if (err != ELOOP) return fd;
+  }
   return Fd();
 }
 
@@ -282,10 +331,11 @@ std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes,
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes) {
   const GoOnSignalsHeldBack held;
   struct stat st{};
-  Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st);
+  fs::path target;
+  Fd fd = OpenList(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st, target);
   // A file in a folder that takes no new file still loads.
   if (create && (file.error == EACCES || file.error == EROFS || file.error == EPERM))
-    fd = OpenLocked(path, O_RDONLY, LOCK_SH, file.error, st);
+    fd = OpenList(path, O_RDONLY, LOCK_SH, file.error, st, target);
   if (file.error != 0) return;
   file.error = ReadListBytes(fd.get(), st.st_size, bytes);
   if (file.error != 0) return;
@@ -459,22 +509,6 @@ struct Current {
   FileImage image;
 };
 
-// The path a save replaces: through symbolic links (a link to a link too),
-// the file they point to, followed link by link, so that a link whose target
-// is missing names that target and stays a link.
-int SaveTarget(const std::string& path, fs::path& target) {
-  target = path;
-  for (int links = 0;; ++links) {
-    struct stat st{};
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
-    if (links == 40) return ELOOP;  // as the system's own limit
-    std::error_code ec;
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec) return ec.value();
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-}
-
 // Locks the list at `path` (creating it when missing), reads what it holds,
 // lets `decide` turn that into the bytes to write, and writes them: through a
 // temporary file, or in place where no new file can stand for the old one
@@ -483,10 +517,9 @@ template <typename Decide>
 int SaveLocked(const std::string& path, Decide decide) {
   const GoOnSignalsHeldBack held;
   fs::path target;
-  if (const int err = SaveTarget(path, target)) return err;
   struct stat st{};
   int err = 0;
-  Fd fd = OpenLocked(target.string(), O_RDWR | O_CREAT, LOCK_EX, err, st);
+  Fd fd = OpenList(path, O_RDWR | O_CREAT, LOCK_EX, err, st, target);
   if (err != 0) return err;
   Current current;
   if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
@@ -565,6 +598,7 @@ std::string Reason(int error) {
     case kNotRegularFile: return "not a regular file";
     case kListFull: return "the list would pass 32767 words";
     case kListLocked: return "another program holds the list";
+    case kForeignLink: return "another user's link in a shared folder";
     case EROFS: return "read-only file system";
     case ENOSPC: return "no space left on the disk";
     case EDQUOT: return "disk quota exceeded";

@@ -94,6 +94,7 @@ bool ImportWord(const Word& w);
 inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder stands where the list should be
 inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
 inline constexpr int kListLocked = -3;      // another program held the list's lock for seconds (stopped or hung)
+inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
