@@ -581,6 +581,8 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   fs::permissions(dir.path(), rx | fs::perms::owner_write);
   fs::permissions("ro/ZWORDS.ZOR", fs::perms::all);
   fs::permissions("ro", rx);
+  fs::create_directory("state");  // the player's state folder, for the copy of the old list
+  fs::permissions("state", fs::perms::all);
   const struct stat before = [] {
     struct stat st{};
     stat("ro/ZWORDS.ZOR", &st);
@@ -589,6 +591,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   const std::string result = InChild([] {
     if (!DropRoot()) return std::string("cannot drop root rights");
     if (access("ro", W_OK) == 0) return std::string("the folder is writable after all");
+    setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
     words::SetFileName("ro/ZWORDS.ZOR");
     console::Reset();
     words::LoadWordList();
@@ -611,6 +614,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   struct stat after{};
   stat("ro/ZWORDS.ZOR", &after);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
+  EXPECT_TRUE(fs::is_empty("state/zorps")) << "the copy of the old list was left";
 }
 
 // The list's inode, owner and mode.
