@@ -681,6 +681,161 @@ TEST_F(WordAttackTest, AListThatIsAMountPointIsRewrittenInPlace) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a temporary file was left";
 }
 
+// --- A rewrite in place cut off ------------------------------------------
+
+// The list an in-place rewrite starts from and the one it writes: one word
+// fewer near the start, so that every group after it moves and a list half
+// new and half old reads whole, as other words.
+std::vector<std::string> OldList() { return ManyWords(3000); }
+std::vector<std::string> NewList() {
+  std::vector<std::string> list = OldList();
+  list.erase(list.begin() + 1);  // AAAAB
+  return list;
+}
+
+// How a list loads after a cut-off rewrite: "old", "new", "restored" (the old
+// list put back, said on the screen), "refused" (the read failure), or
+// "torn" with what it held.
+std::string LoadOutcome(const std::string& path) {
+  words::SetFileName(path);
+  console::Reset();
+  console::QueueKeys({console::kPause, "x"});  // for the notice of a list put back
+  try {
+    words::LoadWordList();
+  } catch (const words::ReadFailure&) {
+    return "refused";
+  }
+  const std::vector<std::string> got = StoredList();
+  const bool said = Row(4) == "The last save of ZWORDS.ZOR was cut off: the list before it is back.";
+  if (words::LoadRestored() != said) return "restored without saying so, or said so without it";
+  if (got == OldList()) return said ? "restored" : "old";
+  if (got == NewList()) return said ? "torn: the new list said to be put back" : "new";
+  return "torn: " + std::to_string(got.size()) + " words";
+}
+
+// Where a list is rewritten in place, and so where the copy of the old list goes.
+enum class InPlace { HardLink, ReadOnlyFolder };
+
+// Cuts off an in-place rewrite of OldList() at each of its writes and syncs in
+// turn, by SIGKILL or by a short write and EIO, and loads what is left after
+// each. Gives the outcomes, "old new restored...", or what went wrong.
+std::string CutOffAtEveryWrite(InPlace where, bool kill, int& torn, int& tries) {
+  const bool readOnly = where == InPlace::ReadOnlyFolder;
+  const std::string path = readOnly ? "ro/ZWORDS.ZOR" : "ZWORDS.ZOR";
+  std::string outcomes;
+  for (int at = 1;; ++at) {
+    std::error_code ignored;  // the first time there is no folder
+    if (readOnly) fs::permissions("ro", fs::perms::owner_all, ignored);
+    fs::remove_all("ro");
+    fs::remove_all("state");
+    fs::remove("ZWORDS.ZOR");
+    fs::remove("other.zor");
+    fs::create_directory("state");
+    fs::permissions("state", fs::perms::all);
+    if (readOnly) fs::create_directory("ro");
+    WriteFile(path, words::EncodeList(WordsOf(OldList())));
+    fs::permissions(path, fs::perms::all);
+    if (readOnly) {
+      fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    } else {
+      fs::create_hard_link(path, "other.zor");
+    }
+    const std::string saved = InChild([&] {
+      if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
+      setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
+      words::SetFileName(path);
+      if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+      DeleteWord("AAAAB");
+      words::InjectWriteFault(at, kill);
+      const std::string e = words::SaveWordListQuietly();
+      words::InjectWriteFault(0, false);
+      return e.empty() ? std::string("saved") : e;
+    });
+    // The next start, as the player who saved, and the one after it.
+    const std::string outcome = InChild([&] {
+      if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
+      setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
+      const std::string first = LoadOutcome(path);
+      if (first.rfind("torn", 0) == 0) return first;
+      const std::string again = LoadOutcome(path);
+      if (again != "old" && again != "new") return "the start after says " + again;
+      return first;
+    });
+    if (saved == "saved") {
+      if (outcome != "new") return "a save that worked left: " + outcome;
+      return outcomes + "new";
+    }
+    ++tries;
+    if (kill ? saved.rfind("killed by signal", 0) != 0 : saved != "Could not save ZWORDS.ZOR: input/output error")
+      return "write " + std::to_string(at) + ": the save said \"" + saved + "\"";
+    if (outcome.rfind("torn", 0) == 0) ++torn;
+    outcomes += outcome + " ";
+    if (at > 50) return "the save never ended";
+  }
+}
+
+TEST_F(WordAttackTest, ARewriteInPlaceCutOffAtAnyWriteLeavesTheOldListOrTheNew) {
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  std::vector<InPlace> places = {InPlace::HardLink};
+  if (geteuid() == 0) places.push_back(InPlace::ReadOnlyFolder);  // a read-only folder binds no one but a user
+  for (const InPlace where : places) {
+    for (const bool kill : {true, false}) {
+      SCOPED_TRACE(std::string(where == InPlace::HardLink ? "a hard link" : "a read-only folder") +
+                   (kill ? ", SIGKILL" : ", EIO"));
+      int torn = 0, tries = 0;
+      const std::string outcomes = CutOffAtEveryWrite(where, kill, torn, tries);
+      EXPECT_EQ(torn, 0) << "torn lists loaded in " << tries << " cut-off rewrites: " << outcomes;
+      EXPECT_EQ(outcomes.find("torn"), std::string::npos) << outcomes;
+      EXPECT_EQ(outcomes.find("refused"), std::string::npos) << outcomes;
+      EXPECT_EQ(outcomes.substr(outcomes.size() - 3), "new") << outcomes;
+      // Killed after the mark, the list is put back; a failed write puts it back at once.
+      EXPECT_EQ(outcomes.find("restored") != std::string::npos, kill) << outcomes;
+    }
+  }
+}
+
+// A list marked by a rewrite that was cut off, with no copy of the old list:
+// a read failure, which names the file and the reason, never a torn list.
+TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
+  setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+  std::vector<unsigned char> bytes = words::EncodeList(WordsOf({"ABACK", "BLAME"}));
+  bytes[0] = 0x00;
+  bytes[1] = 0x80;
+  WriteFile("ZWORDS.ZOR", bytes);
+  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save was cut off and no copy is left");
+  EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save was cut off and no copy is left");
+  unsetenv("XDG_STATE_HOME");
+}
+
+// The copy a killed rewrite left is taken only when it is the player's own
+// (or the list owner's): one another user put there is not.
+TEST_F(WordAttackTest, ACopyOfAnotherUserIsNotPutBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "a copy of another owner needs root to set up; not run";
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(OldList())));
+  fs::create_hard_link("ZWORDS.ZOR", "other.zor");
+  const std::string saved = InChild([] {
+    if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+    DeleteWord("AAAAB");
+    words::InjectWriteFault(4, true);  // the copy written and synced, the mark written: killed at its sync
+    return words::SaveWordListQuietly();
+  });
+  ASSERT_EQ(saved, "killed by signal Killed");
+  const std::string copy = ".ZWORDS.ZOR.before-rewrite";
+  ASSERT_TRUE(fs::is_regular_file(copy));
+  ASSERT_EQ(chown(copy.c_str(), kOtherUser, kOtherUser), 0);
+  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  ASSERT_EQ(chown(copy.c_str(), 0, 0), 0);
+  EXPECT_EQ(InChild([] {
+              const std::string outcome = LoadOutcome("ZWORDS.ZOR");
+              return outcome == "restored" ? std::string() : outcome;
+            }),
+            "");
+  EXPECT_FALSE(fs::exists(copy)) << "the copy was left after it was put back";
+  EXPECT_EQ(FileWords("other.zor"), OldList());
+}
+
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {
   LoadList({"ABACK"});
   const std::vector<std::string> stale = {".ZWORDS.ZOR.saving.Ab12Cd", ".ZWORDS.ZOR.saving.zzzzzz"};

@@ -45,7 +45,8 @@ struct FileState {
   std::optional<std::vector<unsigned char>> seen;
   bool restored = false;  // the last load put back the list a cut-off rewrite had marked
   // A fault the tests put into the writes of a save: at the `at`-th write or
-  // sync from now, half the bytes are written and then the process is
+  // sync from now, the first half of the bytes are written (of a write of a
+  // sector or more: a disk never tears a smaller one) and then the process is
   // killed (`kill`) or the call fails with EIO. 0: none.
   struct {
     int at = 0;
@@ -257,8 +258,9 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
 // Counts a write or a sync against the fault the tests put in; true when this
 // one is to fail, after half of `size` bytes were written at `offset`.
 bool FaultHere(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+  constexpr std::size_t kSector = 512;
   if (F.fault.at == 0 || --F.fault.at != 0) return false;
-  if (size > 1) (void)!pwrite(fd, data, size / 2, offset);  // the short write before the failure
+  if (size >= kSector) (void)!pwrite(fd, data, size / 2, offset);  // the short write before the failure
   if (F.fault.kill) (void)raise(SIGKILL);
   return true;
 }
@@ -376,6 +378,7 @@ void ReadList(const std::string& path, bool create, ListFile& file, std::vector<
   file.error = ReadListBytes(fd.get(), st.st_size, bytes);
   if (file.error != 0) return;
   if (restore && Marked(bytes)) {
+    fd = Fd();  // its shared lock would keep the exclusive one waiting
     fd = OpenList(path, O_RDWR, LOCK_EX, file.error, st, target);
     if (file.error != 0) return;
     file.error = ReadListBytes(fd.get(), st.st_size, bytes);
@@ -650,14 +653,25 @@ int RewriteInPlace(int fd, const struct stat& st, const fs::path& target, std::s
 }
 
 // Puts back the list a cut-off rewrite marked: `fd` is the list, opened for
-// writing and locked exclusively (`st`, at `target`), its first bytes
-// `marked`. The copy is taken only when it is a regular file of the player's
-// or of the list's owner and was made of this very file. 0 or the error:
-// kCutOffSave when there is no such copy.
+// writing and locked exclusively (`st`, at `target`), marked. The copy is
+// taken only when it is a regular file of the player's or of the list's
+// owner and was made of this very file; of two (one beside the list, one in
+// the state folder, where the folder took files at one save and not at
+// another) the newer, as a copy left by a rewrite that was whole is never
+// removed when it was killed before it could. 0 or the error: kCutOffSave
+// when there is no such copy.
 int RestoreMarked(int fd, const struct stat& st, const fs::path& target) {
   const fs::path folder = StateFolder(false);
-  for (const fs::path& copy : {CopyBeside(target), folder.empty() ? fs::path() : CopyInState(folder, target, st)}) {
-    if (copy.empty()) continue;
+  std::vector<fs::path> copies = {CopyBeside(target)};
+  if (!folder.empty()) copies.push_back(CopyInState(folder, target, st));
+  const auto modified = [](const fs::path& p) {
+    struct stat cs{};
+    return lstat(p.c_str(), &cs) == 0 ? std::pair(cs.st_mtim.tv_sec, cs.st_mtim.tv_nsec) : std::pair(time_t{0}, 0L);
+  };
+  std::stable_sort(copies.begin(), copies.end(), [&](const fs::path& a, const fs::path& b) {
+    return modified(a) > modified(b);
+  });
+  for (const fs::path& copy : copies) {
     struct stat cs{};
     int err = 0;
     Fd in = OpenRegular(copy.string(), O_RDONLY, err, cs, false);
