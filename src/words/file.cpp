@@ -551,10 +551,13 @@ fs::path CopyInState(const fs::path& folder, const fs::path& target, const struc
 }
 
 // Writes `data` as a new file `name` in `dir`, through a temporary file renamed
-// into place, so that a copy under that name is always whole. 0 or the error.
-int WriteCopyIn(const fs::path& dir, const fs::path& name, const fs::path& target, mode_t mode,
-                std::span<const unsigned char> data) {
-  std::string tmp = (dir / (TempPrefix(target) + "XXXXXX")).string();
+// into place, so that a copy under that name is always whole. The temporary
+// files of killed copies of the same list go first (the list's lock keeps
+// everyone else from writing one meanwhile). 0 or the error.
+int WriteCopyIn(const fs::path& dir, const fs::path& name, mode_t mode, std::span<const unsigned char> data) {
+  const std::string prefix = TempPrefix(name);
+  RemoveStaleTemps(dir, prefix);
+  std::string tmp = (dir / (prefix + "XXXXXX")).string();
   Fd fd(mkostemp(tmp.data(), O_CLOEXEC));
   if (fd.get() < 0) return errno;
   int err = fchmod(fd.get(), mode) == 0 ? 0 : errno;
@@ -587,12 +590,12 @@ int KeepCopy(int fd, const struct stat& st, const fs::path& target, std::size_t 
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const mode_t mode = st.st_mode & 0666;
   copy = CopyBeside(target);
-  int err = WriteCopyIn(dir, copy, target, mode, data);
+  int err = WriteCopyIn(dir, copy, mode, data);
   if (err != EACCES && err != EPERM && err != EROFS && err != EISDIR) return err;
   const fs::path folder = StateFolder(true);
   if (folder.empty()) return kNoCopyRoom;
   copy = CopyInState(folder, target, st);
-  err = WriteCopyIn(folder, copy, target, mode, data);
+  err = WriteCopyIn(folder, copy, mode, data);
   return err == EACCES || err == EPERM || err == EROFS ? kNoCopyRoom : err;
 }
 
@@ -655,11 +658,11 @@ int RewriteInPlace(int fd, const struct stat& st, const fs::path& target, std::s
 // Puts back the list a cut-off rewrite marked: `fd` is the list, opened for
 // writing and locked exclusively (`st`, at `target`), marked. The copy is
 // taken only when it is a regular file of the player's or of the list's
-// owner and was made of this very file; of two (one beside the list, one in
-// the state folder, where the folder took files at one save and not at
-// another) the newer, as a copy left by a rewrite that was whole is never
-// removed when it was killed before it could. 0 or the error: kCutOffSave
-// when there is no such copy.
+// owner and was made of this very file. Of two (beside the list and in the
+// state folder, when the folder took files at one save and not at another)
+// the newer is taken: the other was left by a rewrite killed after it was
+// whole, before it could remove its copy. 0 or the error: kCutOffSave when
+// there is no such copy.
 int RestoreMarked(int fd, const struct stat& st, const fs::path& target) {
   const fs::path folder = StateFolder(false);
   std::vector<fs::path> copies = {CopyBeside(target)};
