@@ -805,7 +805,7 @@ TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
   WriteFile("ZWORDS.ZOR", bytes);
   EXPECT_EQ(LoadExpectingReadFailure(), "");
   EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save was cut off and no copy is left");
-  EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save was cut off and no copy is left");
+  EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save in place was cut off");
   unsetenv("XDG_STATE_HOME");
 }
 

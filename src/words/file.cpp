@@ -312,7 +312,8 @@ void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImag
   image.used = std::min<std::size_t>(2, bytes.size());
   out.clear();
   if (image.count < 0) {
-    image.error = image.count == kRewriteMark ? Reason(kCutOffSave) : "the word count is negative";
+    // The mark of a rewrite in place that was cut off: a load puts the old list back.
+    image.error = image.count == kRewriteMark ? "a save in place was cut off" : "the word count is negative";
     return;
   }
   const auto count = static_cast<std::size_t>(image.count);
