@@ -78,6 +78,7 @@ row "Floor of a load: read and copy the file" "$(bm BM_ReadAndCopyFloor)" "(for 
 row "Lookup of a listed word" "$(bm BM_IsKnownWordHit)" "< 1 us"
 row "Lookup of an unlisted word, 200 words appended" "$(bm BM_IsKnownWordMissWithFullTail)" "< 1 us"
 row "Save of 32,767 words, 200 appended" "$(bm BM_SaveWith200Appended)" "< 100 ms"
+row "The same save in place (a hard link)" "$(bm BM_SaveInPlaceWith200Appended)" "< 100 ms"
 row "Key to screen, game (median)" "$(after 'game, to the last byte:  median') us" ""
 row "Key to screen, game (95th percentile)" "$(p95 'game, to the last byte:') us" ""
 row "Raw echo through the same pty (median)" "$(after 'raw echo:                median') us" ""

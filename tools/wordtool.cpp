@@ -105,6 +105,8 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
     err << "zorps-words: " << Printable(error) << "\n";
     return 1;
   }
+  if (words::LoadRestored())
+    err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
   std::set<words::Word, words::WordOrder> seen;
   int added = 0, skipped = 0, refused = 0;
   bool full = false;

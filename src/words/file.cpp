@@ -43,6 +43,15 @@ struct FileState {
   // changed the list. Empty optional: not known (the store was filled without
   // the file), so a save writes the store as it stands.
   std::optional<std::vector<unsigned char>> seen;
+  bool restored = false;  // the last load put back the list a cut-off rewrite had marked
+  // A fault the tests put into the writes of a save: at the `at`-th write or
+  // sync from now, the first half of the bytes are written (of a write of a
+  // sector or more: a disk never tears a smaller one) and then the process is
+  // killed (`kill`) or the call fails with EIO. 0: none.
+  struct {
+    int at = 0;
+    bool kill = false;
+  } fault;
 };
 FileState F;
 
@@ -96,17 +105,19 @@ class Fd {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Opens path (through symbolic links) only when it is a regular file: a FIFO
-// would block the open or never end, a device could be harmed or never end.
-// A path that already names something else is refused before it is opened;
-// the open does not block (O_NONBLOCK, which regular files ignore) and never
-// makes a terminal the controlling one, and fstat checks what was opened.
-Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st) {
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+// Opens path only when it is a regular file: a FIFO would block the open or
+// never end, a device could be harmed or never end. A path that already
+// names something else is refused before it is opened; the open does not
+// block (O_NONBLOCK, which regular files ignore) and never makes a terminal
+// the controlling one, and fstat checks what was opened. With `follow` false
+// a symbolic link as the last part of path is not followed (ELOOP).
+Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bool follow = true) {
+  if ((follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISLNK(st.st_mode)) {
     err = kNotRegularFile;
     return Fd();
   }
-  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), 0666));
   if (fd.get() < 0) {
     err = errno;
     return Fd();
@@ -162,13 +173,14 @@ int LockWithin(int fd, int lock) {
   return result;
 }
 
-// Opens path as OpenRegular does and locks it (LOCK_SH or LOCK_EX). A save
-// renames a new file over the list while it holds the lock, so whoever waited
-// may then hold the lock of a file that is no longer the list: it opens the
-// list again until the file it locked is the one the path names.
+// Opens path as OpenRegular does, not following a link as its last part,
+// and locks it (LOCK_SH or LOCK_EX). A save renames a new file over the list
+// while it holds the lock, so whoever waited may then hold the lock of a file
+// that is no longer the list: it opens the list again until the file it
+// locked is the one the path names.
 Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct stat& st) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Fd fd = OpenRegular(path, flags, err, st);
+    Fd fd = OpenRegular(path, flags, err, st, false);
     if (err != 0) return Fd();
     if (const int locked = LockWithin(fd.get(), lock); locked != 0) {
       // File systems without locks (some network and FUSE ones) are used
@@ -179,7 +191,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
       }
     }
     struct stat now{};
-    if (stat(path.c_str(), &now) == 0 && SameFile(now, st)) {
+    if (lstat(path.c_str(), &now) == 0 && SameFile(now, st)) {
       if (fstat(fd.get(), &st) != 0) {
         err = errno;
         return Fd();
@@ -188,6 +200,52 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
     }
   }
   err = EAGAIN;  // the list kept changing under us
+  return Fd();
+}
+
+// Whether the link at `link` (its lstat `st`) may be followed, by the rule the
+// kernel applies when it protects links (fs.protected_symlinks), applied here
+// whatever that setting: a link in a sticky folder that everyone may write
+// (/tmp, say) is followed only when it is the player's own or the folder
+// owner's, never one another user planted there.
+bool MayFollow(const fs::path& link, const struct stat& st) {
+  const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
+  struct stat folder{};
+  if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not followed
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) != kShared) return true;
+  return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
+// The file the list's path names: through symbolic links (a link to a link
+// too), the file they point to, followed link by link, so that a link whose
+// target is missing names that target and stays a link. 0 or the error:
+// kForeignLink for a link MayFollow refuses.
+int ResolveList(const std::string& path, fs::path& target) {
+  target = path;
+  for (int links = 0;; ++links) {
+    struct stat st{};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
+    if (links == 40) return ELOOP;  // as the system's own limit
+    if (!MayFollow(target, st)) return kForeignLink;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return ec.value();
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+}
+
+// Opens and locks the list at `path` as OpenLocked does, through the links
+// ResolveList follows; `target` gets the file opened. The last part is
+// opened without following a link, so a link put there after the links were
+// resolved is not followed: the links are resolved again.
+Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
+  constexpr int kTries = 10;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if ((err = ResolveList(path, target)) != 0) return Fd();
+    Fd fd = OpenLocked(target.string(), flags, lock, err, st);
+    if (err != ELOOP) return fd;
+  }
   return Fd();
 }
 
@@ -203,7 +261,23 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
   return static_cast<ssize_t>(got);
 }
 
+// Counts a write or a sync against the fault the tests put in; true when this
+// one is to fail, after half of `size` bytes were written at `offset`.
+bool FaultHere(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+  constexpr std::size_t kSector = 512;
+  if (F.fault.at == 0 || --F.fault.at != 0) return false;
+  if (size >= kSector) (void)!pwrite(fd, data, size / 2, offset);  // the short write before the failure
+  if (F.fault.kill) (void)raise(SIGKILL);
+  return true;
+}
+
+int Sync(int fd) {
+  if (FaultHere(fd, nullptr, 0, 0)) return EIO;
+  return fdatasync(fd) == 0 ? 0 : errno;
+}
+
 int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+  if (FaultHere(fd, data, size, offset)) return EIO;
   while (size > 0) {
     const ssize_t n = pwrite(fd, data, size, offset);
     if (n < 0) return errno;  // EINTR included: see GoOnSignalsHeldBack
@@ -244,7 +318,8 @@ void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImag
   image.used = std::min<std::size_t>(2, bytes.size());
   out.clear();
   if (image.count < 0) {
-    image.error = "the word count is negative";
+    // The mark of a rewrite in place that was cut off: a load puts the old list back.
+    image.error = image.count == kRewriteMark ? "a save in place was cut off" : "the word count is negative";
     return;
   }
   const auto count = static_cast<std::size_t>(image.count);
@@ -282,19 +357,46 @@ std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes,
   return std::span<const unsigned char>(bytes).first(std::min(image.used, bytes.size()));
 }
 
+// The first bytes of a list being rewritten in place: kRewriteMark as its count.
+constexpr unsigned char kMarkBytes[2] = {0x00, 0x80};
+
+bool Marked(std::span<const unsigned char> bytes) {
+  return bytes.size() >= 2 && bytes[0] == kMarkBytes[0] && bytes[1] == kMarkBytes[1];
+}
+
+int RestoreMarked(int fd, const struct stat& st, const fs::path& target);  // below, with the rewrite
+
 // Reads a list file under a shared lock into `file`; `create` makes a missing
 // one, empty (the game's load). `bytes` gets the list part of what was read.
 // Both keep the storage they come with, so a load reuses the last one's.
-void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes) {
+// With `restore`, a list that a cut-off rewrite marked is first put back
+// from the copy of it kept meanwhile (F.restored tells), under an exclusive
+// lock; with no copy it is a read failure.
+void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes,
+              bool restore = false) {
   const GoOnSignalsHeldBack held;
   struct stat st{};
-  Fd fd = OpenLocked(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st);
+  fs::path target;
+  Fd fd = OpenList(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st, target);
   // A file in a folder that takes no new file still loads.
   if (create && (file.error == EACCES || file.error == EROFS || file.error == EPERM))
-    fd = OpenLocked(path, O_RDONLY, LOCK_SH, file.error, st);
+    fd = OpenList(path, O_RDONLY, LOCK_SH, file.error, st, target);
   if (file.error != 0) return;
   file.error = ReadListBytes(fd.get(), st.st_size, bytes);
   if (file.error != 0) return;
+  if (restore && Marked(bytes)) {
+    fd = Fd();  // its shared lock would keep the exclusive one waiting
+    fd = OpenList(path, O_RDWR, LOCK_EX, file.error, st, target);
+    if (file.error != 0) return;
+    file.error = ReadListBytes(fd.get(), st.st_size, bytes);
+    if (file.error == 0 && Marked(bytes)) {  // still: no one else put it back meanwhile
+      file.error = RestoreMarked(fd.get(), st, target);
+      if (file.error == 0 && fstat(fd.get(), &st) != 0) file.error = errno;
+      if (file.error == 0) file.error = ReadListBytes(fd.get(), st.st_size, bytes);
+      F.restored = file.error == 0;
+    }
+    if (file.error != 0) return;
+  }
   Decode(bytes, static_cast<std::size_t>(st.st_size), file.image, file.image.words);
   bytes.resize(ListPart(bytes, file.image).size());
 }
@@ -307,7 +409,8 @@ ListFile LoadInto(bool create) {
   file.image.words = internal::ReleaseStorage();
   std::vector<unsigned char> bytes = F.seen ? std::move(*F.seen) : std::vector<unsigned char>{};
   F.seen.reset();
-  ReadList(F.name, create, file, bytes);
+  F.restored = false;
+  ReadList(F.name, create, file, bytes, true);
   if (file.error == 0 && file.image.ok) {
     internal::AdoptLoadedList(std::move(file.image.words));
     F.seen = std::move(bytes);
@@ -396,16 +499,210 @@ int CopyTail(int in, int out, off_t from, off_t to) {
   return 0;
 }
 
-// Rewrites the locked list in place from its first byte: room for the new
+// --- Rewriting in place ------------------------------------------------------
+//
+// A list rewritten in place is marked first: its count becomes kRewriteMark,
+// which no reader takes, until the new body is on disk; the true count is
+// written last. Before the mark a copy of the bytes the rewrite overwrites is
+// put beside the list (or, where its folder takes no file, in the player's
+// state folder), so that the next load that meets the mark puts the old list
+// back. The copy is a header (kCopyMagic, the list's device and inode, its
+// size then, the bytes kept) and those bytes.
+
+constexpr char kCopyMagic[8] = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D'};
+constexpr std::size_t kCopyHeader = 8 + 4 * 8;
+
+void PutU64(std::vector<unsigned char>& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+std::uint64_t GetU64(const unsigned char* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// The copy's name beside the list.
+fs::path CopyBeside(const fs::path& target) {
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  return dir / ("." + target.filename().string() + ".before-rewrite");
+}
+
+// The player's state folder for copies: ${XDG_STATE_HOME:-~/.local/state}/zorps
+// (XDG_STATE_HOME only when absolute, as the XDG rules say); empty when there
+// is no home. `make` creates it (for the player alone).
+fs::path StateFolder(bool make) {
+  fs::path base;
+  if (const char* xdg = getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = getenv("HOME"); home && home[0] == '/') {
+    base = fs::path(home) / ".local" / "state";
+  } else {
+    return {};
+  }
+  const fs::path folder = base / "zorps";
+  if (make) {
+    std::error_code ec;
+    fs::create_directories(base, ec);  // one that cannot be made fails the lstat below
+    (void)mkdir(folder.c_str(), 0700);  // it may be there already
+  }
+  // Only a real folder of the player's own holds copies.
+  struct stat st{};
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
+  return folder;
+}
+
+// The copy's name in the state folder: the list's name, device and inode.
+fs::path CopyInState(const fs::path& folder, const fs::path& target, const struct stat& st) {
+  return folder / (target.filename().string() + "." + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) +
+                   ".before-rewrite");
+}
+
+// Writes `data` as a new file `name` in `dir`, through a temporary file renamed
+// into place, so that a copy under that name is always whole. The temporary
+// files of killed copies of the same list go first (the list's lock keeps
+// everyone else from writing one meanwhile). 0 or the error.
+int WriteCopyIn(const fs::path& dir, const fs::path& name, mode_t mode, std::span<const unsigned char> data) {
+  const std::string prefix = TempPrefix(name);
+  RemoveStaleTemps(dir, prefix);
+  std::string tmp = (dir / (prefix + "XXXXXX")).string();
+  Fd fd(mkostemp(tmp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return errno;
+  int err = fchmod(fd.get(), mode) == 0 ? 0 : errno;
+  if (err == 0) err = WriteAt(fd.get(), data.data(), data.size(), 0);
+  if (err == 0) err = Sync(fd.get());
+  if (const int closed = fd.Close(); err == 0) err = closed;
+  if (err == 0 && rename(tmp.c_str(), name.c_str()) != 0) err = errno;
+  if (err != 0) {
+    (void)unlink(tmp.c_str());  // ours; it may be gone already
+    return err;
+  }
+  Fd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) (void)fsync(dirFd.get());  // as for a save's rename
+  return 0;
+}
+
+// Keeps a copy of the first `keep` bytes of the locked list `fd` (`st`) where a
+// copy can stand; `copy` gets its name, `data` what it holds. 0 or the error.
+int KeepCopy(int fd, const struct stat& st, const fs::path& target, std::size_t keep, fs::path& copy,
+             std::vector<unsigned char>& data) {
+  data.insert(data.end(), std::begin(kCopyMagic), std::end(kCopyMagic));
+  PutU64(data, st.st_dev);
+  PutU64(data, st.st_ino);
+  PutU64(data, static_cast<std::uint64_t>(st.st_size));
+  PutU64(data, keep);
+  data.resize(kCopyHeader + keep);
+  const ssize_t n = ReadAt(fd, data.data() + kCopyHeader, keep, 0);
+  if (n < 0) return static_cast<int>(-n);
+  if (static_cast<std::size_t>(n) != keep) return EIO;  // the list is shorter than fstat said
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const mode_t mode = st.st_mode & 0666;
+  copy = CopyBeside(target);
+  int err = WriteCopyIn(dir, copy, mode, data);
+  if (err != EACCES && err != EPERM && err != EROFS && err != EISDIR) return err;
+  const fs::path folder = StateFolder(true);
+  if (folder.empty()) return kNoCopyRoom;
+  copy = CopyInState(folder, target, st);
+  err = WriteCopyIn(folder, copy, mode, data);
+  return err == EACCES || err == EPERM || err == EROFS ? kNoCopyRoom : err;
+}
+
+// Writes `bytes` over the list `fd` as a rewrite does: the mark, synced; the
+// body, synced; the true count, synced. 0 or the error.
+int WriteMarked(int fd, std::span<const unsigned char> bytes) {
+  if (const int err = WriteAt(fd, kMarkBytes, 2, 0)) return err;
+  if (const int err = Sync(fd)) return err;
+  if (const int err = WriteAt(fd, bytes.data() + 2, bytes.size() - 2, 2)) return err;
+  if (const int err = Sync(fd)) return err;
+  if (const int err = WriteAt(fd, bytes.data(), 2, 0)) return err;
+  return Sync(fd);
+}
+
+// Puts a copy's bytes back over the list `fd` (marked) and gives it back its
+// size then. 0 or the error.
+int PutBack(int fd, std::span<const unsigned char> kept, off_t oldSize) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0) return errno;
+  int err = 0;
+  if (kept.size() >= 2) {
+    err = WriteMarked(fd, kept);
+  } else if (!kept.empty()) {
+    err = WriteAt(fd, kept.data(), kept.size(), 0);
+  }
+  if (err == 0 && st.st_size > oldSize && ftruncate(fd, oldSize) != 0) err = errno;
+  if (err == 0) err = Sync(fd);
+  return err;
+}
+
+// Rewrites the locked list `fd` (`st`) in place from its first byte, marked
+// and with a copy of what it overwrites kept meanwhile: room for the new
 // bytes is reserved first, so a full disk fails before anything is
-// overwritten; the bytes beyond the new ones stay as they are.
-int RewriteInPlace(int fd, std::span<const unsigned char> bytes) {
+// overwritten; the bytes beyond the new ones stay as they are. A write that
+// fails puts the old bytes back at once; if that fails too, the mark and the
+// copy stay for the next load.
+int RewriteInPlace(int fd, const struct stat& st, const fs::path& target, std::span<const unsigned char> bytes) {
   if (!bytes.empty()) {
     const int rc = posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
     if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL) return rc;  // those two: the write below still tries
   }
-  if (const int err = WriteAt(fd, bytes.data(), bytes.size(), 0)) return err;
-  return fsync(fd) == 0 ? 0 : errno;
+  if (bytes.size() < 2) {
+    // Nothing or one byte: a write that cannot be torn.
+    if (const int err = WriteAt(fd, bytes.data(), bytes.size(), 0)) return err;
+    return Sync(fd);
+  }
+  const std::size_t keep = std::min(bytes.size(), static_cast<std::size_t>(st.st_size));
+  fs::path copy;
+  std::vector<unsigned char> data;
+  if (const int err = KeepCopy(fd, st, target, keep, copy, data)) return err;
+  if (const int err = WriteMarked(fd, bytes)) {
+    if (PutBack(fd, std::span<const unsigned char>(data).subspan(kCopyHeader), st.st_size) == 0)
+      (void)unlink(copy.c_str());  // the list is as it was: the copy is of no more use
+    return err;
+  }
+  (void)unlink(copy.c_str());  // a copy left behind is never used: the list is no longer marked
+  return 0;
+}
+
+// Puts back the list a cut-off rewrite marked: `fd` is the list, opened for
+// writing and locked exclusively (`st`, at `target`), marked. The copy is
+// taken only when it is a regular file of the player's or of the list's
+// owner and was made of this very file. Of two (beside the list and in the
+// state folder, when the folder took files at one save and not at another)
+// the newer is taken: the other was left by a rewrite killed after it was
+// whole, before it could remove its copy. 0 or the error: kCutOffSave when
+// there is no such copy.
+int RestoreMarked(int fd, const struct stat& st, const fs::path& target) {
+  const fs::path folder = StateFolder(false);
+  std::vector<fs::path> copies = {CopyBeside(target)};
+  if (!folder.empty()) copies.push_back(CopyInState(folder, target, st));
+  const auto modified = [](const fs::path& p) {
+    struct stat cs{};
+    return lstat(p.c_str(), &cs) == 0 ? std::pair(cs.st_mtim.tv_sec, cs.st_mtim.tv_nsec) : std::pair(time_t{0}, 0L);
+  };
+  std::stable_sort(copies.begin(), copies.end(), [&](const fs::path& a, const fs::path& b) {
+    return modified(a) > modified(b);
+  });
+  for (const fs::path& copy : copies) {
+    struct stat cs{};
+    int err = 0;
+    Fd in = OpenRegular(copy.string(), O_RDONLY, err, cs, false);
+    if (err != 0 || (cs.st_uid != geteuid() && cs.st_uid != st.st_uid)) continue;
+    constexpr off_t kLargestCopy = off_t{1} << 24;  // far more than any list; a larger file is no copy of ours
+    if (cs.st_size > kLargestCopy) continue;
+    std::vector<unsigned char> data(static_cast<std::size_t>(cs.st_size));
+    const ssize_t n = ReadAt(in.get(), data.data(), data.size(), 0);
+    if (n < static_cast<ssize_t>(kCopyHeader) || !std::equal(std::begin(kCopyMagic), std::end(kCopyMagic), data.begin()))
+      continue;
+    const std::uint64_t keep = GetU64(&data[32]);
+    if (GetU64(&data[8]) != static_cast<std::uint64_t>(st.st_dev) ||
+        GetU64(&data[16]) != static_cast<std::uint64_t>(st.st_ino) ||
+        keep != static_cast<std::uint64_t>(n) - kCopyHeader)
+      continue;
+    const auto oldSize = static_cast<off_t>(GetU64(&data[24]));
+    if (const int put = PutBack(fd, std::span<const unsigned char>(data).subspan(kCopyHeader), oldSize)) return put;
+    (void)unlink(copy.c_str());  // the list is whole again
+    return 0;
+  }
+  return kCutOffSave;
 }
 
 // Writes `bytes`, then what the old file (`old`, `oldStat`) holds beyond them,
@@ -465,22 +762,6 @@ struct Current {
   FileImage image;
 };
 
-// The path a save replaces: through symbolic links (a link to a link too),
-// the file they point to, followed link by link, so that a link whose target
-// is missing names that target and stays a link.
-int SaveTarget(const std::string& path, fs::path& target) {
-  target = path;
-  for (int links = 0;; ++links) {
-    struct stat st{};
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
-    if (links == 40) return ELOOP;  // as the system's own limit
-    std::error_code ec;
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec) return ec.value();
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-}
-
 // Locks the list at `path` (creating it when missing), reads what it holds,
 // lets `decide` turn that into the bytes to write, and writes them: through a
 // temporary file, or in place where no new file can stand for the old one
@@ -489,19 +770,25 @@ template <typename Decide>
 int SaveLocked(const std::string& path, Decide decide) {
   const GoOnSignalsHeldBack held;
   fs::path target;
-  if (const int err = SaveTarget(path, target)) return err;
   struct stat st{};
   int err = 0;
-  Fd fd = OpenLocked(target.string(), O_RDWR | O_CREAT, LOCK_EX, err, st);
+  Fd fd = OpenList(path, O_RDWR | O_CREAT, LOCK_EX, err, st, target);
   if (err != 0) return err;
   Current current;
   if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
+  // Another program's rewrite was cut off: its list is put back first, and
+  // merged with as usual. Without a copy the list is unreadable, and this
+  // run's list replaces it.
+  if (Marked(current.bytes) && RestoreMarked(fd.get(), st, target) == 0) {
+    if (fstat(fd.get(), &st) != 0) return errno;
+    if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
+  }
   Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
   bool inPlace = false;
   err = ReplaceAtomically(fd.get(), st, target, bytes, inPlace);
-  if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), bytes);
+  if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), st, target, bytes);
   return err;
 }
 
@@ -562,6 +849,9 @@ namespace internal {
 void ForgetFile() { F.seen.reset(); }
 }  // namespace internal
 
+void InjectWriteFault(int at, bool kill) { F.fault = {at, kill}; }
+bool LoadRestored() { return F.restored; }
+
 void SetFileName(std::string path) {
   if (path != F.name) F.seen.reset();  // what was seen belongs to the other file
   F.name = std::move(path);
@@ -574,6 +864,9 @@ std::string Reason(int error) {
     case kNotRegularFile: return "not a regular file";
     case kListFull: return "the list would pass 32767 words";
     case kListLocked: return "another program holds the list";
+    case kForeignLink: return "another user's link in a shared folder";
+    case kCutOffSave: return "a save was cut off and no copy is left";
+    case kNoCopyRoom: return "no room for a copy of the old list";
     case EROFS: return "read-only file system";
     case ENOSPC: return "no space left on the disk";
     case EDQUOT: return "disk quota exceeded";
@@ -693,6 +986,12 @@ void LoadWordList() {
     console::PutText("reading");
     console::PutNumber(file.image.count);
     console::PutLine("words from ZWORDS.ZOR");
+  }
+  if (F.restored) {
+    console::PutLine();
+    console::PutLine("The last save of ZWORDS.ZOR was cut off: the list before it is back.");
+    console::PutText("Press a key.");
+    console::WaitForKey();
   }
   if (file.error != 0 || !file.image.ok) {
     internal::Clear();

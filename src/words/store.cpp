@@ -94,7 +94,10 @@ const std::set<Word, WordOrder>& DeletedWords() { return S.deleted; }
 
 void AdoptMergedList(std::vector<Word> merged) {
   const int n = static_cast<int>(merged.size());
-  const std::size_t capacity = std::max(S.WordList.size(), merged.size());
+  // The room this run had left after its own words, as a plain save leaves
+  // it; the words the others added take none of it.
+  const std::size_t room = S.WordList.size() - static_cast<std::size_t>(S.WordCount);
+  const std::size_t capacity = merged.size() + room;
   S.WordList = std::move(merged);
   S.WordList.resize(capacity, Word{});
   SetSorted(n, S.ListChanged);

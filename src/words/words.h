@@ -91,6 +91,13 @@ Word Entry(int position);  // 1-based, 1 to Capacity()
 void DeleteEntry(int position);
 int PrefixIndex(char first, char second);
 
+// Whether the last load put back the list a cut-off rewrite in place had
+// marked (and shown so, for LoadWordList).
+bool LoadRestored();
+// Makes the `at`-th write or sync of the file code from now write half its
+// bytes and then fail with EIO, or kill the process with SIGKILL (tests).
+void InjectWriteFault(int at, bool kill);
+
 // Fills the store as a load of these words would (tests, benchmarks).
 void SetList(const std::vector<Word>& sorted);
 // Fixes the seed of the next picks (tests); std::nullopt goes back to the time of day.
@@ -103,6 +110,12 @@ bool ImportWord(const Word& w);
 inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder stands where the list should be
 inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
 inline constexpr int kListLocked = -3;      // another program held the list's lock for seconds (stopped or hung)
+inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
+inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and its copy of the old list is gone
+inline constexpr int kNoCopyRoom = -6;      // a rewrite in place found no folder to keep a copy of the old list in
+// The count a rewrite in place writes first and replaces last: negative, so
+// no reader takes the list while its body is half written.
+inline constexpr int kRewriteMark = -32768;
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
