@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <random>
+#include <unordered_map>
 
 #include "console/keywait.h"
 #include "words/store_internal.h"
@@ -17,6 +18,7 @@ struct Store {
   std::vector<Word> WordList;  // position p is WordList[p - 1]; its size is the capacity
   int WordCount = 0;           // the sorted part, positions 1 to WordCount
   int AddedCount = 0;          // the tail, appended since the last load or save
+  std::unordered_map<std::uint64_t, int> tailWords;  // how often each word (by WordKey) stands in the tail
   bool ListChanged = false;    // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
@@ -46,6 +48,7 @@ std::uint64_t TimeOfDaySeed() {
 void SetSorted(int n, bool changed) {
   S.WordCount = n;
   S.AddedCount = 0;
+  S.tailWords.clear();
   S.ListChanged = changed;
 }
 
@@ -134,6 +137,10 @@ void DeleteEntry(int position) {
   // still drops the word.
   S.added.erase(entry);
   S.deleted.insert(entry);
+  if (position > S.WordCount) {
+    const auto it = S.tailWords.find(WordKey(entry));
+    if (it != S.tailWords.end() && --it->second == 0) S.tailWords.erase(it);
+  }
   entry = kDeletedWord;
   S.ListChanged = true;
 }
@@ -173,9 +180,9 @@ bool IsKnownWord(std::string_view text) {
     while (k <= S.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
     if (k <= S.WordCount && WordEqual(At(k), word)) return true;
   }
-  for (int p = S.WordCount + 1; p <= S.WordCount + S.AddedCount; ++p)
-    if (WordEqual(At(p), word)) return true;
-  return false;
+  // The tail is unsorted: its words are counted beside it, so a lookup
+  // costs the same however long it has grown.
+  return S.tailWords.count(WordKey(word)) != 0;
 }
 
 void AppendWord(std::string_view text) {
@@ -183,6 +190,7 @@ void AppendWord(std::string_view text) {
   ++S.AddedCount;
   const Word w = MakeWord(text);
   At(S.WordCount + S.AddedCount) = w;
+  ++S.tailWords[WordKey(w)];
   S.deleted.erase(w);
   S.added.insert(w);
   S.ListChanged = true;
@@ -193,6 +201,7 @@ bool ImportWord(const Word& w) {
   if (next > kMaxWords) return false;
   if (next > Capacity()) S.WordList.resize(next, Word{});
   At(next) = w;
+  ++S.tailWords[WordKey(w)];
   S.deleted.erase(w);
   S.added.insert(w);
   ++S.AddedCount;
