@@ -174,8 +174,11 @@ bool Before(const Rated& a, const Rated& b) {
 // How many of the best guesses by the one-step estimate are looked at one
 // guess further on: on the bundled list 1 gives a mean of 6.53 guesses and
 // games of up to 13, 16 gives 6.45 and 32 gives 6.44, both at most 10; each
-// costs the list's words x the candidates in word pairs counted.
+// costs the list's words x the candidates in word pairs counted. Fewer are
+// looked at where that would pass kLookaheadPairs pairs (none at all with no
+// clue on a list of 32,767 words, where one guess counts 1.07 billion pairs).
 constexpr int kLookahead = 32;
+constexpr double kLookaheadPairs = 2.5e8;
 
 // Rates every guess not banned against the candidates `cand` (indices in the
 // lexicon, `isCand` their flags).
@@ -239,7 +242,9 @@ Rated Choose(const Lexicon& lex, const std::vector<int>& cand, const std::vector
   if (rule != Rule::kExpected || n <= 2) return *first;
   // One guess further on for the most promising: the words each count would
   // leave, and the best estimate for each of those groups.
-  const int top = std::min<int>(kLookahead, static_cast<int>(rated.size()));
+  const double pairs = static_cast<double>(lex.words.size()) * n;
+  const int top = static_cast<int>(std::min<double>({kLookahead, kLookaheadPairs / pairs, static_cast<double>(rated.size())}));
+  if (top < 2) return *first;
   std::partial_sort(rated.begin(), rated.begin() + top, rated.end(), Before);
   struct Task {
     int rank;

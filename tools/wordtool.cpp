@@ -100,7 +100,6 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
     err << "zorps-words: " << Printable(error) << "\n";
     return 1;
   }
-  std::set<words::Word, words::WordOrder> seen;
   int added = 0, skipped = 0, refused = 0;
   bool full = false;
   for (const std::string& file : files) {
@@ -161,7 +160,8 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
         continue;
       }
       const words::Word w = words::MakeWord(word);
-      if (seen.count(w) || words::IsKnownWord(word)) {
+      // Words imported so far are in the store's tail, which IsKnownWord reads.
+      if (words::IsKnownWord(word)) {
         ++skipped;
         continue;
       }
@@ -171,7 +171,6 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
         ++refused;
         continue;
       }
-      seen.insert(w);
       ++added;
     }
     if (fd >= 0) close(fd);  // read only: nothing a close could report
