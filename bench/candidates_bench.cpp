@@ -147,18 +147,38 @@ int main(int argc, char** argv) {
   const double pairs = static_cast<double>(largest.size()) * static_cast<double>(largest.size());
   const double nsPerPair = floorMs * 1e6 / (kFloorGuesses * static_cast<double>(largest.size()));
   const double floorAll = pairs * nsPerPair / 1e6 / cores;
+  // The same counting loop over every pair on `cores` threads at once: what
+  // the machine gives now, other programs sharing it included.
+  const double parallelFloor = MedianMs(3, [&] {
+    std::vector<std::thread> threads;
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(cores), 0);
+    const std::size_t n = largest.size();
+    for (int t = 0; t < cores; ++t)
+      threads.emplace_back([&, t] {
+        for (std::size_t g = n * t / cores; g < n * (t + 1) / cores; ++g) sums[t] += SumOfCounts(masks[g], masks);
+      });
+    for (std::thread& t : threads) t.join();
+    for (std::uint64_t v : sums) sink += v;
+  });
   const double advice = MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, cores}); });
   const double command = MedianMs(3, [&] {
     std::ostringstream out, err;
     candidates::Run(large, {"--best"}, out, err);
   });
+  constexpr int kFewJobs = 4;  // fewer threads than cores, likelier to find cores free on a shared machine
+  const double fewCores =
+      MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, kFewJobs}); });
   const double oneCore = TimeMs([&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, 1}); });
   std::printf("largest list, %zu words, %.3g word pairs, median of 3 runs:\n", largest.size(), pairs);
   std::printf("  one mask count: %.3f ns (sum %llu); floor: pairs x that / %d cores = %.1f ms\n", nsPerPair,
               static_cast<unsigned long long>(sink % 10), cores, floorAll);
   std::printf("  --best advice alone:          %8.1f ms   %5.2fx the floor   target <= 1.2x\n", advice,
               advice / floorAll);
+  std::printf("  the floor's loop on %d threads: %6.1f ms   %5.2fx the floor; the advice is %.2fx this\n", cores,
+              parallelFloor, parallelFloor / floorAll, advice / parallelFloor);
   std::printf("  candidates --best, whole:     %8.1f ms   %5.2fx the floor\n", command, command / floorAll);
+  std::printf("  --best advice on %d threads:   %8.1f ms   %5.2fx the floor on %d cores\n", kFewJobs, fewCores,
+              fewCores / (floorAll * cores / kFewJobs), kFewJobs);
   std::printf("  --best advice on one thread:  %8.1f ms   %5.2fx one core's floor\n", oneCore,
               oneCore / (floorAll * cores));
 

@@ -130,20 +130,21 @@ double GuessesFor(int m) {
   return kCurveBase + kCurveSlope * std::log(static_cast<double>(m));
 }
 
-// The guesses needed after a guess that splits n candidates as `h` shows
-// (the guess itself, when it is the secret word, wins with this guess).
-double Estimate(const Histogram& h, int n) {
-  double sum = 0;
-  for (int c = 0; c < kCounts; ++c) sum += h[c] * GuessesFor(h[c]);
-  return 1 + sum / n;
-}
-
 // A list with the masks of its words, every word five letters A-Z and once.
 struct Lexicon {
   std::vector<std::string> words;
   std::vector<Bits> bits;
   std::unordered_map<std::string, int> index;
+  std::vector<double> weight;  // weight[m]: m x GuessesFor(m), for every m up to the number of words
 };
+
+// The guesses needed after a guess that splits n candidates as `h` shows
+// (the guess itself, when it is the secret word, wins with this guess).
+double Estimate(const Lexicon& lex, const Histogram& h, int n) {
+  double sum = 0;
+  for (int c = 0; c < kCounts; ++c) sum += lex.weight[h[c]];
+  return 1 + sum / n;
+}
 
 Lexicon MakeLexicon(const std::vector<std::string>& list) {
   Lexicon lex;
@@ -154,6 +155,9 @@ Lexicon MakeLexicon(const std::vector<std::string>& list) {
     const LetterMask m = MaskOf(w);
     lex.bits.push_back({m.low, m.high});
   }
+  lex.weight.resize(lex.words.size() + 1);
+  for (std::size_t m = 0; m < lex.weight.size(); ++m)
+    lex.weight[m] = static_cast<double>(m) * GuessesFor(static_cast<int>(m));
   return lex;
 }
 
@@ -172,9 +176,10 @@ bool Before(const Rated& a, const Rated& b) {
 }
 
 // How many of the best guesses by the one-step estimate are looked at one
-// guess further on: on the bundled list 1 gives a mean of 6.53 guesses and
-// games of up to 13, 16 gives 6.45 and 32 gives 6.44, both at most 10; each
-// costs the list's words x the candidates in word pairs counted. Fewer are
+// guess further on: on the bundled list 1 (none) gives a mean of 6.529
+// guesses and games of up to 11, 32 gives 6.441 and at most 10 (16 and 48
+// did no better); each costs the list's words x the candidates in word pairs
+// counted. Fewer are
 // looked at where that would pass kLookaheadPairs pairs (none at all with no
 // clue on a list of 32,767 words, where one guess counts 1.07 billion pairs).
 constexpr int kLookahead = 32;
@@ -199,7 +204,7 @@ std::vector<Rated> RateAll(const Lexicon& lex, const std::vector<int>& cand, con
     if (rule == Rule::kWorstCase)
       r.key = *std::max_element(r.h.begin(), r.h.end());
     else
-      r.key = Estimate(r.h, n);
+      r.key = Estimate(lex, r.h, n);
   });
   std::vector<Rated> kept;
   kept.reserve(rated.size());
@@ -224,7 +229,7 @@ double BestEstimate(const Lexicon& lex, const std::vector<int>& group, const std
     Histogram h{};
     CountAll(lex.bits[g], gb.data(), m, h);
     if (inGroup[g]) --h[SelfCount(lex.bits[g])];
-    best = std::min(best, Estimate(h, m));
+    best = std::min(best, Estimate(lex, h, m));
   }
   return best;
 }
@@ -243,7 +248,8 @@ Rated Choose(const Lexicon& lex, const std::vector<int>& cand, const std::vector
   // One guess further on for the most promising: the words each count would
   // leave, and the best estimate for each of those groups.
   const double pairs = static_cast<double>(lex.words.size()) * n;
-  const int top = static_cast<int>(std::min<double>({kLookahead, kLookaheadPairs / pairs, static_cast<double>(rated.size())}));
+  const int top =
+      static_cast<int>(std::min<double>({kLookahead, kLookaheadPairs / pairs, static_cast<double>(rated.size())}));
   if (top < 2) return *first;
   std::partial_sort(rated.begin(), rated.begin() + top, rated.end(), Before);
   struct Task {
@@ -510,9 +516,9 @@ bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ost
 
 constexpr long long kMostJobs = 1024;
 
-std::string Fixed(double value) {
+std::string Fixed(double value, int decimals = 2) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 
@@ -610,7 +616,7 @@ int RunSimulate(const std::string& path, const std::vector<std::string>& operand
     std::snprintf(line, sizeof line, "%7d  %5d\n", k, p.byGuesses[k]);
     out << line;
   }
-  out << "mean " << Fixed(p.mean) << ", most " << p.most << ", not won within " << score::kMaxGuesses << ": "
+  out << "mean " << Fixed(p.mean, 3) << ", most " << p.most << ", not won within " << score::kMaxGuesses << ": "
       << p.unfinished << "\n";
   return wordtool::Flushed(out, err) ? 0 : 1;
 }

@@ -66,11 +66,12 @@ struct Advice {
 // equally likely. kWorstCase: the fewest words left at worst. kExpected: the
 // fewest guesses still needed on average, estimated as 1 + the sum, over the
 // counts the guess can show, of (the share of candidates showing it) x (the
-// guesses the words showing it still need); those are 1 for one word, 1.5
-// for two, and for more, for the most promising guesses, the best such
-// estimate one guess further on, with a fitted curve of the number of words
-// at its end (see kGuessesFor in candidates.cpp). Ties go to a candidate,
-// which can win at once, then to the earlier word of the list.
+// guesses the words showing it still need). Those are 1 for one word, 1.5
+// for two, and for more a curve of their number, 1 + 0.8 ln m; then, for the
+// 32 guesses that rank best so (fewer where that would count more than 250
+// million word pairs), each group of three or more words is valued instead
+// by the best such estimate of a guess for that group, one guess further on.
+// Ties go to a candidate, which can win at once, then to the earlier word.
 Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clues, const Options& options = {});
 
 // The guess among `words` that leaves the fewest of them in the worst case:
