@@ -196,10 +196,12 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   for (int k = 1; k <= 20; ++k) {
     games += all.byGuesses[k];
     guesses += k * all.byGuesses[k];
-    if (all.byGuesses[k] > 0) EXPECT_LE(k, all.most);
+    if (all.byGuesses[k] > 0) {
+      EXPECT_LE(k, all.most);
+    }
   }
   EXPECT_EQ(games, 400);
-  EXPECT_EQ(all.byGuesses[static_cast<std::size_t>(all.most)] > 0, true);
+  EXPECT_GT(all.byGuesses[static_cast<std::size_t>(all.most)], 0);
   EXPECT_DOUBLE_EQ(all.mean, static_cast<double>(guesses) / 400);
   // Game by game, the same number of guesses as asking for advice after each guess.
   for (const char* secret : {"ABACK", "ACORN", "ALOUD", "AMBER"}) {

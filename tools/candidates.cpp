@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -105,7 +106,13 @@ void ParallelFor(int count, int jobs, int chunk, const Body& body) {
   };
   std::vector<std::thread> helpers;
   helpers.reserve(static_cast<std::size_t>(threads - 1));
-  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had (a process limit): those running and this one do the work
+    }
+  }
   work();
   for (std::thread& t : helpers) t.join();
 }
