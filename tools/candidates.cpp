@@ -125,9 +125,9 @@ int Jobs(int jobs) {
 
 // Guesses still needed on average to find a word among m equally likely
 // ones, this guess included: exact for 1 and 2 words, and for more a curve
-// 1 + 0.8 ln m, which meets 1.5 at two words and the 6.4 or so guesses that
-// games on the bundled list of about 2,400 words need (its slope chosen, among
-// 0.72 to 0.88, by the mean of those games).
+// 1 + 0.8 ln m, which gives 1.55 at two words, near the exact 1.5, and the
+// 6.4 or so guesses that games on the bundled list of about 2,400 words need
+// (its slope chosen, among 0.72 to 0.88, by the mean of those games).
 constexpr double kCurveBase = 1.0;
 constexpr double kCurveSlope = 0.8;
 double GuessesFor(int m) {
