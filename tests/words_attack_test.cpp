@@ -497,6 +497,15 @@ TEST_F(WordAttackTest, TwoGamesAndAnImportKeepEveryChangeOfEach) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ACORN", "GAMEA", "GAMEB", "GAMEE", "GAMEF", "TOOLC", "TOOLD"}));
 }
 
+TEST_F(WordAttackTest, ImportedWordsSurviveAMergeAndADeletionAmongThem) {
+  LoadList({"ABACK", "BLAME"});
+  for (const char* w : {"TOOLE", "TOOLC", "TOOLD"}) ASSERT_TRUE(words::ImportWord(words::MakeWord(w)));
+  DeleteWord("TOOLD");  // imported, then deleted: the deletion is the last word on it
+  EXPECT_EQ(OtherGame({"CRANE"}, {}), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "TOOLC", "TOOLE"}));
+}
+
 TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOurSaveStays) {
   LoadList({"ABACK", "BLAME"});
   DeleteWord("BLAME");

@@ -36,10 +36,17 @@ constexpr const char* kUsage =
     "                   are not five letters A-Z are refused; saves the list sorted\n"
     "  export           print the words, one a line, in list order\n"
     "  check            read the file as the game does and report every problem\n"
-    "  candidates [--best] [GUESS=COUNT...]\n"
-    "                   print the words that share COUNT letters with each GUESS;\n"
-    "                   --best adds the guess among them that leaves the fewest\n"
-    "                   in the worst case (exit 1 when no word agrees)\n"
+    "  candidates [--best | --worst-case] [--jobs N] [GUESS=COUNT...]\n"
+    "                   print the words that share COUNT letters with each GUESS\n"
+    "                   (none of the GUESSes itself); --best adds the word of the\n"
+    "                   list to guess next for the fewest guesses on average,\n"
+    "                   --worst-case the one that leaves the fewest words at\n"
+    "                   worst; N threads, one per core by default (exit 1 when\n"
+    "                   no word agrees)\n"
+    "  simulate [--sample N] [--seed S] [--worst-case] [--jobs N]\n"
+    "                   play every word of the list (or N of them, picked with\n"
+    "                   seed S) as the secret, always taking the best guess, and\n"
+    "                   print how many guesses the games needed\n"
     "  stats [--json]   the statistics of the games in ZHISTORY.TSV beside the list\n"
     "                   (with --file, PATH names the history itself)\n"
     "  review [--history HISTORY] [--last | --game N | --secret WORD GUESS=COUNT...]\n"
@@ -107,7 +114,6 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
   }
   if (words::LoadRestored())
     err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
-  std::set<words::Word, words::WordOrder> seen;
   int added = 0, skipped = 0, refused = 0;
   bool full = false;
   for (const std::string& file : files) {
@@ -168,7 +174,8 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
         continue;
       }
       const words::Word w = words::MakeWord(word);
-      if (seen.count(w) || words::IsKnownWord(word)) {
+      // Words imported so far are in the store's tail, which IsKnownWord reads.
+      if (words::IsKnownWord(word)) {
         ++skipped;
         continue;
       }
@@ -178,7 +185,6 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
         ++refused;
         continue;
       }
-      seen.insert(w);
       ++added;
     }
     if (fd >= 0) close(fd);  // read only: nothing a close could report
@@ -365,6 +371,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (command == "export" && operands.empty()) return Export(path, out, err);
   if (command == "check" && operands.empty()) return Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);
+  if (command == "simulate") return candidates::RunSimulate(path, operands, out, err);
   if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json"))) {
     const std::string historyPath = given ? path : history::PathBeside(path);
     const history::Report report = history::StatsReport(historyPath, Printable(historyPath), !operands.empty());
