@@ -39,13 +39,9 @@ class Advisor {
     for (const candidates::Clue& c : clues) key += c.guess + static_cast<char>('0' + c.count);
     auto found = memo_.find(key);
     if (found != memo_.end()) return found->second;
-    const std::vector<std::string> left = CandidatesAfter(list_, clues);
-    Advice advice;
-    if (!left.empty()) {
-      const candidates::Best best = candidates::BestGuess(left);
-      advice = Advice{best.guess, best.worst};
-    }
-    return memo_.emplace(key, advice).first->second;
+    // The same engine and rule as candidates --best.
+    const candidates::Advice best = candidates::Advise(list_, clues);
+    return memo_.emplace(key, Advice{best.guess, best.worst}).first->second;
   }
 
  private:
@@ -89,7 +85,9 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret, con
       step.bestLeaves = static_cast<int>(CandidatesAfter(list, tried).size());
     }
     sofar.push_back(clue);
-    step.after = static_cast<int>(CandidatesAfter(list, sofar).size());
+    // The helper never counts a guessed word as a candidate; a guess that
+    // found the secret leaves that word alone, known.
+    step.after = clue.guess == secret && walk.secretListed ? 1 : static_cast<int>(CandidatesAfter(list, sofar).size());
     walk.steps.push_back(step);
   }
   if (walk.secretListed) {
