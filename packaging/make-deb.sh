@@ -2,9 +2,10 @@
 # Makes the Debian package: a Release build (hardened) for the prefix /usr in
 # the games layout, the player's command in /usr/games and the game's data in
 # /usr/share/games/zorps/, then cpack -G DEB. Prints the path of the .deb.
-# Usage: packaging/make-deb.sh [BUILD_DIR [OUT_DIR]]   (build-deb, and BUILD_DIR)
-# Further settings go through the environment as cmake arguments, for example
-# ZORPS_DEB_CMAKE_ARGS='-DZORPS_MAINTAINER=Jo Doe <jo@example.org>'.
+# Usage: packaging/make-deb.sh [BUILD_DIR [OUT_DIR [CMAKE_ARG...]]]
+# BUILD_DIR is build-deb unless given, OUT_DIR the build folder; cmake
+# arguments after them set more, for example
+#   packaging/make-deb.sh build-deb build-deb '-DZORPS_MAINTAINER=Jo Doe <jo@example.org>'
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/prereq.sh"
@@ -12,14 +13,13 @@ need_build
 need_cmd dpkg-deb dpkg
 build=${1:-$root/build-deb}
 out=${2:-$build}
+shift $(($# < 2 ? $# : 2))
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-extra=()
-[ -n "${ZORPS_DEB_CMAKE_ARGS:-}" ] && extra=("$ZORPS_DEB_CMAKE_ARGS")
 # shellcheck disable=SC2046
 cmake -S "$root" -B "$build" $(generator) -DCMAKE_BUILD_TYPE=Release -DZORPS_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr -DZORPS_INSTALL_GAMESDIR=games -DZORPS_INSTALL_GAMESDATADIR=share/games \
-  "${extra[@]}" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: cmake failed" >&2; exit 1; }
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: cmake failed" >&2; exit 1; }
 cmake --build "$build" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: the build failed" >&2; exit 1; }
 mkdir -p "$out"
 (cd "$build" && cpack -G DEB -B "$out") >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: cpack failed" >&2; exit 1; }

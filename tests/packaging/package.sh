@@ -54,6 +54,16 @@ printf '%s\n' "$maintainer" | grep -qE '^[^<>@]+ <[^<>@ ]+@([a-z0-9-]+\.)+[a-z]+
 # A packager's own Maintainer reaches the package.
 cmake -S "$src" -B "$tmp/other" -DZORPS_TESTS=OFF '-DZORPS_MAINTAINER=Jo Doe <jo@example.org>' >/dev/null 2>&1 || fail "cmake with ZORPS_MAINTAINER failed"
 grep -qF 'set(CPACK_PACKAGE_CONTACT "Jo Doe <jo@example.org>")' "$tmp/other/CPackConfig.cmake" || fail "ZORPS_MAINTAINER does not reach the package"
+# The dependencies are ones this machine's dpkg can meet.
+printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | while read -r pkg op want; do
+  have=$(dpkg-query -W -f '${Version}\n' "$pkg" 2>/dev/null | head -n1)
+  [ -n "$have" ] || fail "Depends names $pkg, which this machine lacks"
+  [ -z "$op" ] || dpkg --compare-versions "$have" "${op#(}" "${want%)}" || fail "Depends asks $pkg $op $want; this machine has $have"
+done || exit 1
+# cpack in a build of the plain layout (this one) refuses, saying why.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/plain" >"$tmp/plain.log" 2>&1 && fail "cpack made a package of the plain layout"
+grep -q 'packaging/make-deb.sh' "$tmp/plain.log" || fail "cpack of the plain layout: $(cat "$tmp/plain.log")"
+[ -z "$(find "$tmp/plain" -name '*.deb' 2>/dev/null)" ] || fail "cpack of the plain layout left a package"
 
 # The unpacked tree: one version everywhere, and Debian's changelog.
 dpkg-deb -x "$deb" "$tmp/x"
@@ -67,6 +77,26 @@ fi
 for page in man6/zorps.6.gz man1/zorps-words.1.gz; do
   gzip -dc "$tmp/x/usr/share/man/$page" | grep -q "^\.TH .* \"zorps $version\"" || fail "$page is not for zorps $version"
 done
+
+# The version is written once, in CMakeLists.txt: a source tree with another
+# one wants a changelog entry for it, and then the launcher, the manual pages
+# and the metainfo all say it.
+mkdir -p "$tmp/v/src"
+tar -C "$src" --exclude='./build*' --exclude=./.git --exclude=./play-data -cf - . | tar -C "$tmp/v/src" -xf -
+sed -i 's/^project(zorps VERSION [0-9.]*/project(zorps VERSION 7.8.9/' "$tmp/v/src/CMakeLists.txt"
+cmake -S "$tmp/v/src" -B "$tmp/v/build" -DZORPS_TESTS=OFF >"$tmp/v/log" 2>&1 && fail "a version without a changelog entry was accepted"
+grep -q "changelog's latest entry is for $version, the project is 7.8.9" "$tmp/v/log" || fail "a version without a changelog entry: $(cat "$tmp/v/log")"
+{
+  printf 'zorps (7.8.9) unstable; urgency=medium\n\n  * A later version.\n\n'
+  printf ' -- %s  Tue, 2 Mar 2027 10:00:00 +0000\n\n' "$maintainer"
+  cat "$src/packaging/changelog"
+} >"$tmp/v/src/packaging/changelog"
+cmake -S "$tmp/v/src" -B "$tmp/v/build" -DZORPS_TESTS=OFF >"$tmp/v/log" 2>&1 || fail "cmake of 7.8.9: $(cat "$tmp/v/log")"
+grep -qx "version='7.8.9'" "$tmp/v/build/launcher/zorps" || fail "the launcher is not for 7.8.9"
+grep -q '^\.TH ZORPS 6 .* "zorps 7.8.9"' "$tmp/v/build/man/zorps.6" || fail "zorps.6 is not for 7.8.9: $(grep '^\.TH' "$tmp/v/build/man/zorps.6")"
+grep -q '^\.TH ZORPS\\-WORDS 1 .* "zorps 7.8.9"' "$tmp/v/build/man/zorps-words.1" || fail "zorps-words.1 is not for 7.8.9"
+grep -qF '<release version="7.8.9" date="2027-03-02"/>' "$tmp/v/build/io.github.zorps.metainfo.xml" || fail "the metainfo's release: $(grep '<release' "$tmp/v/build/io.github.zorps.metainfo.xml")"
+grep -qF 'set(CPACK_PACKAGE_VERSION "7.8.9")' "$tmp/v/build/CPackConfig.cmake" || fail "the package is not 7.8.9"
 
 # The binaries: hardened as dpkg-buildflags asks, stripped of .comment.
 grep -o '"command": "[^"]*"' "$build/deb/compile_commands.json" >"$tmp/commands"
@@ -98,15 +128,10 @@ if have_tool lintian lintian; then
   grep -q 'unused-override' "$tmp/lintian" && fail "the lintian override is no longer needed"
 fi
 
-# Into a throwaway root: dpkg -i as root (the dependencies are checked
-# against this machine's packages first), dpkg-deb -x otherwise.
+# Into a throwaway root (its dpkg knows no other package, so the
+# dependencies were checked above): dpkg -i as root, dpkg-deb -x otherwise.
 root=$tmp/root
 if [ "$(id -u)" = 0 ]; then
-  printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | while read -r pkg op want; do
-    have=$(dpkg-query -W -f '${Version}' "$pkg" 2>/dev/null | head -n1)
-    [ -n "$have" ] || fail "Depends names $pkg, which this machine lacks"
-    [ -z "$op" ] || dpkg --compare-versions "$have" "${op#(}" "${want%)}" || fail "Depends asks $pkg $op $want; this machine has $have"
-  done || exit 1
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
   dpkg --root="$root" --force-depends -i "$deb" >"$tmp/dpkg" 2>&1 || { cat "$tmp/dpkg" >&2; fail "dpkg -i failed"; }
