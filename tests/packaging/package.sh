@@ -50,7 +50,9 @@ for lib in libncursesw6 libtinfo6 libc6 libstdc++6; do
 done
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [ "$maintainer" = "$(sed -n 's/^ZORPS_MAINTAINER:STRING=//p' "$build/deb/CMakeCache.txt")" ] || fail "Maintainer $maintainer is not ZORPS_MAINTAINER"
-printf '%s\n' "$maintainer" | grep -qE '^[^<>@]+ <[^<>@ ]+@([a-z0-9-]+\.)+[a-z]+>$' || fail "Maintainer is not \"Name <address>\" with a mail host: $maintainer"
+# "Name <address>" with a mail host that has a domain (not localhost).
+mail_form() { printf '%s\n' "$1" | grep -qE '^[^<>@]+ <[^<>@ ]+@([a-z0-9-]+\.)+[a-z]+>$'; }
+mail_form "$maintainer" || fail "Maintainer is not \"Name <address>\" with a mail host: $maintainer"
 # A packager's own Maintainer reaches the package.
 cmake -S "$src" -B "$tmp/other" -DZORPS_TESTS=OFF '-DZORPS_MAINTAINER=Jo Doe <jo@example.org>' >/dev/null 2>&1 || fail "cmake with ZORPS_MAINTAINER failed"
 grep -qF 'set(CPACK_PACKAGE_CONTACT "Jo Doe <jo@example.org>")' "$tmp/other/CPackConfig.cmake" || fail "ZORPS_MAINTAINER does not reach the package"
@@ -97,6 +99,9 @@ grep -q '^\.TH ZORPS 6 .* "zorps 7.8.9"' "$tmp/v/build/man/zorps.6" || fail "zor
 grep -q '^\.TH ZORPS\\-WORDS 1 .* "zorps 7.8.9"' "$tmp/v/build/man/zorps-words.1" || fail "zorps-words.1 is not for 7.8.9"
 grep -qF '<release version="7.8.9" date="2027-03-02"/>' "$tmp/v/build/io.github.zorps.metainfo.xml" || fail "the metainfo's release: $(grep '<release' "$tmp/v/build/io.github.zorps.metainfo.xml")"
 grep -qF 'set(CPACK_PACKAGE_VERSION "7.8.9")' "$tmp/v/build/CPackConfig.cmake" || fail "the package is not 7.8.9"
+# A fresh build (that one) has the default Maintainer, of the same form.
+default=$(sed -n 's/^ZORPS_MAINTAINER:STRING=//p' "$tmp/v/build/CMakeCache.txt")
+mail_form "$default" || fail "the default Maintainer is not \"Name <address>\" with a mail host: $default"
 
 # The binaries: hardened as dpkg-buildflags asks, stripped of .comment.
 grep -o '"command": "[^"]*"' "$build/deb/compile_commands.json" >"$tmp/commands"
