@@ -17,13 +17,12 @@ include(GNUInstallDirs)
 # Where the player's command and the game's data go, relative to the prefix
 # (or absolute), as GNUInstallDirs' own directories: ZORPS_INSTALL_GAMESDIR
 # holds the command zorps, ZORPS_INSTALL_GAMESDATADIR the folder zorps/ with
-# the bundled list. The package sets them to games and share/games.
-# A -D on the command line without a type keeps its value as given, as in
-# GNUInstallDirs (a new PATH entry would take a relative one as relative to
-# the current folder).
+# the bundled list; the package sets them to games and share/games. As in
+# GNUInstallDirs, a -D without a type keeps its value as given (a new PATH
+# entry would take a relative value as relative to the current folder).
 foreach(dir GAMESDIR GAMESDATADIR)
-  get_property(type CACHE ZORPS_INSTALL_${dir} PROPERTY TYPE)
-  if(type STREQUAL "UNINITIALIZED")
+  get_property(zorps_type CACHE ZORPS_INSTALL_${dir} PROPERTY TYPE)
+  if(zorps_type STREQUAL "UNINITIALIZED")
     set_property(CACHE ZORPS_INSTALL_${dir} PROPERTY TYPE PATH)
   endif()
 endforeach()
@@ -69,65 +68,11 @@ endfunction()
 file(READ ${CMAKE_CURRENT_LIST_DIR}/copyright-head.txt ZORPS_COPYRIGHT_HEAD)
 file(READ ${PROJECT_SOURCE_DIR}/data/LICENSE-words.txt ZORPS_WORDS_LICENCE)
 zorps_write_if_changed(${CMAKE_BINARY_DIR}/copyright "${ZORPS_COPYRIGHT_HEAD}\n${ZORPS_WORDS_LICENCE}")
-
-# The version is the one of project() above; the changelog's latest entry
-# must be for it, and its date is the release date of the metainfo file.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog ZORPS_CHANGELOG_TOP LIMIT_COUNT 1)
-if(NOT ZORPS_CHANGELOG_TOP MATCHES "^zorps \\(([^)]+)\\) ")
-  message(FATAL_ERROR "packaging/changelog does not start with \"zorps (VERSION) ...\": ${ZORPS_CHANGELOG_TOP}")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/changelog's latest entry is for ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}: "
-                      "add an entry for ${PROJECT_VERSION} at its top")
-endif()
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog ZORPS_CHANGELOG_SIGNED REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT ZORPS_CHANGELOG_SIGNED MATCHES "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-  message(FATAL_ERROR "packaging/changelog: the latest entry's trailer has no date: ${ZORPS_CHANGELOG_SIGNED}")
-endif()
-set(day ${CMAKE_MATCH_1})
-set(month ${CMAKE_MATCH_2})
-set(year ${CMAKE_MATCH_3})
-string(REGEX REPLACE "^0" "" day ${day})
-set(months "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec")
-list(FIND months ${month} month)
-if(month LESS 0)
-  message(FATAL_ERROR "packaging/changelog: no such month in the latest entry's date: ${ZORPS_CHANGELOG_SIGNED}")
-endif()
-math(EXPR month "${month} + 1")
-foreach(part month day)
-  if(${part} LESS 10)
-    set(${part} 0${${part}})
-  endif()
-endforeach()
-set(ZORPS_RELEASE_DATE ${year}-${month}-${day})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/io.github.zorps.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/io.github.zorps.metainfo.xml @ONLY)
-
-# The manual pages name the version in their title line; they get the one of
-# project() here, whatever their source says.
-foreach(page zorps.6 zorps-words.1)
-  file(READ ${PROJECT_SOURCE_DIR}/docs/man/${page} text)
-  string(REGEX REPLACE "(\\.TH [^\n]*)\"zorps [^\"]*\"" "\\1\"zorps ${PROJECT_VERSION}\"" text "${text}")
-  if(NOT text MATCHES "\\.TH [^\n]*\"zorps ${PROJECT_VERSION}\"")
-    message(FATAL_ERROR "docs/man/${page} has no \"zorps VERSION\" in its .TH line")
-  endif()
-  zorps_write_if_changed(${CMAKE_BINARY_DIR}/man/${page} "${text}")
-endforeach()
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${CMAKE_CURRENT_LIST_DIR}/copyright-head.txt ${PROJECT_SOURCE_DIR}/data/LICENSE-words.txt
-             ${CMAKE_CURRENT_LIST_DIR}/changelog ${PROJECT_SOURCE_DIR}/docs/man/zorps.6
-             ${PROJECT_SOURCE_DIR}/docs/man/zorps-words.1)
+             ${CMAKE_CURRENT_LIST_DIR}/copyright-head.txt ${PROJECT_SOURCE_DIR}/data/LICENSE-words.txt)
 
-# Debian keeps the changelog compressed, with gzip -9n (no file name, no time
-# stamp, so it comes out the same on every build).
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
-  COMMAND sh -c "gzip -9nc \"$1\" > \"$2.part\" && mv -f \"$2.part\" \"$2\"" gzip
-          ${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
-  COMMENT "Compressing the changelog"
-  VERBATIM)
-add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+# The changelog, the manual pages and the metainfo, with the version.
+include(${CMAKE_CURRENT_LIST_DIR}/metadata.cmake)
 
 install(TARGETS zorps RUNTIME DESTINATION ${ZORPS_GAME_DIR})
 install(TARGETS zorps-words RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -38,11 +38,12 @@ _zorps_words_guesses() {
   [[ $upper =~ ^[A-Z]{0,4}$ ]] || return 0
   # Only a regular file is read: a FIFO or a device would block the shell.
   [[ -f $list && -r $list ]] || return 0
+  # grep sorts out the few among as many as 32,767 words; only words of five
+  # letters A to Z come through, whatever else the file holds.
   while IFS= read -r word; do
-    [[ $word =~ ^${upper}[A-Z]*$ && ${#word} == 5 ]] || continue
     [[ $typed == *[a-z]* ]] && word=${word,,}
     COMPREPLY+=("$word=")
-  done < <("$cmd" --file "$list" export 2>/dev/null)
+  done < <("$cmd" --file "$list" export 2>/dev/null | grep -E "^${upper}[A-Z]{$((5 - ${#upper}))}\$")
 }
 
 # A clue being typed: a guess, or a whole guess and its count.
