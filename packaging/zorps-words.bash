@@ -33,6 +33,7 @@ _zorps_words_guesses() {
   local cmd=$1 typed=$3 upper word _zorps_words_path
   _zorps_words_unquote "$2"
   local list=$_zorps_words_path
+  # shellcheck disable=SC2088 # a ~ as typed, which the shell did not expand
   [[ $list == "~/"* ]] && list=$HOME/${list#"~/"}
   upper=${typed^^}
   [[ $upper =~ ^[A-Z]{0,4}$ ]] || return 0
@@ -91,7 +92,7 @@ _zorps_words() {
   local -a words=("${_zorps_words_line[@]}")
   local cword=$_zorps_words_cword
   local cur=${words[cword]} prev=${words[cword - 1]:-}
-  local i command= list=ZWORDS.ZOR
+  local i command='' list=ZWORDS.ZOR
   COMPREPLY=()
 
   # The command, and the list that --file names (for the guesses).
@@ -115,25 +116,29 @@ _zorps_words() {
     return 0
   fi
 
-  local options= commands='import export check candidates'
+  local options='' commands='import export check candidates'
   # New commands: stats, review and simulate; new options: --version before
   # the command, --worst-case and --jobs of candidates and simulate.
   commands+=' stats review simulate'
   if [[ -z $command ]]; then
     if [[ $cur == -* ]]; then
       options='--file --file= --help --version'
-      COMPREPLY=($(compgen -W "$options" -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
       [[ ${COMPREPLY[0]:-} == *= ]] && compopt -o nospace 2>/dev/null
     else
-      COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
     fi
     return 0
   fi
 
-  local clues=
+  local clues=''
   case $command in
     import)
-      [[ $cur == - ]] && COMPREPLY=(-) || _zorps_words_files "$cur"
+      if [[ $cur == - ]]; then
+        COMPREPLY=(-)
+      else
+        _zorps_words_files "$cur"
+      fi
       return 0
       ;;
     candidates)
@@ -158,7 +163,7 @@ _zorps_words() {
       ;;
   esac
   if [[ -z $cur || $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
   elif [[ -n $clues ]]; then
     _zorps_words_clue "$cmd" "$list" "$cur"
     # As for --file=: bash replaces only what follows the last "=".
