@@ -22,6 +22,7 @@ cmake -S "$root" -B "$build" $(generator) -DCMAKE_BUILD_TYPE=Release -DZORPS_TES
   "$@" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: cmake failed" >&2; exit 1; }
 cmake --build "$build" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: the build failed" >&2; exit 1; }
 mkdir -p "$out"
+out=$(cd "$out" && pwd)  # cpack runs in the build folder
 (cd "$build" && cpack -G DEB -B "$out") >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: cpack failed" >&2; exit 1; }
 # cpack names the package it made: "CPack: - package: PATH generated."
 deb=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "$log" | tail -n1)

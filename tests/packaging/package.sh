@@ -14,8 +14,10 @@ for tool in cpack dpkg-deb; do
   command -v "$tool" >/dev/null 2>&1 || { echo "package: $tool is not installed (Debian package ${tool/cpack/cmake}): skipped"; exit 77; }
 done
 e2e_tempdir tmp
-deb=$("$src/packaging/make-deb.sh" "$build/deb" "$tmp" 2>"$tmp/make.log") || { cat "$tmp/make.log" >&2; fail "make-deb.sh failed"; }
+# The output folder given relative to where make-deb.sh is started.
+deb=$(cd "$tmp" && "$src/packaging/make-deb.sh" "$build/deb" debs 2>"$tmp/make.log") || { cat "$tmp/make.log" >&2; fail "make-deb.sh failed"; }
 echo "package: $deb"
+case $deb in "$tmp/debs/zorps_"*.deb) ;; *) fail "make-deb.sh made $deb, not $tmp/debs/zorps_*.deb" ;; esac
 
 # Every file in its place, and no other.
 dpkg-deb -c "$deb" | tee "$tmp/contents"
