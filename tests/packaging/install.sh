@@ -12,8 +12,15 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$
 
 for f in bin/zorps bin/zorps-words libexec/zorps/zorps share/zorps/ZWORDS.ZOR \
   share/man/man6/zorps.6 share/man/man1/zorps-words.1 \
-  share/doc/zorps/README.md share/doc/zorps/LICENSE-words.txt share/doc/zorps/copyright; do
+  share/doc/zorps/README.md share/doc/zorps/LICENSE-words.txt share/doc/zorps/copyright share/doc/zorps/changelog.gz \
+  share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
+  share/metainfo/io.github.zorps.metainfo.xml share/bash-completion/completions/zorps-words; do
   [ -f "$prefix/$f" ] || fail "not installed: $f (installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' '))"
+done
+# The games layout is the package's: a plain prefix has no games/ folder,
+# and no note for lintian.
+for f in games share/games share/lintian; do
+  [ -e "$prefix/$f" ] && fail "a plain prefix got $f"
 done
 for f in bin/zorps bin/zorps-words libexec/zorps/zorps; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
