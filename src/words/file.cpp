@@ -696,6 +696,9 @@ void LoadWordList() {
   }
   if (file.error != 0 || !file.image.ok) {
     internal::Clear();
+    // A signal that ends the game (Ctrl+C during a wait for another
+    // program's lock) cut the load short: the list itself may be fine.
+    if (file.error == EINTR) console::StopIfInterrupted();
     console::ClearScreen();
     for (std::string_view line : kReadFailureLines) console::PutLine(line);
     throw ReadFailure{file.error != 0 ? Reason(file.error) : file.image.error};

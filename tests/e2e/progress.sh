@@ -29,4 +29,23 @@ wait "$holder" 2>/dev/null
 e2e_wait_for "Press number of your choice" || fail "no menu after the lock was let go"
 e2e_keys 4
 e2e_expect_restored 0
+
+# Ctrl+C during that wait ends the game as Ctrl+C does anywhere (status 130),
+# not as a list that cannot be read.
+e2e_restart
+(exec 9<"$work/ZWORDS.ZOR" && flock -x 9 && exec sleep 30) &
+holder=$!
+for _ in $(seq 1 100); do
+  flock -n -s "$work/ZWORDS.ZOR" true 2>/dev/null || break
+  sleep 0.05
+done
+before=$(md5sum <"$work/ZWORDS.ZOR")
+e2e_start "$bin" "$work"
+e2e_wait_for "One moment please..." || fail "no progress row before Ctrl+C"
+e2e_keys C-c
+e2e_expect_restored 130
+e2e_screen | grep -q "Error trying to read\|could not read" && fail "Ctrl+C during the wait was told as a read failure: $(e2e_screen)"
+kill "$holder"
+wait "$holder" 2>/dev/null
+[ "$(md5sum <"$work/ZWORDS.ZOR")" = "$before" ] || fail "the list changed"
 echo "progress: ok"
