@@ -725,6 +725,9 @@ void SaveWordList() {
   console::PutText("Sorting and saving new word list ");
   const int err = SaveCore(true);
   if (err == 0) return;
+  // A signal that ends the game cut the wait for the lock short: the game's
+  // last save follows, with this text on the screen and no key to wait for.
+  if (err == EINTR) console::StopIfInterrupted();
   console::PutLine();
   console::PutLine();
   // Always the same name on the screen, as the load's messages: the reason

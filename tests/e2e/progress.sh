@@ -48,4 +48,39 @@ e2e_screen | grep -q "Error trying to read\|could not read" && fail "Ctrl+C duri
 kill "$holder"
 wait "$holder" 2>/dev/null
 [ "$(md5sum <"$work/ZWORDS.ZOR")" = "$before" ] || fail "the list changed"
+
+# Ctrl+C while a save waits: the game ends with its last save, which waits on
+# with the save's text on the screen, asking for no key; once the lock is let
+# go, the added word is saved and the status is 130.
+e2e_restart
+printf '\001\000\001HELLO' >"$work/ZWORDS.ZOR"
+e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no menu for the save"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+e2e_keys q u i c k Enter
+e2e_wait_for "Unknown word." || fail "no question"
+e2e_keys y Escape
+e2e_wait_for "Do you really want to stop?" || fail "no stop question"
+e2e_keys y
+e2e_wait_for "HELLO" || fail "secret word not shown"
+e2e_keys Enter
+e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
+(exec 9<"$work/ZWORDS.ZOR" && flock -x 9 && exec sleep 30) &
+holder=$!
+for _ in $(seq 1 100); do
+  flock -n -s "$work/ZWORDS.ZOR" true 2>/dev/null || break
+  sleep 0.05
+done
+e2e_keys n
+e2e_wait_for "Sorting and saving new word list" || fail "no save text while the lock is held"
+e2e_keys C-c
+sleep 0.5
+e2e_screen | grep -q "Press a key" && fail "the last save asks for a key it does not read: $(e2e_screen)"
+e2e_screen | grep -q "Sorting and saving new word list" || fail "the last save's wait shows nothing"
+kill "$holder"
+wait "$holder" 2>/dev/null
+e2e_expect_restored 130
+e2e_screen | grep -q "Could not save" && fail "the last save failed: $(e2e_screen)"
+grep -q QUICK "$work/ZWORDS.ZOR" || fail "the added word was not saved"
 echo "progress: ok"
