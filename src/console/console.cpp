@@ -250,6 +250,10 @@ void Flush() {
 }
 int FlushCount() { return flushes; }
 
+void StopIfInterrupted() {
+  if (driver) driver->StopIfInterrupted();
+}
+
 void SetDriver(Driver* d) { driver = d; }
 
 }  // namespace console

@@ -114,11 +114,17 @@ void Reset();
 void Flush();
 int FlushCount();  // how often Flush ran since Reset (tests)
 
+// Throws Interrupted when a signal has asked the program to end: for work
+// that a signal cut short (a wait for a lock), which must end the program as
+// that signal does rather than be told as a failure of its own.
+void StopIfInterrupted();
+
 // The terminal driver plugs in here; without one, waits throw OutOfKeys.
 struct Driver {
   virtual std::string ReadKey(bool wait) = 0;
   virtual void Bell() = 0;
   virtual void Flush() {}  // copies the model onto the terminal
+  virtual void StopIfInterrupted() {}  // throws Interrupted for a signal caught
   virtual ~Driver() = default;
 };
 void SetDriver(Driver* driver);

@@ -434,6 +434,9 @@ struct NcursesDriver : console::Driver {
   void Flush() override {
     if (s.screen) Mirror();
   }
+  void StopIfInterrupted() override {
+    if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
+  }
 };
 
 NcursesDriver driver;

@@ -995,6 +995,9 @@ void LoadWordList() {
   }
   if (file.error != 0 || !file.image.ok) {
     internal::Clear();
+    // A signal that ends the game (Ctrl+C during a wait for another
+    // program's lock) cut the load short: the list itself may be fine.
+    if (file.error == EINTR) console::StopIfInterrupted();
     console::ClearScreen();
     for (std::string_view line : kReadFailureLines) console::PutLine(line);
     throw ReadFailure{file.error != 0 ? Reason(file.error) : file.image.error};
@@ -1021,6 +1024,9 @@ void SaveWordList() {
   console::PutText("Sorting and saving new word list ");
   const int err = SaveCore(true);
   if (err == 0) return;
+  // A signal that ends the game cut the wait for the lock short: the game's
+  // last save follows, with this text on the screen and no key to wait for.
+  if (err == EINTR) console::StopIfInterrupted();
   console::PutLine();
   console::PutLine();
   // Always the same name on the screen, as the load's messages: the reason
