@@ -234,6 +234,38 @@ TEST(HistoryFile, AReadOnlyFolderIsToldNotFatal) {
             "");
 }
 
+// Played by root in a sticky folder open to all (the kind kept for temporary
+// files), where another user put a link or a file of their own as the
+// history: nothing is written through it, whatever the system's own
+// protections are set to, and the player's own link still works.
+TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "a second user needs root to set up; not run";
+  TempWorkDir dir;
+  ASSERT_EQ(chmod(".", 0755), 0);  // the other user reaches the shared folder
+  ASSERT_EQ(mkdir("root-only", 0700), 0);
+  Append("root-only/victim", "root's own file\n");
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);  // past the umask
+  ASSERT_EQ(InChild([] {
+              if (!DropRoot()) return std::string("cannot drop root");
+              if (symlink("../root-only/victim", "shared/swapped") != 0) return std::string("symlink");
+              if (symlink("../root-only/made-by-root", "shared/dangling") != 0) return std::string("symlink");
+              std::ofstream("shared/theirs") << "";
+              return std::string();
+            }),
+            "");
+  for (const char* planted : {"shared/swapped", "shared/dangling", "shared/theirs"})
+    EXPECT_NE(history::AppendGame(planted, kWon), 0) << planted;
+  for (const char* link : {"shared/swapped", "shared/dangling"}) EXPECT_NE(history::ReadHistory(link).error, 0) << link;
+  EXPECT_EQ(Text("root-only/victim"), "root's own file\n");
+  EXPECT_FALSE(std::filesystem::exists("root-only/made-by-root"));
+  EXPECT_EQ(Text("shared/theirs"), "");
+  // The player's own link in the same folder is followed.
+  ASSERT_EQ(symlink("../root-only/mine", "shared/mine"), 0);
+  EXPECT_EQ(history::AppendGame("shared/mine", kWon), 0);
+  EXPECT_EQ(history::ReadHistory("shared/mine").games.size(), 1u);
+}
+
 namespace {
 
 // A crafted history: series games and daily games over a few days.
