@@ -420,3 +420,20 @@ TEST_F(HistoryPlayTest, AFailureIsToldOnceAndTheGameGoesOn) {
   EXPECT_EQ(Row(15), "");
   EXPECT_EQ(history::FailureToTell(), "");
 }
+
+TEST_F(HistoryPlayTest, TheDaysGameIsRecordedAsDailyAndAnEmptyListStartsNone) {
+  Queue("HELLO", Enter, Pause, "x");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame(); }));  // one game, no question after it
+  history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  ASSERT_EQ(read.games.size(), 1u) << Text("ZHISTORY.TSV");
+  EXPECT_EQ(read.games[0].mode, Mode::Daily);
+  EXPECT_EQ(read.games[0].outcome, Outcome::Won);
+  // With no word to pick, the day's game says so as the series does, and
+  // plays no game of five blanks.
+  LoadList({});
+  Queue(Pause, "x");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame(); }));
+  EXPECT_EQ(Row(2), "   The word list is empty, so there is no word to guess.");
+  EXPECT_EQ(Row(8), "   Press a key to end the game.");
+  EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").games.size(), 1u);
+}
