@@ -58,7 +58,7 @@ TEST(HistoryFormat, LinesRoundTrip) {
   const Game cases[] = {
       kWon,
       MakeGame("2026-01-02T03:04:05Z", "HELLO", Outcome::GaveUp, {}, 0),
-      MakeGame("2026-01-02T03:04:05Z", "HELLO", Outcome::GaveUp, {{"LEAST", 1}}, 1, Mode::Daily),
+      MakeGame("2026-01-02T03:04:05Z", "HELLO", Outcome::GaveUp, {{"LEAST", 2}}, 2, Mode::Daily),
       MakeGame("1999-12-31T23:59:59Z", "ABACK", Outcome::Lost, std::vector<Clue>(20, {"ZZZZZ", 0}), 0),
   };
   for (const Game& g : cases) {
@@ -78,12 +78,17 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
   const char* const bad[] = {
       "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // another format
       "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // time
+      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // month
+      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // day
+      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // hour
+      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // minute
       "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // secret
       "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",    // outcome
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",    // guess count
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",    // points
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",    // mode
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",    // count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",    // a count the secret does not give
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",    // won, not on the secret
       "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",    // lost before 20 guesses
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
@@ -167,7 +172,7 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
     Game g = kWon;
     g.points = games++ % 1000;
     g.secret = std::string{static_cast<char>('A' + games / 26000 % 26), static_cast<char>('A' + games / 1000 % 26)} + "ANT";
-    g.clues.back().guess = g.secret;
+    g.clues = {{g.secret, 5}};
     text += history::FormatLine(g);
   }
   Append("ZHISTORY.TSV", text);
