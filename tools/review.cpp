@@ -141,13 +141,16 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
   std::string secret;
   std::vector<candidates::Clue> clues;
   bool fromHistory = true;
+  bool gameNamed = false;  // --last or --game: a game of the history, which clues given cannot go with
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const std::string& op = operands[i];
     std::string why;
     if (op == "--last") {
       back = 1;
+      gameNamed = true;
     } else if (op == "--game" && i + 1 < operands.size() && ParseCount(operands[i + 1], back)) {
       ++i;
+      gameNamed = true;
     } else if (op == "--secret" && i + 1 < operands.size()) {
       secret = operands[++i];
       for (char& c : secret) c = console::UpperCase(c);
@@ -164,6 +167,10 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
           << wordtool::Printable(op) << "\n";
       return 2;
     }
+  }
+  if (gameNamed && !fromHistory) {
+    err << "zorps-words: review: --last or --game N (a game of the history), or --secret WORD with clues: not both\n";
+    return 2;
   }
   if (fromHistory != clues.empty() || static_cast<int>(clues.size()) > kMaxGuesses) {
     err << "zorps-words: review: GUESS=COUNT clues (at most " << kMaxGuesses << ") go with --secret WORD\n";
