@@ -163,6 +163,16 @@ TEST(HistoryFile, TornAndMalformedLinesAreSkippedAndCounted) {
   EXPECT_EQ(read.torn, 0);
 }
 
+TEST(HistoryFile, AHistorySavedBackWithCarriageReturnsReadsWhole) {
+  TempWorkDir dir;
+  std::string line = history::FormatLine(kWon);
+  line.insert(line.size() - 1, "\r");
+  Append("ZHISTORY.TSV", std::string(history::kHeader) + "\r\n" + line + line);
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  EXPECT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.malformed + read.torn, 0);
+}
+
 TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   TempWorkDir dir;
   // A history just past the limit, each game told apart by its points.
@@ -210,6 +220,9 @@ TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {
   forged.secret = std::string(5, '\0');
   EXPECT_NE(history::AppendGame("ZHISTORY.TSV", forged), 0);
   EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").error, 0);  // no history yet: no games
+  // The reasons speak of the history, not of the word list.
+  for (int error : {EAGAIN, words::kNotRegularFile, ENOSPC})
+    EXPECT_EQ(history::ReasonText(error).find("list"), std::string::npos) << history::ReasonText(error);
 }
 
 TEST(HistoryFile, AFullDiskLeavesNoTornLine) {

@@ -204,7 +204,8 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
         << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << secret << ", "
         << history::HowItWent(game) << ", " << game.points << " points.\n";
     if (read.torn + read.malformed > 0)
-      out << "(" << read.torn + read.malformed << " damaged lines of the history skipped.)\n";
+      out << "(" << read.torn + read.malformed << (read.torn + read.malformed == 1 ? " damaged line" : " damaged lines")
+          << " of the history skipped.)\n";
   }
   words::FileImage image;
   if (!wordtool::Load(listPath, image, err)) return 1;

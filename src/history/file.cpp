@@ -42,6 +42,7 @@ std::string Reason(int error) {
   if (error == kTooLarge) return "the file is too large";
   if (error == kNotALine) return "the secret is not five letters A-Z";
   if (error == kPlanted) return "another user put it in a shared folder";
+  if (error == EAGAIN) return "the file kept changing";  // words' text names the list
   return words::Reason(error);
 }
 

@@ -194,8 +194,9 @@ void ParseText(std::string_view text, Read& into) {
       ++into.torn;  // the write that would have ended it never finished
       return;
     }
-    const std::string_view line = text.substr(0, nl);
+    std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
     if (line == kHeader || line.empty()) continue;
     if (auto game = ParseLine(line)) into.games.push_back(std::move(*game));
     else ++into.malformed;
