@@ -58,7 +58,7 @@ TEST(HistoryFormat, LinesRoundTrip) {
   const Game cases[] = {
       kWon,
       MakeGame("2026-01-02T03:04:05Z", "HELLO", Outcome::GaveUp, {}, 0),
-      MakeGame("2026-01-02T03:04:05Z", "HELLO", Outcome::GaveUp, {{"LEAST", 1}}, 1, Mode::Daily),
+      MakeGame("2026-01-02T03:04:05Z", "HELLO", Outcome::GaveUp, {{"LEAST", 2}}, 2, Mode::Daily),
       MakeGame("1999-12-31T23:59:59Z", "ABACK", Outcome::Lost, std::vector<Clue>(20, {"ZZZZZ", 0}), 0),
   };
   for (const Game& g : cases) {
@@ -78,12 +78,17 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
   const char* const bad[] = {
       "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // another format
       "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // time
+      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // month
+      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // day
+      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // hour
+      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // minute
       "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // secret
       "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",    // outcome
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",    // guess count
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",    // points
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",    // mode
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",    // count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",    // a count the secret does not give
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",    // won, not on the secret
       "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",    // lost before 20 guesses
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
@@ -158,6 +163,16 @@ TEST(HistoryFile, TornAndMalformedLinesAreSkippedAndCounted) {
   EXPECT_EQ(read.torn, 0);
 }
 
+TEST(HistoryFile, AHistorySavedBackWithCarriageReturnsReadsWhole) {
+  TempWorkDir dir;
+  std::string line = history::FormatLine(kWon);
+  line.insert(line.size() - 1, "\r");
+  Append("ZHISTORY.TSV", std::string(history::kHeader) + "\r\n" + line + line);
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  EXPECT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.malformed + read.torn, 0);
+}
+
 TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   TempWorkDir dir;
   // A history just past the limit, each game told apart by its points.
@@ -167,7 +182,7 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
     Game g = kWon;
     g.points = games++ % 1000;
     g.secret = std::string{static_cast<char>('A' + games / 26000 % 26), static_cast<char>('A' + games / 1000 % 26)} + "ANT";
-    g.clues.back().guess = g.secret;
+    g.clues = {{g.secret, 5}};
     text += history::FormatLine(g);
   }
   Append("ZHISTORY.TSV", text);
@@ -205,6 +220,9 @@ TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {
   forged.secret = std::string(5, '\0');
   EXPECT_NE(history::AppendGame("ZHISTORY.TSV", forged), 0);
   EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").error, 0);  // no history yet: no games
+  // The reasons speak of the history, not of the word list.
+  for (int error : {EAGAIN, words::kNotRegularFile, ENOSPC})
+    EXPECT_EQ(history::ReasonText(error).find("list"), std::string::npos) << history::ReasonText(error);
 }
 
 TEST(HistoryFile, AFullDiskLeavesNoTornLine) {
@@ -232,6 +250,38 @@ TEST(HistoryFile, AReadOnlyFolderIsToldNotFatal) {
               return err == EACCES ? std::string() : "append gave " + std::to_string(err);
             }),
             "");
+}
+
+// Played by root in a sticky folder open to all (the kind kept for temporary
+// files), where another user put a link or a file of their own as the
+// history: nothing is written through it, whatever the system's own
+// protections are set to, and the player's own link still works.
+TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "a second user needs root to set up; not run";
+  TempWorkDir dir;
+  ASSERT_EQ(chmod(".", 0755), 0);  // the other user reaches the shared folder
+  ASSERT_EQ(mkdir("root-only", 0700), 0);
+  Append("root-only/victim", "root's own file\n");
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);  // past the umask
+  ASSERT_EQ(InChild([] {
+              if (!DropRoot()) return std::string("cannot drop root");
+              if (symlink("../root-only/victim", "shared/swapped") != 0) return std::string("symlink");
+              if (symlink("../root-only/made-by-root", "shared/dangling") != 0) return std::string("symlink");
+              std::ofstream("shared/theirs") << "";
+              return std::string();
+            }),
+            "");
+  for (const char* planted : {"shared/swapped", "shared/dangling", "shared/theirs"})
+    EXPECT_NE(history::AppendGame(planted, kWon), 0) << planted;
+  for (const char* link : {"shared/swapped", "shared/dangling"}) EXPECT_NE(history::ReadHistory(link).error, 0) << link;
+  EXPECT_EQ(Text("root-only/victim"), "root's own file\n");
+  EXPECT_FALSE(std::filesystem::exists("root-only/made-by-root"));
+  EXPECT_EQ(Text("shared/theirs"), "");
+  // The player's own link in the same folder is followed.
+  ASSERT_EQ(symlink("../root-only/mine", "shared/mine"), 0);
+  EXPECT_EQ(history::AppendGame("shared/mine", kWon), 0);
+  EXPECT_EQ(history::ReadHistory("shared/mine").games.size(), 1u);
 }
 
 namespace {
@@ -387,4 +437,21 @@ TEST_F(HistoryPlayTest, AFailureIsToldOnceAndTheGameGoesOn) {
   EXPECT_EQ(console::TextAt(12, 22, 34), "Do you want to play another game? ");
   EXPECT_EQ(Row(15), "");
   EXPECT_EQ(history::FailureToTell(), "");
+}
+
+TEST_F(HistoryPlayTest, TheDaysGameIsRecordedAsDailyAndAnEmptyListStartsNone) {
+  Queue("HELLO", Enter, Pause, "x");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame(); }));  // one game, no question after it
+  history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  ASSERT_EQ(read.games.size(), 1u) << Text("ZHISTORY.TSV");
+  EXPECT_EQ(read.games[0].mode, Mode::Daily);
+  EXPECT_EQ(read.games[0].outcome, Outcome::Won);
+  // With no word to pick, the day's game says so as the series does, and
+  // plays no game of five blanks.
+  LoadList({});
+  Queue(Pause, "x");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame(); }));
+  EXPECT_EQ(Row(2), "   The word list is empty, so there is no word to guess.");
+  EXPECT_EQ(Row(8), "   Press a key to end the game.");
+  EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").games.size(), 1u);
 }

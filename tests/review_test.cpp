@@ -111,7 +111,9 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
   // Wrong operands, a count that disagrees with the secret, a game not there.
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"review", "--game", "0"}, {"review", "CRANE=2"}, {"review", "--secret", "SLAN"},
-           {"review", "--secret", "SLANT", "CRANE=3"}, {"review", "--last", "--secret", "SLANT"}}) {
+           {"review", "--secret", "SLANT", "CRANE=3"}, {"review", "--last", "--secret", "SLANT"},
+           // A game of the history and clues given: which one is meant is not clear.
+           {"review", "--last", "--secret", "SLANT", "CRANE=2"}, {"review", "--secret", "SLANT", "CRANE=2", "--game", "1"}}) {
     EXPECT_EQ(Tool(args).status, 2) << args.back();
   }
   const ToolRun missing = Tool({"review", "--game", "3"});

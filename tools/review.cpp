@@ -139,13 +139,16 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
   std::string secret;
   std::vector<candidates::Clue> clues;
   bool fromHistory = true;
+  bool gameNamed = false;  // --last or --game: a game of the history, which clues given cannot go with
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const std::string& op = operands[i];
     std::string why;
     if (op == "--last") {
       back = 1;
+      gameNamed = true;
     } else if (op == "--game" && i + 1 < operands.size() && ParseCount(operands[i + 1], back)) {
       ++i;
+      gameNamed = true;
     } else if (op == "--secret" && i + 1 < operands.size()) {
       secret = operands[++i];
       for (char& c : secret) c = console::UpperCase(c);
@@ -162,6 +165,10 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
           << wordtool::Printable(op) << "\n";
       return 2;
     }
+  }
+  if (gameNamed && !fromHistory) {
+    err << "zorps-words: review: --last or --game N (a game of the history), or --secret WORD with clues: not both\n";
+    return 2;
   }
   if (fromHistory != clues.empty() || static_cast<int>(clues.size()) > kMaxGuesses) {
     err << "zorps-words: review: GUESS=COUNT clues (at most " << kMaxGuesses << ") go with --secret WORD\n";
@@ -195,7 +202,8 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
         << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << secret << ", "
         << history::HowItWent(game) << ", " << game.points << " points.\n";
     if (read.torn + read.malformed > 0)
-      out << "(" << read.torn + read.malformed << " damaged lines of the history skipped.)\n";
+      out << "(" << read.torn + read.malformed << (read.torn + read.malformed == 1 ? " damaged line" : " damaged lines")
+          << " of the history skipped.)\n";
   }
   words::FileImage image;
   if (!wordtool::Load(listPath, image, err)) return 1;

@@ -35,11 +35,14 @@ constexpr off_t kReadLimit = 16 * static_cast<off_t>(kRotateBytes);
 constexpr int kHistoryLocked = -100;
 constexpr int kTooLarge = -101;
 constexpr int kNotALine = -102;  // the game would not read back (a list word with other bytes than A-Z)
+constexpr int kPlanted = -103;
 
 std::string Reason(int error) {
   if (error == kHistoryLocked) return "another program holds it";
   if (error == kTooLarge) return "the file is too large";
   if (error == kNotALine) return "the secret is not five letters A-Z";
+  if (error == kPlanted) return "another user put it in a shared folder";
+  if (error == EAGAIN) return "the file kept changing";  // words' text names the list
   return words::Reason(error);
 }
 
@@ -68,6 +71,20 @@ class Fd {
   int fd_;
 };
 
+// In a sticky folder that everyone may write to (the kind kept for temporary
+// files), whether `entry` (a link, or a file about to be written) belongs to
+// someone who is neither the player nor the folder's owner: the kernel's own
+// rules for such folders (protected_symlinks, protected_regular), kept
+// whatever the system sets them to, so that no one can make the game write
+// through a name they put there.
+bool PlantedByAnother(const std::string& path, const struct stat& entry) {
+  const fs::path parent = fs::path(path).parent_path();
+  struct stat folder{};
+  if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;  // the open tells why
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return shared && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
+}
+
 // Opens a regular file at path (creating it with O_CREAT in `flags`), locks
 // it and makes sure the path still names what was locked (another program may
 // have moved it aside meanwhile). `err` is 0 or why not; ENOENT for a missing
@@ -78,13 +95,26 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       err = words::kNotRegularFile;
       return Fd();
     }
-    Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    // A link is followed only when its owner may decide where the history
+    // goes; what was no link when looked at is opened only if it still is none.
+    struct stat entry{};
+    const bool link = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    if (link && PlantedByAnother(path, entry)) {
+      err = kPlanted;
+      return Fd();
+    }
+    Fd fd(open(path.c_str(), flags | (link ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && errno == ELOOP && !link) continue;  // made a link meanwhile: looked at again
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
       err = errno;
       return Fd();
     }
     if (!S_ISREG(st.st_mode)) {
       err = words::kNotRegularFile;
+      return Fd();
+    }
+    if ((flags & O_CREAT) != 0 && !link && PlantedByAnother(path, st)) {
+      err = kPlanted;
       return Fd();
     }
     err = 0;

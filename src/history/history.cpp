@@ -7,6 +7,7 @@
 #include <ctime>
 #include <map>
 
+#include "gueslist/gueslist.h"
 #include "history/history.h"
 
 namespace history {
@@ -36,7 +37,10 @@ bool IsTime(std::string_view t) {
     const bool digit = t[i] >= '0' && t[i] <= '9';
     if (kTimeShape[i] == 'd' ? !digit : t[i] != kTimeShape[i]) return false;
   }
-  return true;
+  // Each part within its range (a second may be a leap second).
+  auto part = [t](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+  const int month = part(5), day = part(8);
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && part(11) <= 23 && part(14) <= 59 && part(17) <= 60;
 }
 
 // A whole field as a number from 0 to `most`.
@@ -167,7 +171,9 @@ std::optional<Game> ParseLine(std::string_view line) {
       const auto eq = item.find('=');
       if (eq == std::string_view::npos) return std::nullopt;
       const auto count = Number(item.substr(eq + 1), kLetters);
-      if (!IsWord(item.substr(0, eq)) || !count) return std::nullopt;
+      // The count is the one the game gives for this guess and secret.
+      if (!IsWord(item.substr(0, eq)) || !count || gueslist::CommonLetters(item.substr(0, eq), g.secret) != *count)
+        return std::nullopt;
       g.clues.push_back(Clue{std::string(item.substr(0, eq)), *count});
     }
   }
@@ -188,8 +194,9 @@ void ParseText(std::string_view text, Read& into) {
       ++into.torn;  // the write that would have ended it never finished
       return;
     }
-    const std::string_view line = text.substr(0, nl);
+    std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
     if (line == kHeader || line.empty()) continue;
     if (auto game = ParseLine(line)) into.games.push_back(std::move(*game));
     else ++into.malformed;

@@ -53,8 +53,8 @@ void InitPlayScreen() {
 namespace {
 
 // With no word in the list there is no secret word to pick: the player is
-// told so and how to add words, and goes back to the main menu.
-void TellListIsEmpty() {
+// told so and how to add words; `after` says where a key takes them.
+void TellListIsEmpty(const char* after) {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   console::PutLine();
@@ -64,7 +64,7 @@ void TellListIsEmpty() {
   console::PutLine("   2. Add Words to List. Or, outside the game, import a file of words,");
   console::PutLine("   one a line, with  zorps-words import FILE  and start the game again.");
   console::PutLine();
-  console::PutText("   Press a key to go back to the main menu.");
+  console::PutText(after);
   console::WaitForKey();
 }
 
@@ -72,7 +72,7 @@ void TellListIsEmpty() {
 
 void PlayGame() {
   if (words::WordCount() + words::AddedCount() == 0) {
-    TellListIsEmpty();
+    TellListIsEmpty("   Press a key to go back to the main menu.");
     return;
   }
   do {
@@ -128,6 +128,10 @@ bool AskPlayAgain() {
 }
 
 void PlayDailyGame() {
+  if (words::WordCount() + words::AddedCount() == 0) {
+    TellListIsEmpty("   Press a key to end the game.");
+    return;
+  }
   InitPlayScreen();
   words::PickWordForDay(history::Today());
   PlayOneGame(history::Mode::Daily);
