@@ -112,6 +112,15 @@ if [ "$(id -u)" = 0 ]; then
   own_folder_case other-users-link 'mkdir -m 700 real && ln -s real zorps && chown -h $other zorps' "is reached through a link another user owns"
   own_folder_case other-users-link-on-the-way \
     'mkdir -m 700 real && ln -s real via && chown -h $other via && ln -s via zorps' "is reached through a link another user owns: $tmp/own/other-users-link-on-the-way/via"
+  # A link of another user's higher up the way, to a folder of the player's
+  # alone: the first run makes nothing through it.
+  mkdir -p -m 700 "$tmp/rootonly"
+  mkdir -p -m 1777 "$tmp/sticky"
+  ln -s "$tmp/rootonly" "$tmp/sticky/xdg" && chown -h $other "$tmp/sticky/xdg"
+  XDG_DATA_HOME=$tmp/sticky/xdg/deeper "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  [ $? = 1 ] && grep -qF "is reached through a link another user owns: $tmp/sticky/xdg" "$tmp/err" ||
+    fail "a link of another user's above the data folder was followed: $(cat "$tmp/err")"
+  [ -z "$(ls -A "$tmp/rootonly")" ] || fail "the first run made something through another user's link: $(ls -A "$tmp/rootonly")"
   # The attack: another user made the folder first and planted a link at the
   # name the copy once took (the launcher's process id, which exec keeps);
   # the victim's file stays as it was.
