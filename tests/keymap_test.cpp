@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -143,6 +144,30 @@ TEST(KeyDecoding, TheTerminalsOwnKeyStringsComeFirst) {
   // Without them the VT52's arrow is Alt+A and the F10 a sequence of no use.
   ExpectDecodes({"\x1b" "A", false, true, Kind::kKey, 2, ""}, {});
   ExpectDecodes({"\x1b[30~", false, true, Kind::kKey, 5, ""}, {});
+}
+
+// Which of a description's key strings the decoder is given.
+TEST(KeyDecoding, OnlyKeyStringsThatBeginWithEscAndCanBeMatchedAreRead) {
+  const std::string longest = "\x1b[" + std::string(terminal::kLongestSequence - 3, '1') + "~";
+  const std::map<std::string, std::string> description = {
+      {"kcuu1", "\x1bOA"},                // kept
+      {"kdch1", "\x7f"},                  // one byte: read as a character, not matched
+      {"khome", "\x1b"},                  // Esc alone is Esc
+      {"kend", "[F"},                     // no Esc: never matched
+      {"kent", "\x1bOM"},                 // kept
+      {"kf1", ""},                        // none
+      {"kf2", longest},                   // as long as the longest kept
+      {"kf3", longest + "1"},             // one longer: it could never be matched whole
+      {"kf10", "\x1b[21~"},               // kept
+      {"kbs", "\x1b\x7f"},                // not a key the game asks for
+  };
+  const terminal::KeyStrings got = terminal::ReadKeyStrings([&](const char* name) {
+    const auto found = description.find(name);
+    return found == description.end() ? std::string() : found->second;
+  });
+  const terminal::KeyStrings want = {
+      {"\x1bOA", KEY_UP}, {"\x1bOM", KEY_ENTER}, {longest, KEY_F(2)}, {"\x1b[21~", KEY_F(10)}};
+  EXPECT_EQ(got, want);
 }
 
 TEST(KeyDecoding, APastedRunOfEscsGoesTwoAtATime) {

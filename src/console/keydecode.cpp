@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -194,6 +195,27 @@ Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8, const KeyStr
   if (input.empty()) return More(-1);
   if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
   return DecodeEscape(input, timedOut, utf8, keyStrings, true);
+}
+
+KeyStrings ReadKeyStrings(const std::function<std::string(const char*)>& capability) {
+  struct Name {
+    const char* cap;
+    int code;
+  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
+               {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
+               {"kdch1", KEY_DC},   {"kich1", KEY_IC},   {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},
+               {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},   {"kf5", KEY_F(5)},
+               {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},   {"kf9", KEY_F(9)},
+               {"kf10", KEY_F(10)}};
+  KeyStrings keyStrings;
+  for (const Name& n : names) {
+    const std::string seq = capability(n.cap);
+    // Only sequences that begin with Esc: single bytes are read as characters.
+    // One longer than any sequence kept could never be matched whole.
+    if (seq.size() > 1 && seq[0] == '\033' && seq.size() <= kLongestSequence)
+      keyStrings.emplace_back(seq, n.code);
+  }
+  return keyStrings;
 }
 
 void KeyInput::Add(std::string_view bytes) {

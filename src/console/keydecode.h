@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,13 @@ inline constexpr int kRestDelayMs = 1000;
 // says typed characters arrive in UTF-8; otherwise a byte is a character of
 // the locale.
 Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8, const KeyStrings& keyStrings);
+
+// The terminal's own key strings, for keys it sends in a form of its own:
+// those of the keys the game uses that `capability` (the string of a terminfo
+// capability by its name, "" for none) gives as Esc and more, up to
+// kLongestSequence bytes. Many descriptions (tmux-256color, screen) name no
+// keypad keys; DecodeKey knows the usual sequences for those.
+KeyStrings ReadKeyStrings(const std::function<std::string(const char*)>& capability);
 
 // The longest unfinished sequence kept: far past any key a terminal sends
 // (a mouse report or a function key with every modifier is some 20 bytes).

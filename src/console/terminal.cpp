@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -21,32 +20,13 @@
 #include "console/console.h"
 #include "console/keydecode.h"
 #include "console/looks.h"
+#include "console/signals.h"
 
 namespace terminal {
 namespace {
 
-// The signals the session catches: each ends the game in order (the word list
-// saved, the terminal given back), except SIGWINCH, which repaints, and
-// SIGCONT, after which the keypad goes back into application mode and the
-// size is taken again (it may have changed while the game was stopped).
-constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
-constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
-// The signals the game's own writes raise: a file grown past the size limit
-// (ulimit -f) and a closed pipe. Left at their default they would kill the game
-// with the terminal still raw; ignored, the write fails and the save says so.
-constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
-constexpr int kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
-
 // Everything the driver keeps, in one place.
 struct State {
-  // Touched by the signal handler, so only flags and a descriptor.
-  volatile sig_atomic_t caughtSignal = 0;  // first ending signal caught, 0 for none
-  volatile sig_atomic_t resized = 0;       // the window changed size since the last look
-  volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
-  int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
-
-  bool handlersInstalled = false;  // kCaught and kIgnored are ours until close
-  std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
   SCREEN* screen = nullptr;                            // ncurses' screen while open
   bool utf8 = false;                                   // the locale's characters are UTF-8
   // The model's cells as last sent to the terminal, to send only changes.
@@ -67,22 +47,6 @@ struct State {
 };
 
 State s;
-
-void OnSignal(int sig) {
-  const int saved = errno;
-  if (sig == SIGWINCH) {
-    s.resized = 1;
-  } else if (sig == SIGCONT) {
-    s.resumed = 1;
-  } else if (s.caughtSignal == 0) {
-    s.caughtSignal = sig;
-  }
-  if (s.wakePipe[1] >= 0) {
-    const char b = 0;
-    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
-  }
-  errno = saved;
-}
 
 // One row short still plays: the terminal shows the model less a spare row.
 bool TooSmall() { return LINES < console::kShortRows || COLS < console::kCols; }
@@ -172,7 +136,7 @@ void RepaintAll() {
 }
 
 void ApplyResize() {
-  s.resized = 0;
+  TakeResized();  // the size taken now answers every resize signalled so far
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
   console::SetShownRows(RowsShown());
@@ -181,20 +145,13 @@ void ApplyResize() {
 
 // ---- Keys ----------------------------------------------------------------
 
-void DrainWakePipe() {
-  char buf[64];
-  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {
-  }
-}
-
 void CheckSignals() {
-  if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
-  if (s.resized) ApplyResize();
-  if (s.resumed) {
+  if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
+  if (TakeResized()) ApplyResize();
+  if (TakeResumed()) {
     // ncurses gives the terminal back at Ctrl+Z (keypad mode off) and takes it
     // again on the way back, repainting, but leaves turning the keypad mode on
     // to its next read of a key, and keys are not read through ncurses.
-    s.resumed = 0;
     keypad(stdscr, TRUE);
     // The window may have changed size while the game was stopped, and the
     // SIGWINCH went to the shell then: take the size as it is now.
@@ -205,7 +162,7 @@ void CheckSignals() {
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads
 // the bytes that came. False when the time ran out with none.
 bool WaitForBytes(int ms) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakePipe[0], POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   const int n = poll(fds, 2, ms);
   if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
   if (n <= 0) return n < 0;  // a signal: look at it before waiting on
@@ -302,36 +259,6 @@ bool CheckTerminalType(std::string& error) {
   return false;
 }
 
-bool MakeWakePipe(std::string& error) {
-  if (pipe2(s.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
-  s.wakePipe[0] = s.wakePipe[1] = -1;
-  error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-  return false;
-}
-
-// Our handlers go in before ncurses starts: ncurses catches SIGINT, SIGTERM
-// and SIGWINCH itself only while they are left at their default, so it leaves
-// them to us.
-void InstallHandlers() {
-  struct sigaction sa{};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
-  struct sigaction ignore{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
-  s.handlersInstalled = true;
-}
-
-void RemoveHandlers() {
-  if (!s.handlersInstalled) return;
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &s.oldActions[kCaughtCount + i], nullptr);
-  s.handlersInstalled = false;
-}
-
 // Asks a terminal too small to play in (under 80 x 24) to grow to at least
 // 80 x 25, the whole screen, keeping a size it already has beyond that (the
 // xterm window-size request; many terminals honour it, the rest ignore it),
@@ -390,41 +317,17 @@ void ReadCursorShapes() {
   s.normalCursor = Capability("Se");
 }
 
-// The terminal's own key strings, for keys it sends in a form of its own.
-// Many descriptions (tmux-256color, screen) name no keypad keys; DecodeKey
-// knows the usual sequences for those.
-void ReadKeyStrings() {
-  struct Name {
-    const char* cap;
-    int code;
-  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
-               {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
-               {"kdch1", KEY_DC},   {"kich1", KEY_IC},   {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},
-               {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},   {"kf5", KEY_F(5)},
-               {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},   {"kf9", KEY_F(9)},
-               {"kf10", KEY_F(10)}};
-  s.keyStrings.clear();
-  for (const Name& n : names) {
-    const std::string seq = Capability(n.cap);
-    // Only sequences that begin with Esc: single bytes are read as characters.
-    // One longer than any sequence kept could never be matched whole.
-    if (seq.size() > 1 && seq[0] == '\033' && seq.size() <= kLongestSequence)
-      s.keyStrings.emplace_back(seq, n.code);
-  }
-}
-
 bool Open(std::string& error) {
   if (!CheckStreams(error)) return false;
   std::setlocale(LC_ALL, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!CheckTerminalType(error)) return false;
-  if (!MakeWakePipe(error)) return false;
-  InstallHandlers();
+  if (!CatchSignals(error)) return false;
   AskForGameSize();
   if (!StartCurses(error)) return false;
   SetUpColours();
   ReadCursorShapes();
-  ReadKeyStrings();
+  s.keyStrings = ReadKeyStrings(Capability);
   s.fullRepaint = true;
   s.shownCursor = -1;
   s.shownHidden = -1;
@@ -461,11 +364,7 @@ void Close() {
     s.askedForSize = false;
   }
   std::fflush(stdout);
-  RemoveHandlers();
-  for (int& fd : s.wakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
+  ReleaseSignals();
   s.input.Clear();
 }
 
