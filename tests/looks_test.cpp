@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/colours.h"
-#include "console/terminal.h"
+#include "console/looks.h"
 
 namespace {
 
@@ -125,4 +125,31 @@ TEST(Looks, WithColoursTriedLettersAreLightBlueWithOneAttributeMore) {
   // The mark means something on light blue only.
   EXPECT_EQ(On(colour::Text, xterm, Mark::kTried), On(colour::Text, xterm));
   EXPECT_EQ(On(colour::Text, Abilities{0, all, all}, Mark::kTried), Look{});
+}
+
+TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
+  const short curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg)
+      if (fg != bg) {
+        EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg;
+      }
+  // Light blue on blue becomes cyan; elsewhere it stays bold blue.
+  EXPECT_EQ(terminal::OnEightColours(9, 1).colour, COLOR_CYAN);
+  EXPECT_EQ(terminal::OnEightColours(9, 0).colour, COLOR_BLUE);
+  EXPECT_TRUE(terminal::OnEightColours(9, 0).bold);
+  EXPECT_EQ(terminal::OnEightColours(15, 1).colour, COLOR_WHITE);
+  EXPECT_TRUE(terminal::OnEightColours(15, 1).bold);
+}
+
+TEST(EightColours, TheGamesColoursOnBlueStayDistinct) {
+  const int used[] = {0, 4, 7, 9, 14, 15};  // black, red, light grey, light blue, yellow, bright white
+  for (int a : used)
+    for (int b : used) {
+      if (a >= b) continue;
+      const terminal::EightColour x = terminal::OnEightColours(a, 1);
+      const terminal::EightColour y = terminal::OnEightColours(b, 1);
+      EXPECT_FALSE(x.colour == y.colour && x.bold == y.bold) << a << " and " << b << " look alike on blue";
+    }
 }

@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,57 +14,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "console/keydecode.h"
+#include "console/looks.h"
+#include "console/signals.h"
 
 namespace terminal {
 namespace {
 
-enum class ColourMode { kNone, kEight, kSixteen };
-
-// The cell colours and marks a look is kept for: PC foregrounds 0 to 15,
-// backgrounds 0 to 7, and the two marks (none, tried).
-constexpr int kForegrounds = 16, kBackgrounds = 8, kMarks = 2;
-static_assert(static_cast<int>(colour::Mark::kTried) == kMarks - 1, "a look for every mark");
-
-// The signals the session catches: each ends the game in order (the word list
-// saved, the terminal given back), except SIGWINCH, which repaints, and
-// SIGCONT, after which the keypad goes back into application mode and the
-// size is taken again (it may have changed while the game was stopped).
-constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
-constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
-// The signals the game's own writes raise: a file grown past the size limit
-// (ulimit -f) and a closed pipe. Left at their default they would kill the game
-// with the terminal still raw; ignored, the write fails and the save says so.
-constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
-constexpr int kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
-
 // Everything the driver keeps, in one place.
 struct State {
-  // Touched by the signal handler, so only flags and a descriptor.
-  volatile sig_atomic_t caughtSignal = 0;  // first ending signal caught, 0 for none
-  volatile sig_atomic_t resized = 0;       // the window changed size since the last look
-  volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
-  int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
-
-  bool handlersInstalled = false;  // kCaught and kIgnored are ours until close
-  std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
   SCREEN* screen = nullptr;                            // ncurses' screen while open
   bool utf8 = false;                                   // the locale's characters are UTF-8
-  ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
-  attr_t reverse = A_REVERSE;                          // reverse video, or standout where it has none
-  // The attributes and colour pair of each cell colour, by mark, foreground, background.
-  struct Shown {
-    attr_t attr;
-    short pair;
-  };
-  std::array<std::array<std::array<Shown, kBackgrounds>, kForegrounds>, kMarks> looks{};
   // The model's cells as last sent to the terminal, to send only changes.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
   bool fullRepaint = true;              // send every cell at the next mirror
@@ -80,189 +43,16 @@ struct State {
   bool askedForSize = false;             // the game sent the resize request
   KeyInput input;                        // bytes read from the keyboard, not yet a key
   // The terminal's own key strings (from terminfo) and their KEY_ codes.
-  std::vector<std::pair<std::string, int>> keyStrings;
+  KeyStrings keyStrings;
 };
 
 State s;
-
-void OnSignal(int sig) {
-  const int saved = errno;
-  if (sig == SIGWINCH) {
-    s.resized = 1;
-  } else if (sig == SIGCONT) {
-    s.resumed = 1;
-  } else if (s.caughtSignal == 0) {
-    s.caughtSignal = sig;
-  }
-  if (s.wakePipe[1] >= 0) {
-    const char b = 0;
-    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
-  }
-  errno = saved;
-}
-
-// ---- Colours -------------------------------------------------------------
-
-// PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
-constexpr int kBright = 8;
-
-// PC colour numbers to curses colours: PC 1 is blue, PC 4 red, and so on.
-constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// With 8 colours, the bright half of the PC palette is the dark half in bold.
-// Many terminals (xterm, the Linux console) show bold without brightening it,
-// so a bright colour on its own dark one (light blue on the blue background)
-// would vanish. On its own background each bright colour takes the stand-in
-// of the last column instead: visible, and unlike the other colours the game
-// puts on that background (cyan is not used on blue).
-struct EightEntry {
-  short colour;
-  bool bold;
-  short onOwnBackground;
-};
-constexpr EightEntry kEight[16] = {
-    {COLOR_BLACK, false, COLOR_BLACK},     {COLOR_BLUE, false, COLOR_BLUE},
-    {COLOR_GREEN, false, COLOR_GREEN},     {COLOR_CYAN, false, COLOR_CYAN},
-    {COLOR_RED, false, COLOR_RED},         {COLOR_MAGENTA, false, COLOR_MAGENTA},
-    {COLOR_YELLOW, false, COLOR_YELLOW},   {COLOR_WHITE, false, COLOR_WHITE},
-    {COLOR_BLACK, true, COLOR_BLUE},       // dark grey on black
-    {COLOR_BLUE, true, COLOR_CYAN},        // light blue on blue: the crossed-off letters
-    {COLOR_GREEN, true, COLOR_YELLOW},     // light green on green
-    {COLOR_CYAN, true, COLOR_WHITE},       // light cyan on cyan
-    {COLOR_RED, true, COLOR_YELLOW},       // light red on red
-    {COLOR_MAGENTA, true, COLOR_WHITE},    // light magenta on magenta
-    {COLOR_YELLOW, true, COLOR_WHITE},     // yellow on brown
-    {COLOR_WHITE, true, COLOR_BLUE},       // bright white on light grey
-};
-
-// A terminal with 8 colours often has just 64 colour pairs, pair 0 among
-// them and fixed to the default colours: white on black takes pair 0 (set to
-// white on black with assume_default_colors), black on black the number it frees.
-short PairEight(short fg, short bg) {
-  if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
-  if (fg == COLOR_BLACK && bg == COLOR_BLACK) return COLOR_WHITE * 8;
-  return static_cast<short>(fg * 8 + bg);
-}
-
-short PairSixteen(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
 
 // One row short still plays: the terminal shows the model less a spare row.
 bool TooSmall() { return LINES < console::kShortRows || COLS < console::kCols; }
 
 // The rows of the model the terminal shows at its size.
 int RowsShown() { return LINES >= console::kRows ? console::kRows : console::kShortRows; }
-
-// The attributes and colour pair a cell goes out in. Underline and reverse
-// would show on a blank, which means nothing: a blank keeps only its colours.
-attr_t AttrFor(const console::Cell& cell, short& pair) {
-  const auto& shown = s.looks[static_cast<int>(cell.mark)][cell.fg % kForegrounds][cell.bg % kBackgrounds];
-  pair = shown.pair;
-  if (console::ToUnicode(cell.ch) == U' ') return shown.attr & ~(A_UNDERLINE | s.reverse);
-  return shown.attr;
-}
-
-// The first of `wanted`, else of every other set of attributes the terminal
-// has (fewest first), that it has and that `taken` does not hold yet; 0 when
-// none is left. What it gives is added to `taken`.
-unsigned Pick(std::initializer_list<unsigned> wanted, unsigned has, std::vector<unsigned>& taken) {
-  const auto isFree = [&](unsigned set) {
-    if (set == 0 || (set & ~has) != 0) return false;
-    for (unsigned t : taken)
-      if (t == set) return false;
-    return true;
-  };
-  const auto count = [](unsigned set) {
-    int n = 0;
-    for (; set != 0; set &= set - 1) ++n;
-    return n;
-  };
-  unsigned got = 0;
-  for (unsigned set : wanted)
-    if (got == 0 && isFree(set)) got = set;
-  for (int bits = 1; got == 0 && bits <= count(kEveryAttribute); ++bits)
-    for (unsigned set = 1; got == 0 && set <= kEveryAttribute; ++set)
-      if (count(set) == bits && isFree(set)) got = set;
-  if (got != 0) taken.push_back(got);
-  return got;
-}
-
-// Without colours, the meanings by attributes alone. The letters' looks are
-// taken in turn, each different from those before it: known letters bold and
-// underlined, crossed-off ones dim (reverse where the terminal has no dim),
-// tried ones as crossed-off ones and underlined, the extra occurrences of a
-// known letter and the placeholders in italics (else underlined). The focus
-// frame, never beside a letter's look it could be taken for, is reverse.
-struct NoColourLooks {
-  unsigned known, crossedOff, tried, extra, focus;
-};
-NoColourLooks LooksWithoutColour(unsigned has) {
-  std::vector<unsigned> letters;
-  NoColourLooks l{};
-  l.known = Pick({kBold | kUnderline, kBold, kUnderline, kReverse}, has, letters);
-  l.crossedOff = Pick({kDim, kReverse, kItalic}, has, letters);
-  l.tried = Pick({l.crossedOff | kUnderline, l.crossedOff | kReverse, l.crossedOff | kItalic}, has, letters);
-  l.extra = Pick({kItalic, kUnderline}, has, letters);
-  std::vector<unsigned> frames;
-  l.focus = Pick({kReverse, kBold, kUnderline}, has, frames);
-  return l;
-}
-
-attr_t ToCurses(unsigned attributes) {
-  attr_t a = A_NORMAL;
-  if (attributes & kBold) a |= A_BOLD;
-  if (attributes & kDim) a |= A_DIM;
-  if (attributes & kUnderline) a |= A_UNDERLINE;
-  if (attributes & kReverse) a |= s.reverse;
-  if (attributes & kItalic) a |= A_ITALIC;
-  return a;
-}
-
-// ---- Cells ---------------------------------------------------------------
-
-// Single-line stand-ins from the terminal's line-drawing set for the
-// box-drawing glyphs, where the locale is not UTF-8; 0 for other glyphs.
-chtype LineDrawing(char32_t glyph) {
-  switch (glyph) {
-    case U'│': case U'║': return ACS_VLINE;
-    case U'─': case U'═': return ACS_HLINE;
-    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-    case U'┐': case U'╗': case U'╖': case U'╕': return ACS_URCORNER;
-    case U'└': case U'╚': case U'╙': case U'╘': return ACS_LLCORNER;
-    case U'┘': case U'╝': case U'╜': case U'╛': return ACS_LRCORNER;
-    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
-    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
-    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
-    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
-    case U'┼': case U'╬': case U'╫': case U'╪': return ACS_PLUS;
-    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-    case U'█': case U'▄': case U'▌': case U'▐': case U'▀': return ACS_BLOCK;
-    default: return 0;
-  }
-}
-
-// Every cell goes out as its glyph, never as its raw byte.
-void PutCell(int y, int x, const console::Cell& cell) {
-  short pair = 0;
-  const attr_t attr = AttrFor(cell, pair);
-  wchar_t w[2] = {L' ', L'\0'};
-  const char32_t u = console::ToUnicode(cell.ch);
-  if (s.utf8) {
-    w[0] = static_cast<wchar_t>(u);
-  } else if (const chtype line = LineDrawing(u)) {
-    mvaddch(y, x, line | attr | COLOR_PAIR(pair));
-    return;
-  } else if (u >= 32 && u < 127) {
-    w[0] = static_cast<wchar_t>(u);
-  } else if (u == U'«' || u == U'»') {
-    w[0] = u == U'«' ? L'<' : L'>';
-  } else if (u != U' ') {
-    w[0] = L'?';
-  }
-  cchar_t cc;
-  setcchar(&cc, w, attr, pair, nullptr);
-  mvadd_wch(y, x, &cc);
-}
 
 void PaintNotice() {
   erase();
@@ -303,7 +93,7 @@ void Mirror() {
     const console::Cell edge{' ', colour::LightGrey, console::Border()};
     for (int y = 0; y < LINES; ++y)
       for (int x = 0; x < COLS; ++x)
-        if (y < top || y >= top + rows || x < left || x >= left + console::kCols) PutCell(y, x, edge);
+        if (y < top || y >= top + rows || x < left || x >= left + console::kCols) PutCell(y, x, edge, s.utf8);
     s.shownBorder = console::Border();
   }
   for (int r = 1; r <= console::kRows; ++r) {
@@ -316,7 +106,7 @@ void Mirror() {
       const console::Cell& cell = row[c - 1];
       auto& old = shownRow[c - 1];
       if (s.fullRepaint || !(old == cell)) {
-        PutCell(lineOf(r), left + c - 1, cell);
+        PutCell(lineOf(r), left + c - 1, cell, s.utf8);
         old = cell;
       }
     }
@@ -346,7 +136,7 @@ void RepaintAll() {
 }
 
 void ApplyResize() {
-  s.resized = 0;
+  TakeResized();  // the size taken now answers every resize signalled so far
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
   console::SetShownRows(RowsShown());
@@ -355,20 +145,13 @@ void ApplyResize() {
 
 // ---- Keys ----------------------------------------------------------------
 
-void DrainWakePipe() {
-  char buf[64];
-  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {
-  }
-}
-
 void CheckSignals() {
-  if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
-  if (s.resized) ApplyResize();
-  if (s.resumed) {
+  if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
+  if (TakeResized()) ApplyResize();
+  if (TakeResumed()) {
     // ncurses gives the terminal back at Ctrl+Z (keypad mode off) and takes it
     // again on the way back, repainting, but leaves turning the keypad mode on
     // to its next read of a key, and keys are not read through ncurses.
-    s.resumed = 0;
     keypad(stdscr, TRUE);
     // The window may have changed size while the game was stopped, and the
     // SIGWINCH went to the shell then: take the size as it is now.
@@ -379,7 +162,7 @@ void CheckSignals() {
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads
 // the bytes that came. False when the time ran out with none.
 bool WaitForBytes(int ms) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakePipe[0], POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   const int n = poll(fds, 2, ms);
   if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
   if (n <= 0) return n < 0;  // a signal: look at it before waiting on
@@ -406,7 +189,7 @@ std::string ReadKey(bool wait) {
     CheckSignals();
     if (wait) Mirror();
     if (s.input.Pending()) {
-      const Decoded d = s.input.Next(timedOut, s.utf8);
+      const Decoded d = s.input.Next(timedOut, s.utf8, s.keyStrings);
       if (d.kind == Decoded::Kind::kMore) {
         timedOut = !WaitForBytes(d.waitMs);
         continue;
@@ -479,36 +262,6 @@ bool CheckTerminalType(std::string& error) {
   return false;
 }
 
-bool MakeWakePipe(std::string& error) {
-  if (pipe2(s.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
-  s.wakePipe[0] = s.wakePipe[1] = -1;
-  error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-  return false;
-}
-
-// Our handlers go in before ncurses starts: ncurses catches SIGINT, SIGTERM
-// and SIGWINCH itself only while they are left at their default, so it leaves
-// them to us.
-void InstallHandlers() {
-  struct sigaction sa{};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
-  struct sigaction ignore{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
-  s.handlersInstalled = true;
-}
-
-void RemoveHandlers() {
-  if (!s.handlersInstalled) return;
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &s.oldActions[kCaughtCount + i], nullptr);
-  s.handlersInstalled = false;
-}
-
 // Asks a terminal too small to play in (under 80 x 24) to grow to at least
 // 80 x 25, the whole screen, keeping a size it already has beyond that (the
 // xterm window-size request; many terminals honour it, the rest ignore it),
@@ -560,74 +313,6 @@ bool StartCurses(std::string& error) {
   return true;
 }
 
-// NO_COLOR set and not empty asks every program for no colours.
-bool NoColourAsked() {
-  const char* v = std::getenv("NO_COLOR");
-  return v && *v;
-}
-
-// What the terminal's description says it can show, with the colour mode chosen.
-Abilities ReadAbilities() {
-  Abilities a;
-  a.colours = s.colourMode == ColourMode::kSixteen ? 16 : s.colourMode == ColourMode::kEight ? 8 : 0;
-  const chtype has = termattrs();
-  // no_color_video: the attributes that cannot go with a colour, one bit each
-  // in the order of sgr's parameters (italics an ncurses addition); -1 for none.
-  const int ncv = tigetnum(const_cast<char*>("ncv"));
-  constexpr int kNcvStandout = 1, kNcvUnderline = 2, kNcvReverse = 4, kNcvDim = 16, kNcvBold = 32,
-                kNcvItalic = 32768;
-  struct Bit {
-    chtype curses;
-    unsigned ours;
-    int ncvBit;
-  };
-  s.reverse = (has & A_REVERSE) ? A_REVERSE : A_STANDOUT;  // standout is mostly reverse video
-  const Bit bits[] = {{A_BOLD, kBold, kNcvBold},
-                      {A_DIM, kDim, kNcvDim},
-                      {A_UNDERLINE, kUnderline, kNcvUnderline},
-                      {static_cast<chtype>(s.reverse), kReverse, s.reverse == A_REVERSE ? kNcvReverse : kNcvStandout},
-                      {A_ITALIC, kItalic, kNcvItalic}};
-  for (const Bit& b : bits) {
-    if (!(has & b.curses)) continue;
-    a.attributes |= b.ours;
-    if (ncv < 0 || !(ncv & b.ncvBit)) a.withColour |= b.ours;
-  }
-  return a;
-}
-
-void SetUpColours() {
-  s.colourMode = ColourMode::kNone;
-  if (has_colors() && !NoColourAsked()) {
-    start_color();
-    s.colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
-                   : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
-                                                        : ColourMode::kNone;
-  }
-  if (s.colourMode == ColourMode::kSixteen) {
-    // The terminal's colours 8 to 15 are the bright ones, in the same order.
-    for (int fg = 0; fg < 2 * kBright; ++fg)
-      for (int bg = 0; bg < kBright; ++bg)
-        init_pair(PairSixteen(fg, bg), static_cast<short>(kPcToCurses[fg % kBright] + (fg >= kBright ? kBright : 0)),
-                  kPcToCurses[bg]);
-  } else if (s.colourMode == ColourMode::kEight) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (short fg = 0; fg < kBright; ++fg)
-      for (short bg = 0; bg < kBright; ++bg)
-        if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
-  }
-  // Every cell colour's look, worked out once.
-  const Abilities abilities = ReadAbilities();
-  for (int m = 0; m < kMarks; ++m)
-    for (int fg = 0; fg < kForegrounds; ++fg)
-      for (int bg = 0; bg < kBackgrounds; ++bg) {
-        const Look look = LookOf(fg, bg, static_cast<colour::Mark>(m), abilities);
-        short pair = 0;
-        if (s.colourMode == ColourMode::kSixteen) pair = PairSixteen(fg, bg);
-        if (s.colourMode == ColourMode::kEight) pair = PairEight(look.fg, look.bg);
-        s.looks[m][fg][bg] = {ToCurses(look.attributes), pair};
-      }
-}
-
 void ReadCursorShapes() {
   constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
   const std::string set = Capability("Ss");
@@ -635,41 +320,17 @@ void ReadCursorShapes() {
   s.normalCursor = Capability("Se");
 }
 
-// The terminal's own key strings, for keys it sends in a form of its own.
-// Many descriptions (tmux-256color, screen) name no keypad keys; DecodeKey
-// knows the usual sequences for those.
-void ReadKeyStrings() {
-  struct Name {
-    const char* cap;
-    int code;
-  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
-               {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
-               {"kdch1", KEY_DC},   {"kich1", KEY_IC},   {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},
-               {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},   {"kf5", KEY_F(5)},
-               {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},   {"kf9", KEY_F(9)},
-               {"kf10", KEY_F(10)}};
-  s.keyStrings.clear();
-  for (const Name& n : names) {
-    const std::string seq = Capability(n.cap);
-    // Only sequences that begin with Esc: single bytes are read as characters.
-    // One longer than any sequence kept could never be matched whole.
-    if (seq.size() > 1 && seq[0] == '\033' && seq.size() <= kLongestSequence)
-      s.keyStrings.emplace_back(seq, n.code);
-  }
-}
-
 bool Open(std::string& error) {
   if (!CheckStreams(error)) return false;
   std::setlocale(LC_ALL, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!CheckTerminalType(error)) return false;
-  if (!MakeWakePipe(error)) return false;
-  InstallHandlers();
+  if (!CatchSignals(error)) return false;
   AskForGameSize();
   if (!StartCurses(error)) return false;
   SetUpColours();
   ReadCursorShapes();
-  ReadKeyStrings();
+  s.keyStrings = ReadKeyStrings(Capability);
   s.fullRepaint = true;
   s.shownCursor = -1;
   s.shownHidden = -1;
@@ -706,154 +367,8 @@ void Close() {
     s.askedForSize = false;
   }
   std::fflush(stdout);
-  RemoveHandlers();
-  for (int& fd : s.wakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
+  ReleaseSignals();
   s.input.Clear();
-}
-
-// ---- Decoding ------------------------------------------------------------
-
-// The usual sequences of xterm, tmux, screen, rxvt, the Linux console and the
-// VT terminals, after the Esc: a key code, or a character when `isKeyCode` is
-// false (the keypad in application mode sends ESC O and a letter for each key).
-struct Sequence {
-  const char* rest;
-  int code;
-  bool isKeyCode;
-};
-constexpr Sequence kSequences[] = {
-    {"[A", KEY_UP, true},     {"[B", KEY_DOWN, true},   {"[C", KEY_RIGHT, true},  {"[D", KEY_LEFT, true},
-    {"OA", KEY_UP, true},     {"OB", KEY_DOWN, true},   {"OC", KEY_RIGHT, true},  {"OD", KEY_LEFT, true},
-    {"[H", KEY_HOME, true},   {"[F", KEY_END, true},    {"OH", KEY_HOME, true},   {"OF", KEY_END, true},
-    {"[1~", KEY_HOME, true},  {"[7~", KEY_HOME, true},  {"[4~", KEY_END, true},   {"[8~", KEY_END, true},
-    {"[2~", KEY_IC, true},    {"[3~", KEY_DC, true},    {"[5~", KEY_PPAGE, true}, {"[6~", KEY_NPAGE, true},
-    {"OP", KEY_F(1), true},   {"OQ", KEY_F(2), true},   {"OR", KEY_F(3), true},   {"OS", KEY_F(4), true},
-    {"[11~", KEY_F(1), true}, {"[12~", KEY_F(2), true}, {"[13~", KEY_F(3), true}, {"[14~", KEY_F(4), true},
-    {"[15~", KEY_F(5), true}, {"[17~", KEY_F(6), true}, {"[18~", KEY_F(7), true}, {"[19~", KEY_F(8), true},
-    {"[20~", KEY_F(9), true}, {"[21~", KEY_F(10), true}, {"[[A", KEY_F(1), true}, {"[[B", KEY_F(2), true},
-    {"[[C", KEY_F(3), true},  {"[[D", KEY_F(4), true},  {"[[E", KEY_F(5), true},  {"OM", KEY_ENTER, true},
-    {"Op", '0', false},       {"Oq", '1', false},       {"Or", '2', false},       {"Os", '3', false},
-    {"Ot", '4', false},       {"Ou", '5', false},       {"Ov", '6', false},       {"Ow", '7', false},
-    {"Ox", '8', false},       {"Oy", '9', false},       {"Oj", '*', false},       {"Ok", '+', false},
-    {"Ol", ',', false},       {"Om", '-', false},       {"On", '.', false},       {"Oo", '/', false},
-    {"OX", '=', false},
-};
-
-constexpr char kCtrlL = 12;
-
-Decoded More(int waitMs) {
-  Decoded d;
-  d.waitMs = waitMs;
-  return d;
-}
-
-Decoded Key(std::size_t length, std::string key) {
-  Decoded d;
-  d.kind = Decoded::Kind::kKey;
-  d.length = length;
-  d.key = std::move(key);
-  return d;
-}
-
-// The bytes of a control sequence: parameters and intermediates, then the
-// final byte.
-bool IsParameterByte(unsigned char b) { return b >= 0x20 && b <= 0x3f; }
-bool IsFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
-
-// The length of the control sequence at the front of `rest` (what follows an
-// Esc: "[" or "O", parameter and intermediate bytes, one final byte), 0 while
-// it is unfinished.
-std::size_t SequenceLength(std::string_view rest) {
-  std::size_t i = 1;
-  if (rest[0] == '[' && rest.size() > 1 && rest[1] == '[') {
-    // The Linux console's F1 to F5: ESC [ [ and a letter.
-    return rest.size() > 2 ? 3 : 0;
-  }
-  for (; i < rest.size(); ++i) {
-    const auto b = static_cast<unsigned char>(rest[i]);
-    if (IsFinalByte(b)) return i + 1;   // the final byte
-    if (!IsParameterByte(b)) return i;  // not part of a sequence: it ends here, unknown
-  }
-  return 0;
-}
-
-// A character typed at the front of `input` (not an Esc).
-Decoded DecodeCharacter(std::string_view input, bool timedOut, bool utf8) {
-  const auto b = static_cast<unsigned char>(input[0]);
-  if (b == kCtrlL) {
-    Decoded d;
-    d.kind = Decoded::Kind::kRepaint;
-    d.length = 1;
-    return d;
-  }
-  if (b < 0x80) return Key(1, MapKey(b, false));
-  if (!utf8) {
-    // One byte is one character of the locale's single-byte character set.
-    std::mbstate_t state{};
-    wchar_t wc = 0;
-    const char c = input[0];
-    const std::size_t r = std::mbrtowc(&wc, &c, 1, &state);
-    if (r != 1) return Key(1, {});
-    return Key(1, MapKey(static_cast<int>(wc), false));
-  }
-  std::size_t need = 0;
-  char32_t cp = 0;
-  if ((b & 0xe0) == 0xc0) {
-    need = 2;
-    cp = b & 0x1f;
-  } else if ((b & 0xf0) == 0xe0) {
-    need = 3;
-    cp = b & 0x0f;
-  } else if ((b & 0xf8) == 0xf0) {
-    need = 4;
-    cp = b & 0x07;
-  } else {
-    return Key(1, {});  // not the first byte of a character
-  }
-  for (std::size_t i = 1; i < need; ++i) {
-    if (i >= input.size()) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
-    const auto c = static_cast<unsigned char>(input[i]);
-    if ((c & 0xc0) != 0x80) return Key(i, {});  // broken off: drop what came
-    cp = (cp << 6) | (c & 0x3f);
-  }
-  // An overlong form (C0 9B is an Esc in disguise), a surrogate or a code
-  // past Unicode is no character: dropped like any other broken one.
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[need] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return Key(need, {});
-  return Key(need, MapKey(static_cast<int>(cp), false));
-}
-
-// A key that begins with Esc. `altMayFollow` says an Esc followed by a key is
-// Alt with that key; an Esc after an Esc is looked at with it false, one level
-// only, so a pasted run of Escs cannot nest the decoding deeper and deeper.
-Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, bool altMayFollow) {
-  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
-  // The terminal's own key strings first: they may take a form of their own.
-  bool longer = false;
-  for (const auto& [seq, code] : s.keyStrings) {
-    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
-    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
-  }
-  if (longer && !timedOut) return More(kRestDelayMs);
-  const std::string_view rest = input.substr(1);
-  if (rest[0] == '[' || rest[0] == 'O') {
-    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
-    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
-    const std::string_view seq = rest.substr(0, n);
-    for (const Sequence& q : kSequences)
-      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
-    return Key(1 + n, {});  // a sequence the game has no use for
-  }
-  // Esc, and what follows is a key of its own.
-  if (!altMayFollow) return Key(1, std::string(1, console::kEsc));
-  // Alt with a key: Esc and the key's own bytes, dropped whole.
-  const Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, false)
-                                                 : DecodeCharacter(rest, timedOut, utf8);
-  if (inner.kind == Decoded::Kind::kMore) return inner;
-  return Key(1 + inner.length, {});
 }
 
 }  // namespace
@@ -861,128 +376,5 @@ Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, bool altM
 Session::Session() { opened_ = Open(error_); }
 
 Session::~Session() { Close(); }
-
-EightColour OnEightColours(int fg, int bg) {
-  const int f = fg % (2 * kBright);
-  const int b = bg % kBright;
-  const EightEntry& e = kEight[f];
-  // A dark colour is its own stand-in, so only a bright one is changed here.
-  const bool ownBackground = e.colour == kPcToCurses[b];
-  return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
-}
-
-Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
-  const int f = fg % (2 * kBright);
-  const int b = bg % kBright;
-  const bool tried = f == colour::CrossedOff && mark == colour::Mark::kTried;
-  Look look;
-  if (abilities.colours > 0) {
-    look.bg = kPcToCurses[b];
-    if (abilities.colours >= 2 * kBright) {
-      look.fg = static_cast<short>(kPcToCurses[f % kBright] + (f >= kBright ? kBright : 0));
-    } else {
-      const EightColour e = OnEightColours(f, b);
-      look.fg = e.colour;
-      look.attributes = e.bold ? kBold : 0;
-    }
-    // Tried letters share light blue with crossed-off ones: one attribute
-    // more, of those the terminal shows in colour, tells them apart.
-    std::vector<unsigned> taken;
-    if (tried)
-      look.attributes |= Pick({kUnderline, kItalic, kReverse, kDim}, abilities.withColour & ~look.attributes, taken);
-    return look;
-  }
-  const NoColourLooks l = LooksWithoutColour(abilities.attributes);
-  switch (f) {
-    case colour::Known: look.attributes = l.known; break;
-    case colour::CrossedOff: look.attributes = tried ? l.tried : l.crossedOff; break;
-    case colour::Placeholder: look.attributes = l.extra; break;
-    case colour::Focus: look.attributes = l.focus; break;
-    default: break;
-  }
-  return look;
-}
-
-std::string MapKey(int code, bool isKeyCode) {
-  if (isKeyCode) {
-    switch (code) {
-      case KEY_UP: return console::Extended(console::kUp);
-      case KEY_DOWN: return console::Extended(console::kDown);
-      case KEY_LEFT: return console::Extended(console::kLeft);
-      case KEY_RIGHT: return console::Extended(console::kRight);
-      case KEY_HOME: return console::Extended(console::kHome);
-      case KEY_END: return console::Extended(console::kEnd);
-      case KEY_PPAGE: return console::Extended(console::kPgUp);
-      case KEY_NPAGE: return console::Extended(console::kPgDn);
-      case KEY_DC: return console::Extended(console::kDel);
-      case KEY_IC: return console::Extended(console::kIns);
-      case KEY_BACKSPACE: return std::string(1, console::kBackspace);
-      case KEY_ENTER: return std::string(1, console::kEnter);
-      default:
-        // F1 to F10 have the scan codes 59 to 68.
-        if (code >= KEY_F(1) && code <= KEY_F(10)) return console::Extended(static_cast<char>(59 + code - KEY_F(1)));
-        return {};
-    }
-  }
-  switch (code) {
-    case 8: case 127: return std::string(1, console::kBackspace);
-    case 10: case 13: return std::string(1, console::kEnter);
-    // Ctrl+Space sends NUL, which alone would read as the first half of an
-    // extended key and take the next key with it.
-    case 0: return {};
-    default: break;
-  }
-  if (code >= 0 && code < 32) return std::string(1, static_cast<char>(code));
-  const int cp = console::FromUnicode(static_cast<char32_t>(code));
-  if (cp < 0) return {};
-  return std::string(1, static_cast<char>(cp));
-}
-
-Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8) {
-  if (input.empty()) return More(-1);
-  if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
-  return DecodeEscape(input, timedOut, utf8, true);
-}
-
-void KeyInput::Add(std::string_view bytes) {
-  if (dropping_) {
-    // The rest of a dropped sequence: its parameters, then its final byte,
-    // dropped too; any other byte ends it and is a key of its own.
-    std::size_t i = 0;
-    while (i < bytes.size() && IsParameterByte(static_cast<unsigned char>(bytes[i]))) ++i;
-    if (i < bytes.size()) {
-      dropping_ = false;
-      if (IsFinalByte(static_cast<unsigned char>(bytes[i]))) ++i;
-    }
-    bytes.remove_prefix(i);
-  }
-  bytes_.erase(0, taken_);
-  taken_ = 0;
-  bytes_.append(bytes);
-}
-
-Decoded KeyInput::Next(bool timedOut, bool utf8) {
-  if (Held() == 0) {
-    if (dropping_ && !timedOut) return More(kRestDelayMs);
-    dropping_ = false;  // the rest never came: the sequence is over
-    return Key(0, {});
-  }
-  const std::string_view held = std::string_view(bytes_).substr(taken_);
-  Decoded d = DecodeKey(held, timedOut, utf8);
-  if (d.kind == Decoded::Kind::kMore && held.size() > kLongestSequence) {
-    // Only a control sequence still taking parameter bytes waits this long,
-    // and it is the whole of what is held.
-    d = Key(held.size(), {});
-    dropping_ = true;
-  }
-  taken_ += d.length;  // none for kMore
-  return d;
-}
-
-void KeyInput::Clear() {
-  bytes_.clear();
-  taken_ = 0;
-  dropping_ = false;
-}
 
 }  // namespace terminal
