@@ -218,7 +218,7 @@ struct NcursesDriver : console::Driver {
     if (s.screen) Mirror();
   }
   void StopIfInterrupted() override {
-    if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
+    if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
   }
 };
 
