@@ -209,7 +209,7 @@ TEST_F(PlantedLinkTest, AListSwappedForALinkByAnotherUserIsNotWrittenThrough) {
   EXPECT_EQ(ReadFile("private/secret"), secret);
   EXPECT_TRUE(fs::is_symlink("shared/ZWORDS.ZOR"));
   // The game's next start does not read through it either.
-  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(LoadExpectingReadFailure("another user's link in a shared folder"), "");
   EXPECT_EQ(ReadFile("private/secret"), secret);
 }
 
@@ -223,7 +223,7 @@ TEST_F(PlantedLinkTest, ADanglingLinkOfAnotherUserMakesNoFile) {
               return std::string();
             }),
             "");
-  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(LoadExpectingReadFailure("another user's link in a shared folder"), "");
   EXPECT_FALSE(fs::exists(made)) << "the load made the link's target";
   words::SetList(WordsOf({"ABACK"}));
   words::AppendWord("BLAME");
@@ -814,7 +814,7 @@ TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
   bytes[0] = 0x00;
   bytes[1] = 0x80;
   WriteFile("ZWORDS.ZOR", bytes);
-  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
   EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save was cut off and no copy is left");
   EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save in place was cut off");
   unsetenv("XDG_STATE_HOME");
@@ -836,7 +836,7 @@ TEST_F(WordAttackTest, ACopyOfAnotherUserIsNotPutBack) {
   const std::string copy = ".ZWORDS.ZOR.before-rewrite";
   ASSERT_TRUE(fs::is_regular_file(copy));
   ASSERT_EQ(chown(copy.c_str(), kOtherUser, kOtherUser), 0);
-  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
   ASSERT_EQ(chown(copy.c_str(), 0, 0), 0);
   EXPECT_EQ(InChild([] {
               const std::string outcome = LoadOutcome("ZWORDS.ZOR");
