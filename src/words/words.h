@@ -140,12 +140,6 @@ constexpr std::size_t MaxListBytes(int count) { return 2 + 9 * static_cast<std::
 // Decodes a list by the reader rules, reading no further than MaxListBytes.
 FileImage ReadImage(std::span<const unsigned char> bytes);
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted);
-// Writes bytes as the new contents of path, keeping whatever the old file held
-// beyond them, through a temporary file renamed over it, or in place where
-// no new file can stand for it (the folder takes no new file, the file has
-// hard links or another owner, or is a mount point); only over a regular file. Locks the file while
-// it writes. "" or what failed.
-std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes);
 
 // A whole file's bytes, or the error that stopped the read.
 struct FileBytes {
