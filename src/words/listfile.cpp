@@ -8,6 +8,7 @@
 // place where no new file can stand for the list.
 #include "words/listfile.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "words/format.h"
