@@ -352,41 +352,78 @@ DefaultList FindDefaultList() {
 
 namespace {
 
-int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+// The command line: the options, and the command with its operands.
+struct CommandLine {
   std::optional<std::string> given;  // --file
   std::vector<std::string> rest;
   bool help = false;
+};
+
+enum class Parsed { kOk, kVersion, kWrongUsage };
+
+// Reads the options into `line`: kVersion at the first --version, kWrongUsage
+// after saying what is wrong.
+Parsed ParseOptions(const std::vector<std::string>& args, CommandLine& line, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      help = true;
+      line.help = true;
     } else if (args[i] == "--version") {
-      out << "zorps-words " << ZORPS_VERSION << "\n";
-      return Flushed(out, err) ? 0 : 1;
+      return Parsed::kVersion;
     } else if (args[i] == "--file") {
       if (i + 1 >= args.size()) {
         err << "zorps-words: --file needs a path\n" << kUsage;
-        return 2;
+        return Parsed::kWrongUsage;
       }
-      given = args[++i];
+      line.given = args[++i];
     } else if (args[i].rfind("--file=", 0) == 0) {
-      given = args[i].substr(7);
+      line.given = args[i].substr(7);
     } else {
-      rest.push_back(args[i]);
+      line.rest.push_back(args[i]);
     }
   }
+  return Parsed::kOk;
+}
+
+int Stats(const std::string& historyPath, bool json, std::ostream& out, std::ostream& err) {
+  const history::Report report = history::StatsReport(historyPath, Printable(historyPath), json);
+  out << report.out;
+  if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
+  return Flushed(out, err) ? report.status : 1;
+}
+
+int Review(const std::string& path, const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+  std::string historyPath = history::PathBeside(path);
+  std::vector<std::string> reviewed;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
+    else reviewed.push_back(operands[i]);
+  }
+  return review::Run(path, historyPath, reviewed, out, err);
+}
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  CommandLine line;
+  switch (ParseOptions(args, line, err)) {
+    case Parsed::kVersion:
+      out << "zorps-words " << ZORPS_VERSION << "\n";
+      return Flushed(out, err) ? 0 : 1;
+    case Parsed::kWrongUsage: return 2;
+    case Parsed::kOk: break;
+  }
+  const std::optional<std::string>& given = line.given;
   const DefaultList found = given ? DefaultList{*given, false} : FindDefaultList();
   const std::string& path = found.path;
-  if (help) {
+  if (line.help) {
     out << kUsage << "\nThe list here: " << Printable(path)
         << (given ? " (--file)" : found.gameList ? " (the game's list)" : " (in the current folder)") << "\n";
     return Flushed(out, err) ? 0 : 1;
   }
-  if (rest.empty()) {
+  if (line.rest.empty()) {
     err << "zorps-words: no command given\n" << kUsage;
     return 2;
   }
-  const std::string command = rest[0];
-  const std::vector<std::string> operands(rest.begin() + 1, rest.end());
+  const std::string command = line.rest[0];
+  const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
   if (command == "import" && !operands.empty()) {
     // Made here, the game's list would hold the imported words alone, and
     // the launcher would no longer start it with a copy of the bundled list.
@@ -401,22 +438,9 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (command == "check" && operands.empty()) return Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);
   if (command == "simulate") return candidates::RunSimulate(path, operands, out, err);
-  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json"))) {
-    const std::string historyPath = given ? path : history::PathBeside(path);
-    const history::Report report = history::StatsReport(historyPath, Printable(historyPath), !operands.empty());
-    out << report.out;
-    if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
-    return Flushed(out, err) ? report.status : 1;
-  }
-  if (command == "review") {
-    std::string historyPath = history::PathBeside(path);
-    std::vector<std::string> reviewed;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-      if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
-      else reviewed.push_back(operands[i]);
-    }
-    return review::Run(path, historyPath, reviewed, out, err);
-  }
+  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json")))
+    return Stats(given ? path : history::PathBeside(path), !operands.empty(), out, err);
+  if (command == "review") return Review(path, operands, out, err);
   err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
   return 2;
 }
