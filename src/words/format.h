@@ -19,9 +19,13 @@ void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImag
 // The list part of a file's bytes: its count and the groups the reader rules read.
 std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes, const FileImage& image);
 
-// The first bytes of a list being rewritten in place: kRewriteMark as its count.
+// The count a rewrite in place writes first and replaces last: negative, so
+// no reader takes the list while its body is half written.
+inline constexpr int kRewriteMark = -32768;
+// Its first bytes: kRewriteMark as the count.
 inline constexpr unsigned char kMarkBytes[2] = {0x00, 0x80};
 
+// Whether `bytes` begin with the mark.
 bool Marked(std::span<const unsigned char> bytes);
 
 }  // namespace words::internal

@@ -113,9 +113,6 @@ inline constexpr int kListLocked = -3;      // another program held the list's l
 inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
 inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and its copy of the old list is gone
 inline constexpr int kNoCopyRoom = -6;      // a rewrite in place found no folder to keep a copy of the old list in
-// The count a rewrite in place writes first and replaces last: negative, so
-// no reader takes the list while its body is half written.
-inline constexpr int kRewriteMark = -32768;
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
