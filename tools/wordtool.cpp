@@ -1,6 +1,5 @@
 #include "wordtool.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "console/keywait.h"
 #include "history/history.h"
 #include "review.h"
+#include "words/safefile.h"
 #include "words/words.h"
 
 namespace wordtool {
@@ -105,6 +105,107 @@ class LineReader {
   int error_ = 0;
 };
 
+// What an import did, over all its inputs.
+struct ImportCounts {
+  int added = 0, skipped = 0, refused = 0;
+  bool full = false;  // the list is full: said once
+};
+
+// Standard input (the stream the tool was given) as a LineReader reads it.
+LineReader::Fill StreamFill(std::istream& in) {
+  return [&in](char* data, std::size_t size, int& error) -> long {
+    in.read(data, static_cast<std::streamsize>(size));
+    if (in.bad()) {
+      error = EIO;
+      return -1;
+    }
+    return static_cast<long>(in.gcount());
+  };
+}
+
+// An open file as a LineReader reads it.
+LineReader::Fill FileFill(const words::Fd& fd) {
+  return [&fd](char* data, std::size_t size, int& error) -> long {
+    const ssize_t n = read(fd.get(), data, size);
+    if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
+    return static_cast<long>(n);
+  };
+}
+
+// Line `number` of the input shown as `name`: a word to add, skipped when the
+// list has it, refused when it is not five letters A-Z or the list is full.
+void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts,
+                std::ostream& err) {
+  std::string word = Trim(line);
+  if (word.empty()) return;
+  bool ok = word.size() == words::kWordLength;
+  for (char& c : word) {
+    c = console::UpperCase(c);
+    ok = ok && console::IsUpperLetter(c);
+  }
+  if (!ok) {
+    err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
+    ++counts.refused;
+    return;
+  }
+  const words::Word w = words::MakeWord(word);
+  // Words imported so far are in the store's tail, which IsKnownWord reads.
+  if (words::IsKnownWord(word)) {
+    ++counts.skipped;
+    return;
+  }
+  if (!words::ImportWord(w)) {
+    if (!counts.full)
+      err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
+    counts.full = true;
+    ++counts.refused;
+    return;
+  }
+  ++counts.added;
+}
+
+// Imports every line `reader` gives of the input shown as `name`, up to a
+// read error or a line too long, which end that input.
+void ImportLines(LineReader& reader, const std::string& name, ImportCounts& counts, std::ostream& err) {
+  std::string line;
+  for (int number = 1;; ++number) {
+    const LineReader::Result r = reader.Next(line);
+    if (r == LineReader::kEnd) break;
+    if (r == LineReader::kError) {
+      err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
+      ++counts.refused;
+      break;
+    }
+    if (r == LineReader::kTooLong) {
+      err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
+          << " bytes; the rest of the file is skipped\n";
+      ++counts.refused;
+      break;
+    }
+    ImportLine(line, name, number, counts, err);
+  }
+}
+
+// Imports one input: the file `file`, or standard input for "-". A file that
+// cannot be opened (or is a folder) counts as one refusal.
+void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts, std::ostream& err) {
+  if (file == "-") {
+    LineReader reader(StreamFill(in));
+    ImportLines(reader, "(standard input)", counts, err);
+    return;
+  }
+  const std::string name = Printable(file);
+  int openError = 0;
+  const words::Fd fd = words::OpenToRead(file, openError);
+  if (openError != 0) {
+    err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
+    ++counts.refused;
+    return;
+  }
+  LineReader reader(FileFill(fd));
+  ImportLines(reader, name, counts, err);
+}
+
 int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
            std::ostream& err) {
   words::SetFileName(path);
@@ -114,91 +215,19 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
   }
   if (words::LoadRestored())
     err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
-  int added = 0, skipped = 0, refused = 0;
-  bool full = false;
-  for (const std::string& file : files) {
-    const std::string name = file == "-" ? "(standard input)" : Printable(file);
-    int fd = -1;
-    LineReader::Fill fill;
-    if (file == "-") {
-      fill = [&in](char* data, std::size_t size, int& error) -> long {
-        in.read(data, static_cast<std::streamsize>(size));
-        if (in.bad()) {
-          error = EIO;
-          return -1;
-        }
-        return static_cast<long>(in.gcount());
-      };
-    } else {
-      fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-      struct stat st{};
-      const int openError = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-      if (openError != 0) {
-        err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
-        if (fd >= 0) close(fd);  // read only: nothing a close could report
-        ++refused;
-        continue;
-      }
-      fill = [fd](char* data, std::size_t size, int& error) -> long {
-        const ssize_t n = read(fd, data, size);
-        if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
-        return static_cast<long>(n);
-      };
-    }
-    LineReader reader(fill);
-    std::string line;
-    for (int number = 1;; ++number) {
-      const LineReader::Result r = reader.Next(line);
-      if (r == LineReader::kEnd) break;
-      if (r == LineReader::kError) {
-        err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
-        ++refused;
-        break;
-      }
-      if (r == LineReader::kTooLong) {
-        err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
-            << " bytes; the rest of the file is skipped\n";
-        ++refused;
-        break;
-      }
-      std::string word = Trim(line);
-      if (word.empty()) continue;
-      bool ok = word.size() == words::kWordLength;
-      for (char& c : word) {
-        c = console::UpperCase(c);
-        ok = ok && console::IsUpperLetter(c);
-      }
-      if (!ok) {
-        err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
-        ++refused;
-        continue;
-      }
-      const words::Word w = words::MakeWord(word);
-      // Words imported so far are in the store's tail, which IsKnownWord reads.
-      if (words::IsKnownWord(word)) {
-        ++skipped;
-        continue;
-      }
-      if (!words::ImportWord(w)) {
-        if (!full) err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
-        full = true;
-        ++refused;
-        continue;
-      }
-      ++added;
-    }
-    if (fd >= 0) close(fd);  // read only: nothing a close could report
-  }
-  if (added > 0) {
+  ImportCounts counts;
+  for (const std::string& file : files) ImportInput(file, in, counts, err);
+  if (counts.added > 0) {
     const std::string error = words::SaveWordListQuietly();
     if (!error.empty()) {
       err << "zorps-words: " << Printable(error) << "\n";
       return 1;
     }
   }
-  out << "added " << added << ", skipped " << skipped << " already listed, refused " << refused << "\n";
+  out << "added " << counts.added << ", skipped " << counts.skipped << " already listed, refused " << counts.refused
+      << "\n";
   if (!Flushed(out, err)) return 1;
-  return refused > 0 ? 1 : 0;
+  return counts.refused > 0 ? 1 : 0;
 }
 
 int Export(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -323,41 +352,78 @@ DefaultList FindDefaultList() {
 
 namespace {
 
-int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+// The command line: the options, and the command with its operands.
+struct CommandLine {
   std::optional<std::string> given;  // --file
   std::vector<std::string> rest;
   bool help = false;
+};
+
+enum class Parsed { kOk, kVersion, kWrongUsage };
+
+// Reads the options into `line`: kVersion at the first --version, kWrongUsage
+// after saying what is wrong.
+Parsed ParseOptions(const std::vector<std::string>& args, CommandLine& line, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      help = true;
+      line.help = true;
     } else if (args[i] == "--version") {
-      out << "zorps-words " << ZORPS_VERSION << "\n";
-      return Flushed(out, err) ? 0 : 1;
+      return Parsed::kVersion;
     } else if (args[i] == "--file") {
       if (i + 1 >= args.size()) {
         err << "zorps-words: --file needs a path\n" << kUsage;
-        return 2;
+        return Parsed::kWrongUsage;
       }
-      given = args[++i];
+      line.given = args[++i];
     } else if (args[i].rfind("--file=", 0) == 0) {
-      given = args[i].substr(7);
+      line.given = args[i].substr(7);
     } else {
-      rest.push_back(args[i]);
+      line.rest.push_back(args[i]);
     }
   }
+  return Parsed::kOk;
+}
+
+int Stats(const std::string& historyPath, bool json, std::ostream& out, std::ostream& err) {
+  const history::Report report = history::StatsReport(historyPath, Printable(historyPath), json);
+  out << report.out;
+  if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
+  return Flushed(out, err) ? report.status : 1;
+}
+
+int Review(const std::string& path, const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+  std::string historyPath = history::PathBeside(path);
+  std::vector<std::string> reviewed;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
+    else reviewed.push_back(operands[i]);
+  }
+  return review::Run(path, historyPath, reviewed, out, err);
+}
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  CommandLine line;
+  switch (ParseOptions(args, line, err)) {
+    case Parsed::kVersion:
+      out << "zorps-words " << ZORPS_VERSION << "\n";
+      return Flushed(out, err) ? 0 : 1;
+    case Parsed::kWrongUsage: return 2;
+    case Parsed::kOk: break;
+  }
+  const std::optional<std::string>& given = line.given;
   const DefaultList found = given ? DefaultList{*given, false} : FindDefaultList();
   const std::string& path = found.path;
-  if (help) {
+  if (line.help) {
     out << kUsage << "\nThe list here: " << Printable(path)
         << (given ? " (--file)" : found.gameList ? " (the game's list)" : " (in the current folder)") << "\n";
     return Flushed(out, err) ? 0 : 1;
   }
-  if (rest.empty()) {
+  if (line.rest.empty()) {
     err << "zorps-words: no command given\n" << kUsage;
     return 2;
   }
-  const std::string command = rest[0];
-  const std::vector<std::string> operands(rest.begin() + 1, rest.end());
+  const std::string command = line.rest[0];
+  const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
   if (command == "import" && !operands.empty()) {
     // Made here, the game's list would hold the imported words alone, and
     // the launcher would no longer start it with a copy of the bundled list.
@@ -372,22 +438,9 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   if (command == "check" && operands.empty()) return Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);
   if (command == "simulate") return candidates::RunSimulate(path, operands, out, err);
-  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json"))) {
-    const std::string historyPath = given ? path : history::PathBeside(path);
-    const history::Report report = history::StatsReport(historyPath, Printable(historyPath), !operands.empty());
-    out << report.out;
-    if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
-    return Flushed(out, err) ? report.status : 1;
-  }
-  if (command == "review") {
-    std::string historyPath = history::PathBeside(path);
-    std::vector<std::string> reviewed;
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-      if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
-      else reviewed.push_back(operands[i]);
-    }
-    return review::Run(path, historyPath, reviewed, out, err);
-  }
+  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json")))
+    return Stats(given ? path : history::PathBeside(path), !operands.empty(), out, err);
+  if (command == "review") return Review(path, operands, out, err);
   err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
   return 2;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "history/history.h"
+#include "words/safefile.h"
 #include "words/words.h"
 
 namespace history {
@@ -53,23 +54,7 @@ struct Telling {
 };
 Telling T;
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Fd() {
-    if (fd_ >= 0) (void)close(fd_);  // after a read or a failed write a close reports nothing of use
-  }
-  int get() const { return fd_; }
-  int Close() { return close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
- private:
-  int fd_;
-};
+using words::Fd;
 
 // In a sticky folder that everyone may write to (the kind kept for temporary
 // files), whether `entry` (a link, or a file about to be written) belongs to

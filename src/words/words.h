@@ -113,9 +113,6 @@ inline constexpr int kListLocked = -3;      // another program held the list's l
 inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
 inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and its copy of the old list is gone
 inline constexpr int kNoCopyRoom = -6;      // a rewrite in place found no folder to keep a copy of the old list in
-// The count a rewrite in place writes first and replaces last: negative, so
-// no reader takes the list while its body is half written.
-inline constexpr int kRewriteMark = -32768;
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
@@ -140,12 +137,6 @@ constexpr std::size_t MaxListBytes(int count) { return 2 + 9 * static_cast<std::
 // Decodes a list by the reader rules, reading no further than MaxListBytes.
 FileImage ReadImage(std::span<const unsigned char> bytes);
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted);
-// Writes bytes as the new contents of path, keeping whatever the old file held
-// beyond them, through a temporary file renamed over it, or in place where
-// no new file can stand for it (the folder takes no new file, the file has
-// hard links or another owner, or is a mount point); only over a regular file. Locks the file while
-// it writes. "" or what failed.
-std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes);
 
 // A whole file's bytes, or the error that stopped the read.
 struct FileBytes {
