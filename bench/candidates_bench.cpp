@@ -1,15 +1,26 @@
-// Times `zorps-words candidates --best` over the bundled list (data/words.txt)
-// and prints the figures; the target is an answer within 1 s.
+// Times the deduction helper and prints its figures, each against a
+// reference measured in the same run:
+// - on the bundled list (data/words.txt): `zorps-words candidates --best` and
+//   a whole `zorps-words simulate`, target under 1 s each;
+// - on a list of 32,767 words: `candidates --best` with no clue against the
+//   floor of its counting (word pairs x the time of one mask count on one
+//   core, divided by the cores used), target within 1.2x;
+// - `import` of the same 32,767 words into an empty list against `export`
+//   of the list, target within 3x.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "candidates.h"
+#include "wordtool.h"
 #include "words/words.h"
 
 namespace {
@@ -26,45 +37,172 @@ double TimeMs(F f) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+template <typename F>
+double FastestMs(int runs, F f) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) best = std::min(best, TimeMs(f));
+  return best;
+}
+
+template <typename F>
+double MedianMs(int runs, F f) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) times.push_back(TimeMs(f));
+  return Median(times);
+}
+
+void WriteList(const std::string& file, std::vector<std::string> list) {
+  std::sort(list.begin(), list.end());
+  std::vector<words::Word> sorted;
+  for (const std::string& w : list) sorted.push_back(words::MakeWord(w));
+  const auto bytes = words::EncodeList(sorted);
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// 32,767 different words of random letters, the same every run.
+std::vector<std::string> LargestList() {
+  std::vector<std::string> list;
+  std::uint64_t x = 88172645463325252ull;
+  std::vector<bool> used(26u * 26 * 26 * 26 * 26, false);
+  while (static_cast<int>(list.size()) < words::kMaxWords) {
+    std::string w;
+    std::size_t code = 0;
+    for (int i = 0; i < 5; ++i) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      w += static_cast<char>('A' + x % 26);
+      code = code * 26 + x % 26;
+    }
+    if (used[code]) continue;
+    used[code] = true;
+    list.push_back(w);
+  }
+  return list;
+}
+
+// One mask count, as the helper's counting loop does it (two AND and two
+// population counts), summed so that none is left out; built for the
+// processor's population count instruction, as the helper's loop is.
+[[gnu::target("popcnt")]] std::uint64_t SumOfCounts(const candidates::LetterMask& g,
+                                                     const std::vector<candidates::LetterMask>& others) {
+  std::uint64_t sum = 0;
+  for (const candidates::LetterMask& s : others)
+    sum += static_cast<std::uint64_t>(__builtin_popcountll(g.low & s.low) + __builtin_popcountll(g.high & s.high));
+  return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string source = argc > 1 ? argv[1] : ZORPS_SOURCE_DIR "/data/words.txt";
   std::ifstream in(source);
-  std::vector<std::string> list;
+  std::vector<std::string> bundled;
   for (std::string line; std::getline(in, line);) {
     if (line.size() != 5) continue;
     for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    list.push_back(line);
+    bundled.push_back(line);
   }
-  if (list.empty()) {
+  if (bundled.empty()) {
     std::fprintf(stderr, "candidates_bench: no words in %s\n", source.c_str());
     return 1;
   }
-  std::sort(list.begin(), list.end());
-  std::vector<words::Word> sorted;
-  for (const std::string& w : list) sorted.push_back(words::MakeWord(w));
-  const std::string file = (std::filesystem::temp_directory_path() / "zorps-candidates-bench.zor").string();
-  {
-    const auto bytes = words::EncodeList(sorted);
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
+  const auto dir = std::filesystem::temp_directory_path() / ("zorps-candidates-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string small = (dir / "bundled.zor").string(), large = (dir / "largest.zor").string();
+  WriteList(small, bundled);
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
+  // The bundled list.
   constexpr int kRuns = 5;
-  std::vector<double> whole, best;
-  std::string answer;
-  for (int i = 0; i < kRuns; ++i) {
+  std::string answer, figures;
+  const double best = MedianMs(kRuns, [&] {
     std::ostringstream out, err;
-    whole.push_back(TimeMs([&] { candidates::Run(file, {"--best"}, out, err); }));
-    const std::string text = out.str();
-    answer = text.substr(text.rfind("best guess:"));
-    best.push_back(TimeMs([&] { candidates::BestGuess(list); }));
+    candidates::Run(small, {"--best"}, out, err);
+    answer = out.str().substr(out.str().rfind("best guess:"));
+  });
+  const double simulate = MedianMs(kRuns, [&] {
+    std::ostringstream out, err;
+    candidates::RunSimulate(small, {}, out, err);
+    figures = out.str().substr(out.str().rfind("mean"));
+  });
+  std::printf("bundled list, %zu words (%s), median of %d runs, %d threads:\n", bundled.size(), source.c_str(), kRuns,
+              cores);
+  std::printf("  candidates --best (read, filter, advise, print): %8.1f ms   target < 1000 ms\n", best);
+  std::printf("    %s", answer.c_str());
+  std::printf("  simulate, every word played:                    %8.1f ms   target < 1000 ms\n", simulate);
+  std::printf("    %s", figures.c_str());
+
+  // The largest list: the advice against its floor.
+  const std::vector<std::string> largest = LargestList();
+  WriteList(large, largest);
+  std::vector<candidates::LetterMask> masks;
+  for (const std::string& w : largest) masks.push_back(candidates::MaskOf(w));
+  constexpr int kFloorGuesses = 2000;  // guesses timed for the floor, each against every word
+  std::uint64_t sink = 0;
+  const double floorMs = MedianMs(3, [&] {
+    for (int g = 0; g < kFloorGuesses; ++g) sink += SumOfCounts(masks[static_cast<std::size_t>(g)], masks);
+  });
+  const double pairs = static_cast<double>(largest.size()) * static_cast<double>(largest.size());
+  const double nsPerPair = floorMs * 1e6 / (kFloorGuesses * static_cast<double>(largest.size()));
+  const double floorAll = pairs * nsPerPair / 1e6 / cores;
+  // The same counting loop over every pair on `cores` threads at once: what
+  // the machine gives now, other programs sharing it included.
+  const double parallelFloor = MedianMs(3, [&] {
+    std::vector<std::thread> threads;
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(cores), 0);
+    const std::size_t n = largest.size();
+    for (int t = 0; t < cores; ++t)
+      threads.emplace_back([&, t] {
+        for (std::size_t g = n * t / cores; g < n * (t + 1) / cores; ++g) sums[t] += SumOfCounts(masks[g], masks);
+      });
+    for (std::thread& t : threads) t.join();
+    for (std::uint64_t v : sums) sink += v;
+  });
+  const double advice = MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, cores}); });
+  const double command = MedianMs(3, [&] {
+    std::ostringstream out, err;
+    candidates::Run(large, {"--best"}, out, err);
+  });
+  constexpr int kFewJobs = 4;  // fewer threads than cores, likelier to find cores free on a shared machine
+  const double fewCores =
+      MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, kFewJobs}); });
+  const double oneCore = TimeMs([&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, 1}); });
+  std::printf("largest list, %zu words, %.3g word pairs, median of 3 runs:\n", largest.size(), pairs);
+  std::printf("  one mask count: %.3f ns (sum %llu); floor: pairs x that / %d cores = %.1f ms\n", nsPerPair,
+              static_cast<unsigned long long>(sink % 10), cores, floorAll);
+  std::printf("  --best advice alone:          %8.1f ms   %5.2fx the floor   target <= 1.2x\n", advice,
+              advice / floorAll);
+  std::printf("  the floor's loop on %d threads: %6.1f ms   %5.2fx the floor; the advice is %.2fx this\n", cores,
+              parallelFloor, parallelFloor / floorAll, advice / parallelFloor);
+  std::printf("  candidates --best, whole:     %8.1f ms   %5.2fx the floor\n", command, command / floorAll);
+  std::printf("  --best advice on %d threads:   %8.1f ms   %5.2fx the floor on %d cores\n", kFewJobs, fewCores,
+              fewCores / (floorAll * cores / kFewJobs), kFewJobs);
+  std::printf("  --best advice on one thread:  %8.1f ms   %5.2fx one core's floor\n", oneCore,
+              oneCore / (floorAll * cores));
+
+  // Import of the same words into an empty list, against their export.
+  const std::string text = (dir / "words.txt").string();
+  {
+    std::ofstream f(text, std::ios::trunc);
+    for (const std::string& w : largest) f << w << "\n";
   }
-  std::filesystem::remove(file);
-  std::printf("candidates --best over %zu words (%s), median of %d runs:\n", list.size(), source.c_str(), kRuns);
-  std::printf("  whole command (read, filter, best, print): %8.1f ms   target < 1000 ms\n", Median(whole));
-  std::printf("  best guess alone:                          %8.1f ms\n", Median(best));
-  std::printf("  %s", answer.c_str());
+  const std::string target = (dir / "imported.zor").string();
+  constexpr int kIoRuns = 9;
+  const double import = FastestMs(kIoRuns, [&] {
+    std::filesystem::remove(target);
+    std::istringstream none;
+    std::ostringstream out, err;
+    wordtool::Run({"--file", target, "import", text}, none, out, err);
+  });
+  const double exportMs = FastestMs(kIoRuns, [&] {
+    std::istringstream none;
+    std::ostringstream out, err;
+    wordtool::Run({"--file", target, "export"}, none, out, err);
+  });
+  std::printf("import of %zu new words: %.1f ms, export of the list: %.1f ms (fastest of %d): %.2fx   target <= 3x\n",
+              largest.size(), import, exportMs, kIoRuns, import / exportMs);
+  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench/) and runs every one of them:
-# the word list benchmark, candidates --best, start-up and key latency through
+# the word list benchmark, candidates --best and simulate (and import against
+# export), start-up and key latency through
 # a pty, and the tmux scripts (CPU while waiting, bytes sent) of the menu and
 # Your Guess, the deduction boxes, the word list screens and the tour. Ends
 # with a table of every figure and its target, ready for bench/README.md.
@@ -27,6 +28,7 @@ step() {
 }
 step build-bench/bench/words_bench "$@"
 step build-bench/bench/candidates_bench
+step bench/simulate.sh
 step build-bench/bench/pty_bench "$game"
 step bench/terminal.sh "$game"
 step bench/boxes.sh "$game"
@@ -44,6 +46,8 @@ after() {
 bm() { grep -E -m1 "^$1 " "$log" | awk '{ print $2 " " $3 }' || true; }
 # The number after "95th" on the first line that holds TEXT.
 p95() { grep -F -m1 -- "$1" "$log" | sed 's/.*95th//' | grep -oE '[0-9]+(\.[0-9]+)?' | head -n1 || true; }
+# The first ratio (a number followed by x) on the first line that holds TEXT.
+ratio() { grep -F -m1 -- "$1" "$log" | grep -oE '[0-9]+(\.[0-9]+)?x' | head -n1 || true; }
 row() { printf '| %s | %s | %s |\n' "$1" "$2" "$3"; }
 
 tour_cpu=$(grep -E '^[0-9]+ .*CPU seconds in 3 s waiting' "$log" | awk '{ print $NF }' | sort -n | tail -n1 || true)
@@ -78,13 +82,18 @@ row "Floor of a load: read and copy the file" "$(bm BM_ReadAndCopyFloor)" "(for 
 row "Lookup of a listed word" "$(bm BM_IsKnownWordHit)" "< 1 us"
 row "Lookup of an unlisted word, 200 words appended" "$(bm BM_IsKnownWordMissWithFullTail)" "< 1 us"
 row "Save of 32,767 words, 200 appended" "$(bm BM_SaveWith200Appended)" "< 100 ms"
+row "The same save in place (a hard link)" "$(bm BM_SaveInPlaceWith200Appended)" "< 100 ms"
 row "Key to screen, game (median)" "$(after 'game, to the last byte:  median') us" ""
 row "Key to screen, game (95th percentile)" "$(p95 'game, to the last byte:') us" ""
 row "Raw echo through the same pty (median)" "$(after 'raw echo:                median') us" ""
 row "Raw echo through the same pty (95th percentile)" "$(p95 'raw echo:') us" ""
 row "Latency ratio game / echo (median)" "$(after 'ratio game / echo:       median') x" "<= 2 x"
 row "Latency ratio game / echo (95th percentile)" "$(p95 'ratio game / echo:') x" "<= 2 x"
-row "candidates --best over the bundled list" "$(after 'whole command (read, filter, best, print):') ms" "< 1000 ms"
+row "candidates --best over the bundled list" "$(after 'candidates --best (read, filter, advise, print):') ms" "< 1000 ms"
+row "simulate, every word of the bundled list played" "$(after 'simulate, every word played:') ms" "< 1000 ms"
+row "candidates --best, 32,767 words, against pairs x one mask count / cores" "$(ratio '--best advice alone:')" "<= 1.2x"
+row "candidates --best, 32,767 words, one thread, against one core's floor" "$(ratio 'advice on one thread:')" "(for comparison)"
+row "import of 32,767 new words against export of the list" "$(ratio 'import of')" "<= 3x"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2

@@ -1,6 +1,6 @@
-// The word list at its largest (32,767 words): load, lookup and save, each
-// also given as a ratio to the floor of a load (reading the file's bytes and
-// copying them).
+// The word list at its largest (32,767 words): load, lookup and save (by
+// rename, and in place), each also given as a ratio to the floor of a load
+// (reading the file's bytes and copying them).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -125,7 +125,10 @@ void BM_IsKnownWordMissWithFullTail(benchmark::State& state) {
 }
 BENCHMARK(BM_IsKnownWordMissWithFullTail);
 
-void BM_SaveWith200Appended(benchmark::State& state) {
+// `inPlace`: the list has a second name (a hard link), so the save rewrites
+// it in place (marked, with a copy of the old list kept meanwhile) instead of
+// renaming a new file over it.
+void SaveWith200Appended(benchmark::State& state, bool inPlace) {
   F();
   words::SetFileName("SAVE.ZOR");
   const std::vector<unsigned char>& base = F().saveBase;
@@ -133,6 +136,8 @@ void BM_SaveWith200Appended(benchmark::State& state) {
     state.PauseTiming();
     std::FILE* f = std::fopen("SAVE.ZOR", "wb");
     if (!f || std::fwrite(base.data(), 1, base.size(), f) != base.size() || std::fclose(f) != 0) std::abort();
+    std::filesystem::remove("SAVE-LINK.ZOR");
+    if (inPlace) std::filesystem::create_hard_link("SAVE.ZOR", "SAVE-LINK.ZOR");
     Load();
     for (const words::Word& w : F().extra) words::AppendWord(words::ToString(w));
     if (!words::ListChanged()) state.SkipWithError("nothing to save");
@@ -141,8 +146,14 @@ void BM_SaveWith200Appended(benchmark::State& state) {
   }
   state.counters["words"] = words::WordCount();
   words::SetFileName("ZWORDS.ZOR");
+  std::filesystem::remove("SAVE-LINK.ZOR");
 }
+
+void BM_SaveWith200Appended(benchmark::State& state) { SaveWith200Appended(state, false); }
 BENCHMARK(BM_SaveWith200Appended)->Unit(benchmark::kMillisecond);
+
+void BM_SaveInPlaceWith200Appended(benchmark::State& state) { SaveWith200Appended(state, true); }
+BENCHMARK(BM_SaveInPlaceWith200Appended)->Unit(benchmark::kMillisecond);
 
 // Prints each result as usual and keeps the times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <sstream>
 
 #include "candidates.h"
@@ -41,6 +42,30 @@ candidates::Best BruteBest(const std::vector<std::string>& words) {
   return best;
 }
 
+// The bundled list, as its words stand in data/words.txt.
+std::vector<std::string> BundledList() {
+  std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
+  std::vector<std::string> list;
+  for (std::string line; std::getline(in, line);) {
+    for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (line.size() == 5) list.push_back(line);
+  }
+  return list;
+}
+
+// The clues of a game with `secret` played by always taking the advice, up
+// to the guess that finds it (or 20 guesses): how many guesses it took.
+int PlayByAdvice(const std::vector<std::string>& list, const std::string& secret) {
+  std::vector<candidates::Clue> clues;
+  for (int n = 1; n <= 20; ++n) {
+    const candidates::Advice a = candidates::Advise(list, clues);
+    if (a.guess == secret) return n;
+    if (a.guess.empty()) return -1;
+    clues.push_back({a.guess, gueslist::CommonLetters(a.guess, secret)});
+  }
+  return 21;
+}
+
 }  // namespace
 
 TEST(CandidatesParse, ReadsGuessAndCount) {
@@ -71,21 +96,137 @@ TEST(CandidatesParse, ReadsGuessAndCount) {
   }
 }
 
-TEST(CandidatesFilter, CountsEachLetterAsOftenAsInBothWords) {
-  const std::vector<std::string> list = {"HELLO", "OTHER", "THERE", "THREE", "WHEEL"};
-  // EERIE shares E, E, R with THERE and THREE, but only E, R with OTHER and E, E with WHEEL.
-  EXPECT_EQ(candidates::Filter(list, {{"EERIE", 3}}), (std::vector<std::string>{"THERE", "THREE"}));
-  EXPECT_EQ(candidates::Filter(list, {{"EERIE", 2}}), (std::vector<std::string>{"OTHER", "WHEEL"}));
-  // LEVEL shares L, E, L with HELLO and L, E, E with WHEEL.
-  EXPECT_EQ(candidates::Filter(list, {{"LEVEL", 3}}), (std::vector<std::string>{"HELLO", "WHEEL"}));
-  // Every clue must hold.
-  EXPECT_EQ(candidates::Filter(list, {{"EERIE", 3}, {"OTHER", 4}}), (std::vector<std::string>{"THERE", "THREE"}));
-  EXPECT_EQ(candidates::Filter(list, {{"EERIE", 3}, {"HELLO", 0}}), std::vector<std::string>{});
+TEST(CandidatesFilter, KeepsTheWordsThatAgreeWithEveryClueAndNoGuess) {
+  using Words = std::vector<std::string>;
+  const Words list = {"HELLO", "OTHER", "THERE", "THREE", "WHEEL", "LOPED", "POLED"};
+  struct Case {
+    const char* what;
+    std::vector<candidates::Clue> clues;
+    Words expected;
+  };
+  const Case cases[] = {
+      {"no clue: every word", {}, list},
+      // EERIE shares E, E, R with THERE and THREE, only E, R with OTHER and E, E with WHEEL.
+      {"a repeated letter counts as often as in both", {{"EERIE", 3}}, {"THERE", "THREE"}},
+      {"fewer repeats in one word count fewer", {{"EERIE", 2}}, {"OTHER", "WHEEL"}},
+      // LEVEL shares L, E, L with HELLO and L, E, E with WHEEL.
+      {"repeats on both sides", {{"LEVEL", 3}}, {"HELLO", "WHEEL"}},
+      {"every clue must hold", {{"EERIE", 3}, {"OTHER", 4}}, {"THERE", "THREE"}},
+      // LOPED scoring 5 without winning: its anagram is the word, never LOPED itself.
+      {"a guess scoring 5 is not the secret", {{"LOPED", 5}}, {"POLED"}},
+      {"a listed guess never agrees, whatever its count", {{"THERE", 5}, {"THREE", 5}}, {}},
+      {"a guess that is no word of the list", {{"EERIE", 3}, {"THERE", 5}}, {"THREE"}},
+      {"clues that no word meets", {{"EERIE", 3}, {"HELLO", 0}}, {}},
+      {"a count no word shows", {{"ZZZZZ", 1}}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(candidates::Filter(list, c.clues), c.expected) << c.what;
 }
 
 TEST(CandidatesFilter, NoClueKeepsEveryWordOnceAndLeavesOutWhatIsNoWord) {
   const std::vector<std::string> list = {"ABACK", "AB-CD", "ABACK", "ZEBRA", std::string("\xff\xff\xff\xff\xff"), "zebra"};
   EXPECT_EQ(candidates::Filter(list, {}), (std::vector<std::string>{"ABACK", "ZEBRA"}));
+}
+
+TEST(CandidatesMask, CountsAsTheGameDoesOnEveryPairOfTheBundledList) {
+  std::vector<std::string> list = BundledList();
+  ASSERT_GT(list.size(), 2000u);
+  // Words of one letter repeated, four times, and the same letters in other orders.
+  for (const char* w : {"AAAAA", "BBBBB", "AAAAB", "BAAAA", "ABABA", "ZZZZY", "YZZZZ", "EERIE"}) list.push_back(w);
+  std::vector<candidates::LetterMask> masks;
+  for (const std::string& w : list) masks.push_back(candidates::MaskOf(w));
+  int wrong = 0;
+  for (std::size_t a = 0; a < list.size(); ++a)
+    for (std::size_t b = 0; b < list.size(); ++b)
+      if (candidates::CommonLetters(masks[a], masks[b]) != gueslist::CommonLetters(list[a], list[b]) && ++wrong < 5)
+        ADD_FAILURE() << list[a] << " against " << list[b];
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(CandidatesAdvice, ConsidersEveryWordOfTheListAndNeverAGuessedOne) {
+  // After ABCDE=4 the candidates are ABCD plus one of F to T: a candidate as
+  // the guess leaves the other 14 together; FGHIJ, no candidate, splits them 5 and 10.
+  std::vector<std::string> list = {"ABCDE", "EFGHI", "FGHIJ"};
+  for (char x = 'F'; x <= 'T'; ++x) list.push_back(std::string("ABCD") + x);
+  const std::vector<candidates::Clue> clues = {{"ABCDE", 4}};
+  ASSERT_EQ(candidates::Filter(list, clues).size(), 15u);
+  for (const candidates::Rule rule : {candidates::Rule::kExpected, candidates::Rule::kWorstCase}) {
+    const candidates::Advice a = candidates::Advise(list, clues, {rule, 2});
+    EXPECT_EQ(a.guess, "FGHIJ");
+    EXPECT_FALSE(a.candidate);
+    EXPECT_EQ(a.worst, 10);
+    EXPECT_DOUBLE_EQ(a.wordsLeft, (5.0 * 5 + 10 * 10) / 15);
+  }
+  // The guessed ABCDE would split nothing; once guessed, FGHIJ is not named again.
+  const candidates::Advice again = candidates::Advise(list, {{"ABCDE", 4}, {"FGHIJ", 1}});
+  EXPECT_NE(again.guess, "FGHIJ");
+  EXPECT_NE(again.guess, "ABCDE");
+  EXPECT_EQ(candidates::Advise(list, {{"ABCDE", 5}}).guess, "");
+}
+
+TEST(CandidatesAdvice, ACandidateWinsATieWhateverTheListOrder) {
+  // After ABCDG=4: ABCDE, ABCDF and ABCDH. EGGGG (count 1 for ABCDE only)
+  // leaves two at worst, as every candidate does.
+  const std::vector<std::string> list = {"EGGGG", "ABCDG", "ABCDH", "ABCDE", "ABCDF"};
+  const candidates::Advice a = candidates::Advise(list, {{"ABCDG", 4}}, {candidates::Rule::kWorstCase, 1});
+  EXPECT_EQ(a.guess, "ABCDH");
+  EXPECT_TRUE(a.candidate);
+  EXPECT_EQ(a.worst, 2);
+}
+
+TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
+  std::vector<std::string> list = BundledList();
+  list.resize(700);
+  for (const candidates::Rule rule : {candidates::Rule::kExpected, candidates::Rule::kWorstCase}) {
+    const candidates::Advice one = candidates::Advise(list, {{"CRANE", 1}}, {rule, 1});
+    const candidates::Advice many = candidates::Advise(list, {{"CRANE", 1}}, {rule, 7});
+    EXPECT_EQ(one.guess, many.guess);
+    EXPECT_EQ(one.worst, many.worst);
+    EXPECT_EQ(one.guessesLeft, many.guessesLeft);
+  }
+}
+
+TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
+  std::vector<std::string> list = BundledList();
+  list.resize(400);
+  const candidates::Played all = candidates::Simulate(list, list, {candidates::Rule::kExpected, 3});
+  EXPECT_EQ(all.games, 400);
+  EXPECT_EQ(all.unfinished, 0);
+  int games = 0;
+  long long guesses = 0;
+  for (int k = 1; k <= 20; ++k) {
+    games += all.byGuesses[k];
+    guesses += k * all.byGuesses[k];
+    if (all.byGuesses[k] > 0) {
+      EXPECT_LE(k, all.most);
+    }
+  }
+  EXPECT_EQ(games, 400);
+  EXPECT_GT(all.byGuesses[static_cast<std::size_t>(all.most)], 0);
+  EXPECT_DOUBLE_EQ(all.mean, static_cast<double>(guesses) / 400);
+  // Game by game, the same number of guesses as asking for advice after each guess.
+  for (const char* secret : {"ABACK", "ACORN", "ALOUD", "AMBER"}) {
+    if (std::find(list.begin(), list.end(), secret) == list.end()) continue;
+    const candidates::Played one = candidates::Simulate(list, {secret});
+    ASSERT_EQ(one.games, 1) << secret;
+    EXPECT_EQ(one.most, PlayByAdvice(list, secret)) << secret;
+  }
+}
+
+TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
+  // Twenty-two anagrams of one another plus nothing to tell them apart: each
+  // guess finds the word or rules out only itself.
+  std::vector<std::string> list;
+  const std::string letters = "ABCDE";
+  std::string w = letters;
+  do {
+    list.push_back(w);
+  } while (std::next_permutation(w.begin(), w.end()) && list.size() < 22);
+  const candidates::Played p = candidates::Simulate(list, list, {candidates::Rule::kExpected, 1});
+  EXPECT_EQ(p.games, 22);
+  EXPECT_EQ(p.unfinished, 2);
+  EXPECT_EQ(p.most, 20);
+  EXPECT_EQ(p.byGuesses[20], 1);
+  EXPECT_DOUBLE_EQ(p.mean, 210.0 / 20);
 }
 
 TEST(CandidatesBest, LeavesTheFewestInTheWorstCaseEarliestOnATie) {
@@ -138,12 +279,15 @@ TEST_F(CandidatesCommand, PrintsTheAgreeingWordsAndTheBestGuess) {
   ToolRun r = Tool({"candidates", "eerie=3"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "THERE\nTHREE\n");
-  r = Tool({"candidates", "--best", "EERIE=2"});
+  r = Tool({"candidates", "--worst-case", "EERIE=2"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "OTHER\nWHEEL\nbest guess: OTHER, leaves at most 1 word\n");
+  EXPECT_EQ(r.out, "OTHER\nWHEEL\nbest guess: OTHER (a candidate), leaves at most 1 word\n");
   r = Tool({"--file", "ZWORDS.ZOR", "candidates", "LEVEL=3", "--best", "THERE=2"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "HELLO\nbest guess: HELLO, leaves at most 0 words\n");
+  EXPECT_EQ(r.out, "HELLO\nbest guess: HELLO (a candidate), leaves 0.00 words on average and at most 0\n");
+  r = Tool({"candidates", "--best", "--jobs", "3", "EERIE=2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "OTHER\nWHEEL\nbest guess: OTHER (a candidate), leaves 0.50 words on average and at most 1\n");
   r = Tool({"candidates"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "HELLO\nOTHER\nTHERE\nTHREE\nWHEEL\n");
@@ -159,8 +303,14 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("HELLO=9"), std::string::npos) << r.err;
-  r = Tool({"candidates", "--worst"});
-  EXPECT_EQ(r.status, 2);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"candidates", "--worst"}, {"candidates", "--jobs"}, {"candidates", "--jobs", "0"},
+           {"candidates", "--jobs=x"}, {"candidates", "--jobs", "-3"}, {"simulate", "--sample"},
+           {"simulate", "--sample", "0"}, {"simulate", "--seed", "9x"}, {"simulate", "EERIE=2"}}) {
+    r = Tool(args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.out, "") << args.back();
+  }
   r = Tool({"candidates", "\x1b[2J=1"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape byte reached the output";
@@ -175,5 +325,39 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   r = Tool({"--file", ".", "candidates", "HELLO=1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zorps-words: cannot read .: not a regular file\n");
-  EXPECT_NE(Tool({"--help"}).out.find("candidates [--best] [GUESS=COUNT...]"), std::string::npos);
+  EXPECT_NE(Tool({"--help"}).out.find("candidates [--best | --worst-case] [--jobs N] [GUESS=COUNT...]"),
+            std::string::npos);
+}
+
+TEST_F(CandidatesCommand, OnTheBundledListAnAnagramScoringFiveIsNeverNamedAgain) {
+  std::vector<std::string> list = BundledList();
+  std::sort(list.begin(), list.end());
+  std::vector<words::Word> sorted;
+  for (const std::string& w : list) sorted.push_back(words::MakeWord(w));
+  WriteFile("ZWORDS.ZOR", words::EncodeList(sorted));
+  ToolRun r =
+      Tool({"candidates", "RAVED=2", "STRAP=1", "ANVIL=1", "BRIBE=1", "FROND=2", "DENSE=2", "LOPED=5", "--best"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "POLED\nbest guess: POLED (a candidate), leaves 0.00 words on average and at most 0\n");
+}
+
+TEST_F(CandidatesCommand, SimulatePrintsTheGamesByGuessesAndTheirMean) {
+  ToolRun r = Tool({"simulate", "--jobs", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // HELLO, OTHER, THERE, THREE, WHEEL: the first guess is a candidate; what
+  // is left is then told apart.
+  EXPECT_EQ(r.out.rfind("5 games, always taking the best guess (fewest guesses on average):\nguesses  games\n", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("not won within 20: 0\n"), std::string::npos) << r.out;
+  const ToolRun again = Tool({"simulate", "--sample", "2", "--seed", "7"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out.rfind("2 games (a sample, seed 7)", 0), 0u) << again.out;
+  EXPECT_EQ(Tool({"simulate", "--sample=2", "--seed=7"}).out, again.out);
+  // A sample as large as the list is the whole list.
+  EXPECT_EQ(Tool({"simulate", "--sample", "99"}).out, r.out);
+  EXPECT_EQ(Tool({"simulate", "--worst-case"}).out.rfind("5 games, always taking the best guess (fewest words left", 0),
+            0u);
+  r = Tool({"--file", "missing.zor", "simulate"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read missing.zor"), std::string::npos) << r.err;
 }

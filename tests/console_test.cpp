@@ -42,6 +42,23 @@ TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndMovesTheCursor) {
   EXPECT_TRUE(console::CursorVisible());
 }
 
+TEST_F(ConsoleTest, AMarkGoesWithTheTextUntilTheNextSetColour) {
+  const colour::Mark tried = colour::Mark::kTried;
+  console::SetColour(9, 1, 1);
+  console::MoveCursor(3, 5, false);
+  console::SetMark(tried);
+  console::PutText("AB");
+  console::SetColour(9, 1, 1);  // the same colour, and no mark
+  console::PutText("C");
+  EXPECT_EQ(console::CellAt(3, 5), (console::Cell{'A', 9, 1, tried}));
+  EXPECT_EQ(console::CellAt(3, 6), (console::Cell{'B', 9, 1, tried}));
+  EXPECT_EQ(console::CellAt(3, 7), (console::Cell{'C', 9, 1}));
+  // A cleared screen holds no mark, even with one set.
+  console::SetMark(tried);
+  console::ClearScreen();
+  EXPECT_EQ(console::CellAt(3, 5).mark, colour::Mark::kNone);
+}
+
 TEST_F(ConsoleTest, BellRingsWithoutTakingACell) {
   console::MoveCursor(2, 10, false);
   console::PutText("\aX");
@@ -79,6 +96,90 @@ TEST_F(ConsoleTest, WritingColumn80OfTheBottomRowDoesNotScrollUntilMoreFollows) 
   console::PutText("ab");
   EXPECT_EQ(console::TextAt(1, 1, 4), "keep");
   EXPECT_EQ(console::TextAt(25, 79, 2), "ab");
+}
+
+TEST_F(ConsoleTest, OnAShortTerminalALineEndOnItsLastRowScrollsOnlyTheRowsAbove) {
+  console::SetShownRows(console::kShortRows);
+  console::MoveCursor(1, 1, false);
+  console::PutText("top");
+  console::MoveCursor(2, 1, false);
+  console::PutText("second");
+  console::MoveCursor(25, 1, false);
+  console::PutText("kept");
+  console::MoveCursor(24, 1, false);
+  console::PutLine("last");
+  EXPECT_EQ(console::TextAt(1, 1, 6), "second");
+  EXPECT_EQ(console::TextAt(23, 1, 4), "last");
+  EXPECT_EQ(console::TextAt(24, 1, 4), "    ");
+  EXPECT_EQ(console::TextAt(25, 1, 4), "kept");
+  EXPECT_EQ(console::CursorRow(), 24);
+  // The bottom row still scrolls the whole screen.
+  console::MoveCursor(25, 1, false);
+  console::PutLine();
+  EXPECT_EQ(console::TextAt(24, 1, 4), "kept");
+  EXPECT_EQ(console::CursorRow(), 25);
+}
+
+TEST_F(ConsoleTest, OnlyARowShortOfTheScreenLeavesARowOut) {
+  EXPECT_EQ(console::HiddenRow(), 0);
+  for (int rows : {console::kShortRows - 1, console::kRows + 1, 0}) {
+    console::SetShownRows(rows);
+    EXPECT_EQ(console::ShownRows(), console::kRows) << rows;
+    EXPECT_EQ(console::HiddenRow(), 0) << rows;
+  }
+  console::SetShownRows(console::kShortRows);
+  EXPECT_EQ(console::ShownRows(), console::kShortRows);
+  console::Reset();
+  EXPECT_EQ(console::ShownRows(), console::kRows);
+}
+
+// Which row a terminal one row short leaves out, for a screen written by `draw`.
+struct SpareCase {
+  const char* what;
+  void (*draw)();
+  int hidden;
+};
+
+void TextOnEveryRow() {
+  for (int r = 1; r <= console::kRows; ++r) {
+    console::MoveCursor(r, 40, false);
+    console::PutText("x");
+  }
+}
+
+const SpareCase kSpareCases[] = {
+    {"a blank screen", [] {}, 25},
+    {"text on the bottom row", [] { console::MoveCursor(25, 80, false); console::PutText("x"); }, 24},
+    {"the shown cursor on the bottom row", [] { console::MoveCursor(25, 1, true); }, 24},
+    {"a hidden cursor on the bottom row", [] { console::MoveCursor(25, 1, false); }, 25},
+    {"frame lines, codes 0 and 255", [] {
+       console::MoveCursor(25, 1, false);
+       console::PutText("\xc9\xcd\xbb\xba\xc8\xbc\xb3\xc4\xda\xd9");
+       console::PutText(std::string{'\0', '\xff'});
+     }, 25},
+    {"the highlight marks on the bottom row", [] { console::MoveCursor(25, 1, false); console::PutText("\xaf"); }, 24},
+    {"a block on the bottom row", [] { console::MoveCursor(25, 1, false); console::PutText("\xdb"); }, 24},
+    {"text on rows 25 and 24, a frame line on 23", [] {
+       console::MoveCursor(25, 1, false);
+       console::PutText("a");
+       console::MoveCursor(24, 1, false);
+       console::PutText("\xba b \xba");
+       console::MoveCursor(23, 1, false);
+       console::PutText("\xc9\xcd\xbb");
+     }, 23},
+    {"text on every row", TextOnEveryRow, 1},
+    {"text on every row, the shown cursor on row 1", [] { TextOnEveryRow(); console::MoveCursor(1, 1, true); }, 25},
+};
+
+TEST_F(ConsoleTest, TheRowLeftOutIsTheLowestOfFrameLinesAndBlanksWithoutTheShownCursor) {
+  for (const SpareCase& c : kSpareCases) {
+    console::Reset();
+    console::SetColour(15, 1, 1);
+    console::ClearScreen();
+    console::SetShownRows(console::kShortRows);
+    c.draw();
+    EXPECT_EQ(console::HiddenRow(), c.hidden) << c.what;
+  }
 }
 
 TEST_F(ConsoleTest, ReadingOutsideTheScreenGivesAFixedBlankCell) {

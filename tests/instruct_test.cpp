@@ -27,17 +27,6 @@ namespace {
 const std::string kHeading = "                Welcome to The Game of Zorps!";
 const std::string kClosing = "      Now it is time to start the game. Press any key.";
 
-// The keys that bring the tour to the wait of screen n (1 to 13): a key at
-// each prompt before it, and one for the play screen after a pause (its wait
-// drops the keys already waiting).
-std::vector<std::string> KeysTo(int n) {
-  std::vector<std::string> keys;
-  if (n >= 2) keys.push_back(" ");
-  if (n >= 3) keys.insert(keys.end(), {Pause, " "});
-  for (int s = 3; s < n; ++s) keys.push_back(" ");
-  return keys;
-}
-
 int FrameColour(int box) {
   const boxes::BoxRect b = boxes::GetBoxRect(box);
   return console::CellAt(b.Top, b.Left).fg;
@@ -63,7 +52,7 @@ class InstructTest : public ::testing::Test {
     return RunsOutOfKeys([] { instruct::ShowInstructions(); });
   }
   // Runs the tour up to the wait of screen n.
-  static void ShowScreen(int n) { ASSERT_TRUE(Tour(KeysTo(n))) << n; }
+  static void ShowScreen(int n) { ASSERT_TRUE(Tour(TourKeysTo(n))) << n; }
 };
 
 // How each screen's text is laid out, a character a row: F the first
@@ -311,7 +300,7 @@ TEST_F(InstructTest, EscAtEveryPromptReturnsLeavingTheScreen) {
     ShowScreen(screen);
     const std::string text = console::DumpText(), colours = console::DumpColours();
     console::Reset();
-    std::vector<std::string> keys = KeysTo(screen);
+    std::vector<std::string> keys = TourKeysTo(screen);
     keys.push_back(Esc);
     keys.push_back(" ");  // would be taken by the next screen if the tour went on
     console::QueueKeys(keys);
@@ -331,7 +320,7 @@ TEST_F(InstructTest, EscOnThePlayScreenGoesOn) {
 TEST_F(InstructTest, OrdinaryKeysRunTheWholeTourAndEscEndsTheLastScreen) {
   for (const std::string& last : {std::string(" "), Esc, Enter}) {
     console::Reset();
-    std::vector<std::string> keys = KeysTo(13);
+    std::vector<std::string> keys = TourKeysTo(13);
     keys.push_back(last);
     EXPECT_FALSE(Tour(keys));
     EXPECT_FALSE(console::KeysLeft());

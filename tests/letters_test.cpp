@@ -157,6 +157,9 @@ TEST_F(PossibleLettersBox, TypingALetterTogglesItAndRedrawsTheGuessList) {
   EXPECT_TRUE(EditPossible("q"));
   EXPECT_EQ(PossibleColour('Q'), 9);
   EXPECT_EQ(console::CellAt(2, 6).fg, 9);
+  // Crossed off, not tried: no mark in the Possible box or the guess list.
+  EXPECT_EQ(console::CellAt(9, 19 + 2 * ('Q' - 'A' + 1)).mark, colour::Mark::kNone);
+  EXPECT_EQ(console::CellAt(2, 6).mark, colour::Mark::kNone);
   EXPECT_EQ(posslist::GetCrossedOff(), std::string(16, ' ') + "Q" + std::string(9, ' '));
   EXPECT_TRUE(EditPossible("Q"));
   EXPECT_EQ(PossibleColour('Q'), 15);
@@ -210,6 +213,13 @@ TEST_F(UntriedLettersBox, RecordedGuessesMarkTheirLettersOnce) {
   gueslist::RecordGuess("EERIE");
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E   I        R        ");
   for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(UntriedColour(c), std::string("EIR").find(c) != std::string::npos ? 9 : 15) << c;
+  // Light blue is the crossed-off colour too: the tried letters alone carry the
+  // mark that shows them apart, the blanks beside them not.
+  for (int col = 21; col <= 72; ++col) {
+    const console::Cell cell = console::CellAt(14, col);
+    const bool tried = cell.ch != ' ' && cell.fg == 9;
+    EXPECT_EQ(cell.mark, tried ? colour::Mark::kTried : colour::Mark::kNone) << col;
+  }
   EXPECT_EQ(PossibleColour('E'), 15);  // a count above 0 crosses nothing off
   gueslist::RecordGuess("HELLO");      // the winning guess marks nothing
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E   I        R        ");

@@ -177,12 +177,34 @@ TEST_F(PlayTest, UnknownWordAnsweredYesIsAddedAndRecorded) {
   EXPECT_EQ(Message(), kPrompt);
 }
 
-TEST_F(PlayTest, UnknownWordIsPlayedEvenWhenTheListIsFull) {
+TEST_F(PlayTest, UnknownWordInAFullListIsToldNotAddedAndStillPlayed) {
   for (const std::string& w : Sequence("QA", words::AddRoom())) words::AppendWord(w);
   const std::string secret = FixSecret(3);
+  // The answer Y brings the news on the message line, and it stays until a key.
   EXPECT_TRUE(Play("LEVEL", Enter, "Y"));
+  EXPECT_EQ(Message(), "The word list is full: LEVEL counts as a guess but is not added. Press a key.");
+  EXPECT_EQ(Row(1), "----- 100");  // not played yet
+  FixSecret(3);
+  EXPECT_TRUE(Play("LEVEL", Enter, "Y", Pause, "k"));
   EXPECT_FALSE(words::IsKnownWord("LEVEL"));
   EXPECT_EQ(Row(1), "LEVEL   " + std::to_string(gueslist::CommonLetters("LEVEL", secret)));
+  EXPECT_EQ(Message(), kPrompt);
+  EXPECT_EQ(msgbox::MessageDepth(), 1);  // the news was taken off the stack again
+}
+
+TEST_F(PlayTest, AnEmptyListStartsNoGameAndSaysHowToAddWords) {
+  LoadList({});
+  EXPECT_TRUE(Play());
+  EXPECT_TEXT_AT(2, 1, "   The word list is empty, so there is no word to guess.");
+  EXPECT_TEXT_AT(4, 1, "   To add words, choose 3. Maintain Word List in the main menu and then");
+  EXPECT_TEXT_AT(6, 1, "   one a line, with  zorps-words import FILE  and start the game again.");
+  EXPECT_TEXT_AT(8, 1, "   Press a key to go back to the main menu.");
+  EXPECT_NE(console::CellAt(1, 4).ch, 201) << "the guess list was drawn";
+  // A key goes back (the series returns) without a game or a save.
+  const auto before = ReadFile("ZWORDS.ZOR");
+  EXPECT_FALSE(Play(Pause, "k"));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before);
+  EXPECT_FALSE(words::ListChanged());
 }
 
 TEST_F(PlayTest, TypingUpperCasesIgnoresASixthLetterAndBackspaceRestoresADash) {

@@ -49,6 +49,17 @@ void Queue(const T&... parts) {
   console::QueueKeys(Keys({std::string(parts)...}));
 }
 
+// The keys that bring the instructions tour to the wait of screen n (1 to
+// 13): a key at each prompt before it, and one for the play screen after a
+// pause (its wait drops the keys already waiting).
+inline std::vector<std::string> TourKeysTo(int n) {
+  std::vector<std::string> keys;
+  if (n >= 2) keys.push_back(" ");
+  if (n >= 3) keys.insert(keys.end(), {Pause, " "});
+  for (int s = 3; s < n; ++s) keys.push_back(" ");
+  return keys;
+}
+
 }  // namespace testing_keys
 
 // Runs a procedure until the key script ends (OutOfKeys) or it returns.

@@ -43,12 +43,14 @@ std::vector<std::string> FileWords(const std::string& path = "ZWORDS.ZOR") {
 }
 
 // Loads ZWORDS.ZOR as the game does; "" or what went wrong.
-std::string LoadExpectingReadFailure() {
+// The load fails with the two-line message and gives `reason` as what was wrong.
+std::string LoadExpectingReadFailure(const std::string& reason = "not a regular file") {
   console::Reset();
   try {
     words::LoadWordList();
-  } catch (const words::ReadFailure&) {
+  } catch (const words::ReadFailure& failure) {
     if (Row(1) != "Error trying to read ZWORDS.ZOR file") return "the read failure shows \"" + Row(1) + "\"";
+    if (failure.reason != reason) return "the read failure gives \"" + failure.reason + "\"";
     return {};
   }
   return "loaded " + std::to_string(words::WordCount()) + " words instead of failing";
@@ -109,12 +111,12 @@ std::string SaveWhileSignalled(int signal, void (*send)(pid_t)) {
 TEST_F(WordAttackTest, AFifoAsTheListIsAReadFailureAndASaveLeavesItAlone) {
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   fs::create_symlink("fifo", "ZWORDS.ZOR");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
   EXPECT_EQ(InChild([] { return SaveExpectingRefusal("not a regular file"); }, 5), "");
   EXPECT_TRUE(fs::is_fifo("fifo"));
   fs::remove("ZWORDS.ZOR");
   ASSERT_EQ(mkfifo("ZWORDS.ZOR", 0644), 0);  // the FIFO itself, not a link to it
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
 }
 
 TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
@@ -122,7 +124,7 @@ TEST_F(WordAttackTest, ALinkToADeviceIsNeverReplaced) {
   // A device of our own, the same as /dev/null, so a fault harms nothing outside the test.
   if (mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod refused here: " << strerror(errno);
   fs::create_symlink("null", "ZWORDS.ZOR");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
   EXPECT_EQ(InChild([] { return SaveExpectingRefusal("not a regular file"); }, 5), "");
   EXPECT_TRUE(fs::is_character_file("null"));
   EXPECT_TRUE(fs::is_symlink("ZWORDS.ZOR"));
@@ -152,9 +154,152 @@ TEST_F(WordAttackTest, ASaveThroughLinksWritesTheirTargetAndKeepsTheLinksEvenWhe
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a file was left beside the links";
 }
 
+// --- Links another user planted ------------------------------------------
+
+constexpr uid_t kOtherUser = 65534;  // the uid DropRoot turns to
+
+// A sticky folder everyone may write ("shared", as /tmp is) in the test's
+// folder, which everyone may enter, and a folder only root may enter
+// ("private") holding a file of root's own. Needs root.
+class PlantedLinkTest : public WordAttackTest {
+ protected:
+  void SetUp() override {
+    WordAttackTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "a second user's link needs root to set up; not run";
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+    fs::create_directory("private");
+    fs::permissions("private", fs::perms::owner_all);
+    WriteFile("private/secret", secret);
+    words::SetFileName("shared/ZWORDS.ZOR");
+  }
+  const std::vector<unsigned char> secret = {'r', 'o', 'o', 't', '\n'};
+  const std::string privateDir = (dir.path() / "private").string();
+};
+
+// A symbolic link at `link` to `to`, owned by `owner`.
+void LinkOwnedBy(const std::string& to, const std::string& link, uid_t owner) {
+  fs::create_symlink(to, link);
+  ASSERT_EQ(lchown(link.c_str(), owner, owner), 0) << strerror(errno);
+}
+
+// The other user, in a process of its own, swaps the list for a link to a file
+// of root's while root's game sits in a menu: the save refuses to write
+// through it, says why and keeps the list changed; root's file is untouched.
+TEST_F(PlantedLinkTest, AListSwappedForALinkByAnotherUserIsNotWrittenThrough) {
+  WriteFile("shared/ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  ASSERT_EQ(chown("shared/ZWORDS.ZOR", kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  const std::string target = privateDir + "/secret";
+  EXPECT_EQ(InChild([&] {
+              if (!DropRoot()) return std::string("cannot become the other user");
+              if (unlink("shared/ZWORDS.ZOR") != 0 || symlink(target.c_str(), "shared/ZWORDS.ZOR") != 0)
+                return std::string("cannot plant the link: ") + strerror(errno);
+              return std::string();
+            }),
+            "");
+  console::Reset();
+  console::QueueKeys({console::kPause, "x"});
+  words::SaveWordList();
+  EXPECT_EQ(Row(3), "Could not save ZWORDS.ZOR: another user's link in a shared folder. Press a key.");
+  EXPECT_TRUE(words::ListChanged());
+  EXPECT_EQ(ReadFile("private/secret"), secret);
+  EXPECT_TRUE(fs::is_symlink("shared/ZWORDS.ZOR"));
+  // The game's next start does not read through it either.
+  EXPECT_EQ(LoadExpectingReadFailure("another user's link in a shared folder"), "");
+  EXPECT_EQ(ReadFile("private/secret"), secret);
+}
+
+// A link to a missing file in a root-only folder, planted before root starts:
+// neither the load nor a save makes the file.
+TEST_F(PlantedLinkTest, ADanglingLinkOfAnotherUserMakesNoFile) {
+  const std::string made = privateDir + "/made.zor";
+  EXPECT_EQ(InChild([&] {
+              if (!DropRoot()) return std::string("cannot become the other user");
+              if (symlink(made.c_str(), "shared/ZWORDS.ZOR") != 0) return std::string("cannot plant the link");
+              return std::string();
+            }),
+            "");
+  EXPECT_EQ(LoadExpectingReadFailure("another user's link in a shared folder"), "");
+  EXPECT_FALSE(fs::exists(made)) << "the load made the link's target";
+  words::SetList(WordsOf({"ABACK"}));
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "Could not save ZWORDS.ZOR: another user's link in a shared folder");
+  EXPECT_FALSE(fs::exists(made)) << "the save made the link's target";
+}
+
+// Every link the kernel's rule for sticky folders lets through is followed,
+// by a load and a save, also one whose target is missing.
+TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
+  struct Case {
+    const char* what;
+    uid_t linkOwner;
+    bool playerIsRoot;
+    bool sticky;
+    bool dangling;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"root's own link", 0, true, true, false, true},
+      {"the player's own link", kOtherUser, false, true, false, true},
+      {"the player's own link to a missing file", kOtherUser, false, true, true, true},
+      {"the folder owner's link", 0, false, true, false, true},
+      {"another user's link in a folder that is not sticky", kOtherUser, true, false, false, true},
+      {"another user's link", kOtherUser, true, true, false, false},
+      {"another user's link to a missing file", 0, false, true, true, false},
+  };
+  fs::create_directory("lists");
+  fs::permissions("lists", fs::perms::all);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("lists/real.zor");
+    fs::remove_all("shared/ZWORDS.ZOR");
+    fs::permissions("shared", fs::perms::all | (c.sticky ? fs::perms::sticky_bit : fs::perms::none));
+    if (!c.dangling) {
+      WriteFile("lists/real.zor", words::EncodeList(WordsOf({"ABACK"})));
+      fs::permissions("lists/real.zor", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                            ~fs::perms::others_exec);
+    }
+    // For the player who is not root, "another user" is root, the folder's owner too:
+    // so that row makes the folder the other user's.
+    const bool foreignToOther = !c.playerIsRoot && !c.followed;
+    if (foreignToOther) {
+      ASSERT_EQ(chown("shared", 1, 1), 0);
+    }
+    LinkOwnedBy((dir.path() / "lists/real.zor").string(), "shared/ZWORDS.ZOR", c.linkOwner);
+    const std::string result = InChild([&] {
+      if (!c.playerIsRoot && !DropRoot()) return std::string("cannot become the other user");
+      const std::string loaded = words::LoadWordListQuietly();
+      words::SetList(WordsOf({"ABACK"}));
+      words::AppendWord("BLAME");
+      const std::string saved = words::SaveWordListQuietly();
+      return loaded + "|" + saved;
+    });
+    if (foreignToOther) {
+      ASSERT_EQ(chown("shared", 0, 0), 0);
+    }
+    if (c.followed) {
+      EXPECT_EQ(result, "|") << "the load and the save";
+      EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME"}));
+      EXPECT_TRUE(fs::is_symlink("shared/ZWORDS.ZOR"));
+    } else {
+      EXPECT_EQ(result,
+                "Could not read ZWORDS.ZOR: another user's link in a shared folder|"
+                "Could not save ZWORDS.ZOR: another user's link in a shared folder");
+      EXPECT_EQ(fs::exists("lists/real.zor"), !c.dangling);
+      if (!c.dangling) {
+        EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK"}));
+      }
+    }
+  }
+}
+
 TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {
   fs::create_symlink("/dev/zero", "ZWORDS.ZOR");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 5), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure(); }, 5), "");
   const words::ListFile file = words::ReadListFile("ZWORDS.ZOR");
   EXPECT_EQ(file.error, words::kNotRegularFile);
 }
@@ -206,7 +351,7 @@ TEST_F(WordAttackTest, AListIsReadNoFurtherThanItsCountCanNeed) {
   EXPECT_FALSE(image.ok);
   EXPECT_NE(image.error.find("more empty groups than words"), std::string::npos) << image.error;
   WriteFile("ZWORDS.ZOR", twoEmptyGroups);
-  EXPECT_EQ(LoadExpectingReadFailure(), "");
+  EXPECT_EQ(LoadExpectingReadFailure(image.error), "");
   EXPECT_LT(words::MaxListBytes(words::kMaxWords), std::size_t{300000});
 }
 
@@ -280,7 +425,7 @@ TEST_F(WordAttackTest, ALockHeldForGoodIsToldNotWaitedForEndlessly) {
   const int holder = open("ZWORDS.ZOR", O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   EXPECT_EQ(InChild([] { return SaveExpectingRefusal("another program holds the list"); }, 30), "");
-  EXPECT_EQ(InChild(LoadExpectingReadFailure, 30), "");
+  EXPECT_EQ(InChild([] { return LoadExpectingReadFailure("another program holds the list"); }, 30), "");
   close(holder);
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK"}));
 }
@@ -352,6 +497,15 @@ TEST_F(WordAttackTest, TwoGamesAndAnImportKeepEveryChangeOfEach) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ACORN", "GAMEA", "GAMEB", "GAMEE", "GAMEF", "TOOLC", "TOOLD"}));
 }
 
+TEST_F(WordAttackTest, ImportedWordsSurviveAMergeAndADeletionAmongThem) {
+  LoadList({"ABACK", "BLAME"});
+  for (const char* w : {"TOOLE", "TOOLC", "TOOLD"}) ASSERT_TRUE(words::ImportWord(words::MakeWord(w)));
+  DeleteWord("TOOLD");  // imported, then deleted: the deletion is the last word on it
+  EXPECT_EQ(OtherGame({"CRANE"}, {}), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "TOOLC", "TOOLE"}));
+}
+
 TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOurSaveStays) {
   LoadList({"ABACK", "BLAME"});
   DeleteWord("BLAME");
@@ -407,6 +561,33 @@ TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
 }
 
+// Another program adds more words than a game's room while this game plays:
+// the merge keeps the room this game had (200 less the one it added), so its
+// own words still go in and are saved.
+TEST_F(WordAttackTest, AfterAMergeTheGameKeepsTheRoomItHad) {
+  LoadList(Sequence("AB", 10));
+  words::AppendWord("ZEBRA");
+  std::string others;
+  for (const std::string& w : Sequence("QU", 300)) others += w + "\n";
+  EXPECT_EQ(ToolImport(others), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(words::WordCount(), 311);
+  EXPECT_EQ(words::AddRoom(), words::kSpareRoom - 1);
+  const std::vector<std::string> ours = Sequence("ZO", words::kSpareRoom - 1);
+  for (const std::string& w : ours) words::AppendWord(w);
+  EXPECT_EQ(words::AddedCount(), words::kSpareRoom - 1) << "words the game could not add";
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords().size(), 311u + ours.size());
+  EXPECT_EQ(FileWords().back(), ours.back());
+  // Near the file's limit the room stops at 32,767 words in all.
+  LoadList(ManyWords(32600));
+  words::AppendWord("ZEBRA");
+  EXPECT_EQ(OtherGame(Sequence("QU", 100), {}), "");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(words::WordCount(), 32701);
+  EXPECT_EQ(words::AddRoom(), words::kMaxWords - 32701);
+}
+
 TEST_F(WordAttackTest, WhenNobodyElseChangedTheListTheBytesAreThoseOfThePlainSave) {
   // Duplicates, a word above "ZZZZZ" and an old tail: all as the plain save treats them.
   std::vector<unsigned char> file = words::EncodeList(WordsOf({"ABACK", "ABACK", "BLAME", "CRANE"}));
@@ -436,6 +617,8 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   fs::permissions(dir.path(), rx | fs::perms::owner_write);
   fs::permissions("ro/ZWORDS.ZOR", fs::perms::all);
   fs::permissions("ro", rx);
+  fs::create_directory("state");  // the player's state folder, for the copy of the old list
+  fs::permissions("state", fs::perms::all);
   const struct stat before = [] {
     struct stat st{};
     stat("ro/ZWORDS.ZOR", &st);
@@ -444,6 +627,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   const std::string result = InChild([] {
     if (!DropRoot()) return std::string("cannot drop root rights");
     if (access("ro", W_OK) == 0) return std::string("the folder is writable after all");
+    setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
     words::SetFileName("ro/ZWORDS.ZOR");
     console::Reset();
     words::LoadWordList();
@@ -466,6 +650,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   struct stat after{};
   stat("ro/ZWORDS.ZOR", &after);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
+  EXPECT_TRUE(fs::is_empty("state/zorps")) << "the copy of the old list was left";
 }
 
 // The list's inode, owner and mode.
@@ -530,6 +715,161 @@ TEST_F(WordAttackTest, AListThatIsAMountPointIsRewrittenInPlace) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(FileWords("host.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a temporary file was left";
+}
+
+// --- A rewrite in place cut off ------------------------------------------
+
+// The list an in-place rewrite starts from and the one it writes: one word
+// fewer near the start, so that every group after it moves and a list half
+// new and half old reads whole, as other words.
+std::vector<std::string> OldList() { return ManyWords(3000); }
+std::vector<std::string> NewList() {
+  std::vector<std::string> list = OldList();
+  list.erase(list.begin() + 1);  // AAAAB
+  return list;
+}
+
+// How a list loads after a cut-off rewrite: "old", "new", "restored" (the old
+// list put back, said on the screen), "refused" (the read failure), or
+// "torn" with what it held.
+std::string LoadOutcome(const std::string& path) {
+  words::SetFileName(path);
+  console::Reset();
+  console::QueueKeys({console::kPause, "x"});  // for the notice of a list put back
+  try {
+    words::LoadWordList();
+  } catch (const words::ReadFailure&) {
+    return "refused";
+  }
+  const std::vector<std::string> got = StoredList();
+  const bool said = Row(4) == "The last save of ZWORDS.ZOR was cut off: the list before it is back.";
+  if (words::LoadRestored() != said) return "restored without saying so, or said so without it";
+  if (got == OldList()) return said ? "restored" : "old";
+  if (got == NewList()) return said ? "torn: the new list said to be put back" : "new";
+  return "torn: " + std::to_string(got.size()) + " words";
+}
+
+// Where a list is rewritten in place, and so where the copy of the old list goes.
+enum class InPlace { HardLink, ReadOnlyFolder };
+
+// Cuts off an in-place rewrite of OldList() at each of its writes and syncs in
+// turn, by SIGKILL or by a short write and EIO, and loads what is left after
+// each. Gives the outcomes, "old new restored...", or what went wrong.
+std::string CutOffAtEveryWrite(InPlace where, bool kill, int& torn, int& tries) {
+  const bool readOnly = where == InPlace::ReadOnlyFolder;
+  const std::string path = readOnly ? "ro/ZWORDS.ZOR" : "ZWORDS.ZOR";
+  std::string outcomes;
+  for (int at = 1;; ++at) {
+    std::error_code ignored;  // the first time there is no folder
+    if (readOnly) fs::permissions("ro", fs::perms::owner_all, ignored);
+    fs::remove_all("ro");
+    fs::remove_all("state");
+    fs::remove("ZWORDS.ZOR");
+    fs::remove("other.zor");
+    fs::create_directory("state");
+    fs::permissions("state", fs::perms::all);
+    if (readOnly) fs::create_directory("ro");
+    WriteFile(path, words::EncodeList(WordsOf(OldList())));
+    fs::permissions(path, fs::perms::all);
+    if (readOnly) {
+      fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    } else {
+      fs::create_hard_link(path, "other.zor");
+    }
+    const std::string saved = InChild([&] {
+      if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
+      setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
+      words::SetFileName(path);
+      if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+      DeleteWord("AAAAB");
+      words::InjectWriteFault(at, kill);
+      const std::string e = words::SaveWordListQuietly();
+      words::InjectWriteFault(0, false);
+      return e.empty() ? std::string("saved") : e;
+    });
+    // The next start, as the player who saved, and the one after it.
+    const std::string outcome = InChild([&] {
+      if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
+      setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
+      const std::string first = LoadOutcome(path);
+      if (first.rfind("torn", 0) == 0) return first;
+      const std::string again = LoadOutcome(path);
+      if (again != "old" && again != "new") return "the start after says " + again;
+      return first;
+    });
+    if (saved == "saved") {
+      if (outcome != "new") return "a save that worked left: " + outcome;
+      return outcomes + "new";
+    }
+    ++tries;
+    if (kill ? saved.rfind("killed by signal", 0) != 0 : saved != "Could not save ZWORDS.ZOR: input/output error")
+      return "write " + std::to_string(at) + ": the save said \"" + saved + "\"";
+    if (outcome.rfind("torn", 0) == 0) ++torn;
+    outcomes += outcome + " ";
+    if (at > 50) return "the save never ended";
+  }
+}
+
+TEST_F(WordAttackTest, ARewriteInPlaceCutOffAtAnyWriteLeavesTheOldListOrTheNew) {
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  std::vector<InPlace> places = {InPlace::HardLink};
+  if (geteuid() == 0) places.push_back(InPlace::ReadOnlyFolder);  // a read-only folder binds no one but a user
+  for (const InPlace where : places) {
+    for (const bool kill : {true, false}) {
+      SCOPED_TRACE(std::string(where == InPlace::HardLink ? "a hard link" : "a read-only folder") +
+                   (kill ? ", SIGKILL" : ", EIO"));
+      int torn = 0, tries = 0;
+      const std::string outcomes = CutOffAtEveryWrite(where, kill, torn, tries);
+      EXPECT_EQ(torn, 0) << "torn lists loaded in " << tries << " cut-off rewrites: " << outcomes;
+      EXPECT_EQ(outcomes.find("torn"), std::string::npos) << outcomes;
+      EXPECT_EQ(outcomes.find("refused"), std::string::npos) << outcomes;
+      EXPECT_EQ(outcomes.substr(outcomes.size() - 3), "new") << outcomes;
+      // Killed after the mark, the list is put back; a failed write puts it back at once.
+      EXPECT_EQ(outcomes.find("restored") != std::string::npos, kill) << outcomes;
+    }
+  }
+}
+
+// A list marked by a rewrite that was cut off, with no copy of the old list:
+// a read failure, which names the file and the reason, never a torn list.
+TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
+  setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+  std::vector<unsigned char> bytes = words::EncodeList(WordsOf({"ABACK", "BLAME"}));
+  bytes[0] = 0x00;
+  bytes[1] = 0x80;
+  WriteFile("ZWORDS.ZOR", bytes);
+  EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
+  EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save was cut off and no copy is left");
+  EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save in place was cut off");
+  unsetenv("XDG_STATE_HOME");
+}
+
+// The copy a killed rewrite left is taken only when it is the player's own
+// (or the list owner's): one another user put there is not.
+TEST_F(WordAttackTest, ACopyOfAnotherUserIsNotPutBack) {
+  if (geteuid() != 0) GTEST_SKIP() << "a copy of another owner needs root to set up; not run";
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(OldList())));
+  fs::create_hard_link("ZWORDS.ZOR", "other.zor");
+  const std::string saved = InChild([] {
+    if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+    DeleteWord("AAAAB");
+    words::InjectWriteFault(4, true);  // the copy written and synced, the mark written: killed at its sync
+    return words::SaveWordListQuietly();
+  });
+  ASSERT_EQ(saved, "killed by signal Killed");
+  const std::string copy = ".ZWORDS.ZOR.before-rewrite";
+  ASSERT_TRUE(fs::is_regular_file(copy));
+  ASSERT_EQ(chown(copy.c_str(), kOtherUser, kOtherUser), 0);
+  EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
+  ASSERT_EQ(chown(copy.c_str(), 0, 0), 0);
+  EXPECT_EQ(InChild([] {
+              const std::string outcome = LoadOutcome("ZWORDS.ZOR");
+              return outcome == "restored" ? std::string() : outcome;
+            }),
+            "");
+  EXPECT_FALSE(fs::exists(copy)) << "the copy was left after it was put back";
+  EXPECT_EQ(FileWords("other.zor"), OldList());
 }
 
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {

@@ -108,22 +108,29 @@ TEST_F(WordFileTest, ReaderRules) {
   }
 }
 
-TEST_F(WordFileTest, UnreadableFilesEndWithTheTwoLineMessage) {
+TEST_F(WordFileTest, UnreadableFilesEndWithTheTwoLineMessageAndSayWhy) {
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
+    const char* reason;  // what the program prints after the two lines
   } cases[] = {
-      {"ends inside a group", Bytes({3, 0, 3, 'A', 'B', 'A', 'C', 'K', 'A'})},
-      {"ends before a group header", Bytes({2, 0, 1, 'A', 'B', 'A', 'C', 'K'})},
-      {"negative count", Bytes({0xFF, 0xFF, 1, 'A', 'B', 'A', 'C', 'K'})},
-      {"count without words", Bytes({5, 0})},
+      {"ends inside a group", Bytes({3, 0, 3, 'A', 'B', 'A', 'C', 'K', 'A'}), "the file ends before word 2 of 3"},
+      {"ends before a group header", Bytes({2, 0, 1, 'A', 'B', 'A', 'C', 'K'}), "the file ends before word 2 of 2"},
+      {"negative count", Bytes({0xFF, 0xFF, 1, 'A', 'B', 'A', 'C', 'K'}), "the word count is negative"},
+      {"count without words", Bytes({5, 0}), "the file ends before word 1 of 5"},
   };
   for (const Case& c : cases) {
     console::Reset();
     console::SetColour(15, 1, 1);
     console::ClearScreen();
     WriteFile("ZWORDS.ZOR", c.bytes);
-    EXPECT_THROW(words::LoadWordList(), words::ReadFailure) << c.what;
+    std::string reason = "no read failure";
+    try {
+      words::LoadWordList();
+    } catch (const words::ReadFailure& failure) {
+      reason = failure.reason;
+    }
+    EXPECT_EQ(reason, c.reason) << c.what;
     EXPECT_EQ(console::TextAt(1, 1, 37), "Error trying to read ZWORDS.ZOR file ") << c.what;
     EXPECT_EQ(console::TextAt(2, 1, 18), "Program stopping. ") << c.what;
     EXPECT_EQ(console::TextAt(3, 1, 10), "          ") << c.what;

@@ -43,6 +43,27 @@ TEST_F(StoreTest, AppendedWordIsFoundAtOnceThroughTheTail) {
   EXPECT_EQ(words::PrefixIndex('Q', 'U'), 0);  // appends leave the index alone
 }
 
+TEST_F(StoreTest, ADeletedTailEntryIsNoLongerFoundAndASortLeavesTheTailEmpty) {
+  words::AppendWord("QUERY");
+  words::AppendWord("ZONAL");
+  words::AppendWord("QUERY");  // twice: deleting one entry leaves the other
+  const int first = words::WordCount() + 1;
+  words::DeleteEntry(first);
+  EXPECT_TRUE(words::IsKnownWord("QUERY"));
+  words::DeleteEntry(first + 2);
+  EXPECT_FALSE(words::IsKnownWord("QUERY"));
+  EXPECT_TRUE(words::IsKnownWord("ZONAL"));
+  words::DeleteEntry(first + 1);
+  words::DeleteEntry(first + 1);  // deleting a deleted entry changes nothing
+  EXPECT_FALSE(words::IsKnownWord("ZONAL"));
+  words::AppendWord("ZONAL");
+  EXPECT_TRUE(words::IsKnownWord("ZONAL"));
+  // A new list forgets the old tail.
+  words::SetList(WordsOf({"ABACK", "CRANE"}));
+  EXPECT_FALSE(words::IsKnownWord("ZONAL"));
+  EXPECT_TRUE(words::IsKnownWord("CRANE"));
+}
+
 TEST_F(StoreTest, DigitsOrPunctuationInTheFirstTwoPlacesAreNeverFound) {
   words::AppendWord("1ABCD");
   words::AppendWord("A-BCD");

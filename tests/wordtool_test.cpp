@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "console/console.h"
@@ -23,10 +25,36 @@ ToolRun Tool(std::vector<std::string> args, const std::string& input = "") {
   return {status, out.str(), err.str()};
 }
 
+// Sets an environment variable (nullptr: unsets it) for the life of the
+// object, then puts back what was there.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~EnvVar() { Set(old_ ? old_->c_str() : nullptr); }
+  void Set(const char* value) {
+    if (value) setenv(name_, value, 1);
+    else unsetenv(name_);
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 class WordToolTest : public ::testing::Test {
  protected:
   void SetUp() override { console::Reset(); }
   TempWorkDir dir;
+  // The game's list, which the tool uses when the current folder has none,
+  // lies inside the test's folder, never in the real home.
+  const std::string xdg = (dir.path() / "xdg").string();
+  EnvVar xdgData{"XDG_DATA_HOME", xdg.c_str()};
+  const std::string gameList = xdg + "/zorps/ZWORDS.ZOR";
 };
 
 TEST_F(WordToolTest, ImportAddsTrimmedWordsSkipsListedOnesAndRefusesTheRest) {
@@ -117,6 +145,66 @@ TEST_F(WordToolTest, CheckReportsEveryProblem) {
   EXPECT_NE(Tool({"check"}).out.find("group 1 holds 32 words (1 to 31 expected)"), std::string::npos);
 }
 
+TEST_F(WordToolTest, WithoutFileTheListHereElseTheGamesList) {
+  const std::string home = (dir.path() / "home").string();
+  const std::string homeList = home + "/.local/share/zorps/ZWORDS.ZOR";
+  struct Case {
+    const char* what;
+    const char* here;  // what ZWORDS.ZOR in the current folder is: "file", "link" (to nothing) or nullptr
+    const char* xdg;   // XDG_DATA_HOME, nullptr for unset
+    const char* home;  // HOME, nullptr for unset
+    std::string path;
+    const char* shown;
+  } cases[] = {
+      {"a list here", "file", xdg.c_str(), home.c_str(), "ZWORDS.ZOR", "(in the current folder)"},
+      {"a link here, to nothing", "link", xdg.c_str(), home.c_str(), "ZWORDS.ZOR", "(in the current folder)"},
+      {"none here", nullptr, xdg.c_str(), home.c_str(), gameList, "(the game's list)"},
+      {"a relative XDG_DATA_HOME", nullptr, "rel/data", home.c_str(), homeList, "(the game's list)"},
+      {"an empty XDG_DATA_HOME", nullptr, "", home.c_str(), homeList, "(the game's list)"},
+      {"no XDG_DATA_HOME", nullptr, nullptr, home.c_str(), homeList, "(the game's list)"},
+      {"no home at all", nullptr, nullptr, nullptr, "ZWORDS.ZOR", "(in the current folder)"},
+  };
+  for (const Case& c : cases) {
+    fs::remove("ZWORDS.ZOR");
+    if (c.here && std::string(c.here) == "file") WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+    if (c.here && std::string(c.here) == "link") fs::create_symlink("missing.zor", "ZWORDS.ZOR");
+    xdgData.Set(c.xdg);
+    EnvVar homeVar("HOME", c.home);
+    EXPECT_EQ(wordtool::FindDefaultList().path, c.path) << c.what;
+    const ToolRun help = Tool({"--help"});
+    EXPECT_EQ(help.status, 0) << c.what;
+    EXPECT_NE(help.out.find("\nThe list here: " + c.path + " " + c.shown + "\n"), std::string::npos) << c.what << "\n" << help.out;
+  }
+  xdgData.Set(xdg.c_str());
+  EXPECT_NE(Tool({"--file", "other.zor", "--help"}).out.find("The list here: other.zor (--file)\n"), std::string::npos);
+}
+
+TEST_F(WordToolTest, WithoutAListHereTheCommandsWorkOnTheGamesList) {
+  // Not made by an import: it would hold the imported words alone, and the
+  // launcher would no longer copy the bundled list there.
+  ToolRun r = Tool({"import", "-"}, "ACORN\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the game's list " + gameList + " does not exist yet"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(gameList));
+  EXPECT_FALSE(fs::exists("ZWORDS.ZOR"));
+  fs::create_directories(xdg + "/zorps");
+  WriteFile(gameList, words::EncodeList(WordsOf({"BLAME"})));
+  r = Tool({"import", "-"}, "ACORN\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Tool({"export"}).out, "ACORN\nBLAME\n");
+  EXPECT_EQ(Tool({"candidates", "CRANE=2"}).status, 0);
+  EXPECT_FALSE(fs::exists("ZWORDS.ZOR"));
+  // A list here comes first.
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ZEBRA"})));
+  EXPECT_EQ(Tool({"export"}).out, "ZEBRA\n");
+}
+
+TEST_F(WordToolTest, VersionIsTheProjectsVersion) {
+  const ToolRun r = Tool({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "zorps-words " ZORPS_VERSION "\n");
+}
+
 TEST_F(WordToolTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(Tool({}).status, 2);
   EXPECT_EQ(Tool({"frobnicate"}).status, 2);
@@ -176,7 +264,7 @@ TEST_F(WordToolTest, AnOverLongLineIsRefusedInBoundedMemory) {
   std::string input = "ACORN\n";
   input += std::string(3 << 20, '\0');  // 3 MB of NUL bytes and no line end
   input += "\nBLAME\n";
-  const ToolRun r = Tool({"import", "-"}, input);
+  const ToolRun r = Tool({"--file", "ZWORDS.ZOR", "import", "-"}, input);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "added 1, skipped 0 already listed, refused 1\n");
   EXPECT_NE(r.err.find("(standard input):2: refused, the line is longer than 1024 bytes"), std::string::npos) << r.err;
@@ -192,7 +280,7 @@ TEST_F(WordToolTest, FileNamesAreEscapedLikeLineContents) {
   WriteFile(evil, Bytes({5, 0}));
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--file", evil, "check"},
                                                std::vector<std::string>{"--file", evil, "export"},
-                                               std::vector<std::string>{"import", evil}}) {
+                                               std::vector<std::string>{"--file", "ZWORDS.ZOR", "import", evil}}) {
     const ToolRun r = Tool(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos) << "a raw escape byte reached the output";

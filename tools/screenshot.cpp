@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "boxes/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/keywait.h"
+#include "history/history.h"
 #include "instruct/instruct.h"
 #include "menu/menu.h"
 #include "play/play.h"
@@ -52,6 +55,55 @@ std::vector<std::string> Keys(std::initializer_list<std::string> parts) {
   return keys;
 }
 
+// `zorps --stats` in a terminal, for a crafted history whose bars end on
+// whole or half cells, the two block glyphs code page 437 has.
+void StatsScene() {
+  history::Read read;
+  // The guesses of the games won, in the order played; 0 a loss, -1 a give-up.
+  const int games[] = {4, 5, 3, 6, 5, 4, 7, 5, 6, 5, 0, 4, 5, 6, 3, 7, 7, 6, 4, -1, 6, 10, 8, 4, 4, 7, 6, 5};
+  int day = 1;
+  auto add = [&](history::Outcome outcome, int guesses, history::Mode mode) {
+    history::Game g;
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-12-%02dT20:%02d:00Z", 1 + day / 3 % 28, day % 60);
+    ++day;
+    g.time = time;
+    g.secret = "PLANT";
+    g.outcome = outcome;
+    g.mode = mode;
+    for (int i = 1; i < guesses; ++i) g.clues.push_back({"CRANE", 2});
+    if (outcome == history::Outcome::Won) g.clues.push_back({"PLANT", 5});
+    g.points = outcome == history::Outcome::Won ? 2 * (guesses - 1) + std::max(35, 105 - 5 * guesses) : 2 * guesses;
+    read.games.push_back(g);
+  };
+  for (int n : games) {
+    if (n == 0) add(history::Outcome::Lost, 20, history::Mode::Series);
+    else if (n < 0) add(history::Outcome::GaveUp, 6, history::Mode::Series);
+    else add(history::Outcome::Won, n, day % 3 == 0 ? history::Mode::Daily : history::Mode::Series);
+  }
+  const std::string text = history::StatsText(history::Compute(read, history::DayNumber("2026-12-10")), console::kCols,
+                                              true, history::kFileName);
+  console::SetColour(colour::LightGrey, colour::Black, colour::Black);
+  console::ClearScreen();
+  console::PutLine("$ zorps --stats");
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "\u2588") == 0) {
+      line += glyph::FullBlock;
+      i += 2;
+    } else if (text.compare(i, 3, "\u258C") == 0) {
+      line += glyph::LeftHalfBlock;
+      i += 2;
+    } else if (text[i] == '\n') {
+      console::PutLine(line);
+      line.clear();
+    } else {
+      line += text[i];
+    }
+  }
+  console::PutText("$ ");
+}
+
 // A scene: the procedure that runs, the secret word of a game (the first
 // game of a series gets it), and the keys typed. The picture is the screen
 // when the keys have run out (or the procedure returned).
@@ -77,6 +129,8 @@ const std::vector<Scene>& Scenes() {
        Keys({Down, Down, Right})},
       {"instructions", "The instructions tour explaining the Known Letters box", instruct::ShowInstructions, "",
        Keys({" ", console::kPause, " ", " "})},
+      {"stats", "zorps --stats: the statistics of a player's games, with the guesses of the won games as a bar chart",
+       StatsScene, "", {}},
   };
   return scenes;
 }
@@ -125,7 +179,7 @@ std::optional<std::vector<words::Word>> ReadWords(const std::string& path) {
   std::vector<words::Word> list;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() != 5) continue;
+    if (line.size() != words::kWordLength) continue;
     for (char& c : line)
       c = console::UpperCase(c);
     list.push_back(words::MakeWord(line));

@@ -1,18 +1,22 @@
 #include "wordtool.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "candidates.h"
 #include "console/keywait.h"
+#include "history/history.h"
+#include "review.h"
+#include "words/safefile.h"
 #include "words/words.h"
 
 namespace wordtool {
@@ -20,7 +24,11 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: zorps-words [--file PATH] COMMAND\n"
-    "Works on ZWORDS.ZOR in the current folder, or on PATH.\n"
+    "       zorps-words --help | --version\n"
+    "Works on PATH; without --file, on ZWORDS.ZOR in the current folder when there\n"
+    "is one, else on the list the game plays with zorps:\n"
+    "$XDG_DATA_HOME/zorps/ZWORDS.ZOR (~/.local/share/zorps/ZWORDS.ZOR when\n"
+    "XDG_DATA_HOME is not set or not an absolute path).\n"
     "\n"
     "Commands:\n"
     "  import FILE...   add the words of text files (one a line, either case; - reads\n"
@@ -28,10 +36,23 @@ constexpr const char* kUsage =
     "                   are not five letters A-Z are refused; saves the list sorted\n"
     "  export           print the words, one a line, in list order\n"
     "  check            read the file as the game does and report every problem\n"
-    "  candidates [--best] [GUESS=COUNT...]\n"
-    "                   print the words that share COUNT letters with each GUESS;\n"
-    "                   --best adds the guess among them that leaves the fewest\n"
-    "                   in the worst case (exit 1 when no word agrees)\n"
+    "  candidates [--best | --worst-case] [--jobs N] [GUESS=COUNT...]\n"
+    "                   print the words that share COUNT letters with each GUESS\n"
+    "                   (none of the GUESSes itself); --best adds the word of the\n"
+    "                   list to guess next for the fewest guesses on average,\n"
+    "                   --worst-case the one that leaves the fewest words at\n"
+    "                   worst; N threads, one per core by default (exit 1 when\n"
+    "                   no word agrees)\n"
+    "  simulate [--sample N] [--seed S] [--worst-case] [--jobs N]\n"
+    "                   play every word of the list (or N of them, picked with\n"
+    "                   seed S) as the secret, always taking the best guess, and\n"
+    "                   print how many guesses the games needed\n"
+    "  stats [--json]   the statistics of the games in ZHISTORY.TSV beside the list\n"
+    "                   (with --file, PATH names the history itself)\n"
+    "  review [--history HISTORY] [--last | --game N | --secret WORD GUESS=COUNT...]\n"
+    "                   walk through a finished game (the last one, the Nth counting\n"
+    "                   back, or the clues given) against the list, beside the\n"
+    "                   helper's best guesses\n"
     "\n"
     "Exit status: 0 ok, 1 problems found, 2 usage.\n";
 
@@ -41,8 +62,6 @@ std::string Trim(const std::string& s) {
   const auto last = s.find_last_not_of(" \t\r\n\f\v");
   return s.substr(first, last - first + 1);
 }
-
-bool IsLetter(unsigned char c) { return console::IsUpperLetter(static_cast<char>(c)); }
 
 // The longest line import takes: a word with room for blanks around it.
 constexpr std::size_t kMaxLine = 1024;
@@ -86,6 +105,107 @@ class LineReader {
   int error_ = 0;
 };
 
+// What an import did, over all its inputs.
+struct ImportCounts {
+  int added = 0, skipped = 0, refused = 0;
+  bool full = false;  // the list is full: said once
+};
+
+// Standard input (the stream the tool was given) as a LineReader reads it.
+LineReader::Fill StreamFill(std::istream& in) {
+  return [&in](char* data, std::size_t size, int& error) -> long {
+    in.read(data, static_cast<std::streamsize>(size));
+    if (in.bad()) {
+      error = EIO;
+      return -1;
+    }
+    return static_cast<long>(in.gcount());
+  };
+}
+
+// An open file as a LineReader reads it.
+LineReader::Fill FileFill(const words::Fd& fd) {
+  return [&fd](char* data, std::size_t size, int& error) -> long {
+    const ssize_t n = read(fd.get(), data, size);
+    if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
+    return static_cast<long>(n);
+  };
+}
+
+// Line `number` of the input shown as `name`: a word to add, skipped when the
+// list has it, refused when it is not five letters A-Z or the list is full.
+void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts,
+                std::ostream& err) {
+  std::string word = Trim(line);
+  if (word.empty()) return;
+  bool ok = word.size() == words::kWordLength;
+  for (char& c : word) {
+    c = console::UpperCase(c);
+    ok = ok && console::IsUpperLetter(c);
+  }
+  if (!ok) {
+    err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
+    ++counts.refused;
+    return;
+  }
+  const words::Word w = words::MakeWord(word);
+  // Words imported so far are in the store's tail, which IsKnownWord reads.
+  if (words::IsKnownWord(word)) {
+    ++counts.skipped;
+    return;
+  }
+  if (!words::ImportWord(w)) {
+    if (!counts.full)
+      err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
+    counts.full = true;
+    ++counts.refused;
+    return;
+  }
+  ++counts.added;
+}
+
+// Imports every line `reader` gives of the input shown as `name`, up to a
+// read error or a line too long, which end that input.
+void ImportLines(LineReader& reader, const std::string& name, ImportCounts& counts, std::ostream& err) {
+  std::string line;
+  for (int number = 1;; ++number) {
+    const LineReader::Result r = reader.Next(line);
+    if (r == LineReader::kEnd) break;
+    if (r == LineReader::kError) {
+      err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
+      ++counts.refused;
+      break;
+    }
+    if (r == LineReader::kTooLong) {
+      err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
+          << " bytes; the rest of the file is skipped\n";
+      ++counts.refused;
+      break;
+    }
+    ImportLine(line, name, number, counts, err);
+  }
+}
+
+// Imports one input: the file `file`, or standard input for "-". A file that
+// cannot be opened (or is a folder) counts as one refusal.
+void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts, std::ostream& err) {
+  if (file == "-") {
+    LineReader reader(StreamFill(in));
+    ImportLines(reader, "(standard input)", counts, err);
+    return;
+  }
+  const std::string name = Printable(file);
+  int openError = 0;
+  const words::Fd fd = words::OpenToRead(file, openError);
+  if (openError != 0) {
+    err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
+    ++counts.refused;
+    return;
+  }
+  LineReader reader(FileFill(fd));
+  ImportLines(reader, name, counts, err);
+}
+
 int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
            std::ostream& err) {
   words::SetFileName(path);
@@ -93,92 +213,21 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
     err << "zorps-words: " << Printable(error) << "\n";
     return 1;
   }
-  std::set<words::Word, words::WordOrder> seen;
-  int added = 0, skipped = 0, refused = 0;
-  bool full = false;
-  for (const std::string& file : files) {
-    const std::string name = file == "-" ? "(standard input)" : Printable(file);
-    int fd = -1;
-    LineReader::Fill fill;
-    if (file == "-") {
-      fill = [&in](char* data, std::size_t size, int& error) -> long {
-        in.read(data, static_cast<std::streamsize>(size));
-        if (in.bad()) {
-          error = EIO;
-          return -1;
-        }
-        return static_cast<long>(in.gcount());
-      };
-    } else {
-      fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-      struct stat st{};
-      const int openError = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-      if (openError != 0) {
-        err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
-        if (fd >= 0) close(fd);  // read only: nothing a close could report
-        ++refused;
-        continue;
-      }
-      fill = [fd](char* data, std::size_t size, int& error) -> long {
-        const ssize_t n = read(fd, data, size);
-        if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
-        return static_cast<long>(n);
-      };
-    }
-    LineReader reader(fill);
-    std::string line;
-    for (int number = 1;; ++number) {
-      const LineReader::Result r = reader.Next(line);
-      if (r == LineReader::kEnd) break;
-      if (r == LineReader::kError) {
-        err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
-        ++refused;
-        break;
-      }
-      if (r == LineReader::kTooLong) {
-        err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
-            << " bytes; the rest of the file is skipped\n";
-        ++refused;
-        break;
-      }
-      std::string word = Trim(line);
-      if (word.empty()) continue;
-      bool ok = word.size() == 5;
-      for (char& c : word) {
-        c = console::UpperCase(c);
-        ok = ok && IsLetter(static_cast<unsigned char>(c));
-      }
-      if (!ok) {
-        err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
-        ++refused;
-        continue;
-      }
-      const words::Word w = words::MakeWord(word);
-      if (seen.count(w) || words::IsKnownWord(word)) {
-        ++skipped;
-        continue;
-      }
-      if (!words::ImportWord(w)) {
-        if (!full) err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
-        full = true;
-        ++refused;
-        continue;
-      }
-      seen.insert(w);
-      ++added;
-    }
-    if (fd >= 0) close(fd);  // read only: nothing a close could report
-  }
-  if (added > 0) {
+  if (words::LoadRestored())
+    err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
+  ImportCounts counts;
+  for (const std::string& file : files) ImportInput(file, in, counts, err);
+  if (counts.added > 0) {
     const std::string error = words::SaveWordListQuietly();
     if (!error.empty()) {
       err << "zorps-words: " << Printable(error) << "\n";
       return 1;
     }
   }
-  out << "added " << added << ", skipped " << skipped << " already listed, refused " << refused << "\n";
+  out << "added " << counts.added << ", skipped " << counts.skipped << " already listed, refused " << counts.refused
+      << "\n";
   if (!Flushed(out, err)) return 1;
-  return refused > 0 ? 1 : 0;
+  return counts.refused > 0 ? 1 : 0;
 }
 
 int Export(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -218,7 +267,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     const words::Word& w = image.words[i];
     const std::string shown = "word " + std::to_string(i + 1) + " (" + Printable(words::ToString(w)) + ")";
     bool letters = true;
-    for (unsigned char c : w) letters = letters && IsLetter(c);
+    for (unsigned char c : w) letters = letters && console::IsUpperLetter(c);
     if (!letters) problem(shown + " has characters outside A-Z");
     if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
     if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");
@@ -277,36 +326,121 @@ bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
 
 namespace {
 
-int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string path = "ZWORDS.ZOR";
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+DefaultList FindDefaultList() {
+  // Anything of that name counts, a link whose target is missing too: the
+  // commands then say what is wrong with it rather than use another list.
+  if (Exists(kHereList)) return {kHereList, false};
+  // The launcher's folder, by the XDG base directory rules, which ignore a
+  // relative XDG_DATA_HOME.
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return {kHereList, false};  // no home to look in
+  }
+  return {base + "/zorps/ZWORDS.ZOR", true};
+}
+
+namespace {
+
+// The command line: the options, and the command with its operands.
+struct CommandLine {
+  std::optional<std::string> given;  // --file
   std::vector<std::string> rest;
+  bool help = false;
+};
+
+enum class Parsed { kOk, kVersion, kWrongUsage };
+
+// Reads the options into `line`: kVersion at the first --version, kWrongUsage
+// after saying what is wrong.
+Parsed ParseOptions(const std::vector<std::string>& args, CommandLine& line, std::ostream& err) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      out << kUsage;
-      return 0;
-    }
-    if (args[i] == "--file") {
+      line.help = true;
+    } else if (args[i] == "--version") {
+      return Parsed::kVersion;
+    } else if (args[i] == "--file") {
       if (i + 1 >= args.size()) {
         err << "zorps-words: --file needs a path\n" << kUsage;
-        return 2;
+        return Parsed::kWrongUsage;
       }
-      path = args[++i];
+      line.given = args[++i];
     } else if (args[i].rfind("--file=", 0) == 0) {
-      path = args[i].substr(7);
+      line.given = args[i].substr(7);
     } else {
-      rest.push_back(args[i]);
+      line.rest.push_back(args[i]);
     }
   }
-  if (rest.empty()) {
+  return Parsed::kOk;
+}
+
+int Stats(const std::string& historyPath, bool json, std::ostream& out, std::ostream& err) {
+  const history::Report report = history::StatsReport(historyPath, Printable(historyPath), json);
+  out << report.out;
+  if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
+  return Flushed(out, err) ? report.status : 1;
+}
+
+int Review(const std::string& path, const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+  std::string historyPath = history::PathBeside(path);
+  std::vector<std::string> reviewed;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
+    else reviewed.push_back(operands[i]);
+  }
+  return review::Run(path, historyPath, reviewed, out, err);
+}
+
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  CommandLine line;
+  switch (ParseOptions(args, line, err)) {
+    case Parsed::kVersion:
+      out << "zorps-words " << ZORPS_VERSION << "\n";
+      return Flushed(out, err) ? 0 : 1;
+    case Parsed::kWrongUsage: return 2;
+    case Parsed::kOk: break;
+  }
+  const std::optional<std::string>& given = line.given;
+  const DefaultList found = given ? DefaultList{*given, false} : FindDefaultList();
+  const std::string& path = found.path;
+  if (line.help) {
+    out << kUsage << "\nThe list here: " << Printable(path)
+        << (given ? " (--file)" : found.gameList ? " (the game's list)" : " (in the current folder)") << "\n";
+    return Flushed(out, err) ? 0 : 1;
+  }
+  if (line.rest.empty()) {
     err << "zorps-words: no command given\n" << kUsage;
     return 2;
   }
-  const std::string command = rest[0];
-  const std::vector<std::string> operands(rest.begin() + 1, rest.end());
-  if (command == "import" && !operands.empty()) return Import(path, operands, in, out, err);
+  const std::string command = line.rest[0];
+  const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
+  if (command == "import" && !operands.empty()) {
+    // Made here, the game's list would hold the imported words alone, and
+    // the launcher would no longer start it with a copy of the bundled list.
+    if (found.gameList && !Exists(path)) {
+      err << "zorps-words: the game's list " << Printable(path)
+          << " does not exist yet: play once with zorps to make it, or name a file with --file\n";
+      return 1;
+    }
+    return Import(path, operands, in, out, err);
+  }
   if (command == "export" && operands.empty()) return Export(path, out, err);
   if (command == "check" && operands.empty()) return Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);
+  if (command == "simulate") return candidates::RunSimulate(path, operands, out, err);
+  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json")))
+    return Stats(given ? path : history::PathBeside(path), !operands.empty(), out, err);
+  if (command == "review") return Review(path, operands, out, err);
   err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
   return 2;
 }

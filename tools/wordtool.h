@@ -13,6 +13,17 @@ namespace wordtool {
 // exit status: 0 ok, 1 problems found, 2 usage.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
+// The list the tool works on without --file: ZWORDS.ZOR in the current
+// folder when there is one, else the one the launcher plays,
+// $XDG_DATA_HOME/zorps/ZWORDS.ZOR (XDG_DATA_HOME ignored unless absolute;
+// ~/.local/share by default).
+inline constexpr const char* kHereList = "ZWORDS.ZOR";
+struct DefaultList {
+  std::string path;
+  bool gameList;  // the launcher's list, not one in the current folder
+};
+DefaultList FindDefaultList();
+
 // Text that is safe to print: bytes outside printable ASCII become \xNN.
 std::string Printable(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "console/keywait.h"
 
 namespace boxes {
 namespace {
@@ -83,6 +84,14 @@ void PrintCentered(const BoxRect& box, std::string_view text, int row) {
   const int column = HalfToEven(2 * box.Left + box.Right - box.Left - length);
   console::MoveCursor(box.Top + row, column, false);
   console::PutText(text);
+}
+
+char ShowMenu(int n, const BoxRect& box, std::span<const MenuLine> lines, char first, char last) {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  DrawFrameWhite(n);  // leaves bright white on blue for the lines
+  for (const MenuLine& line : lines) PrintCentered(box, line.Text, line.Row);
+  return console::WaitForChoice(first, last);
 }
 
 }  // namespace boxes

@@ -1,6 +1,8 @@
-// The table of the eleven screen boxes and their double-line frames.
+// The table of the eleven screen boxes, their double-line frames, text
+// centred in a box, and the two menus drawn and read that way.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace boxes {
@@ -29,5 +31,16 @@ int HalfToEven(int twice);
 // Prints text centred between the box's frame columns on row Top + row (the
 // main menu uses box 9, the word list menu box 10, each on its own copy).
 void PrintCentered(const BoxRect& box, std::string_view text, int row);
+
+// One line of a menu: its text and its row offset from the box's Top.
+struct MenuLine {
+  std::string_view Text;
+  int Row = 0;
+};
+// Shows a menu and reads the choice, the same for both menus: clears the
+// screen in bright white on blue, draws box n's white frame, prints each line
+// centred in `box` (the menu's own copy of box n), then waits for a character
+// from first to last and returns it.
+char ShowMenu(int n, const BoxRect& box, std::span<const MenuLine> lines, char first, char last);
 
 }  // namespace boxes

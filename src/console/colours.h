@@ -15,4 +15,13 @@ inline constexpr int Placeholder = LightGrey;  // dashes, and extra occurrences 
 inline constexpr int CrossedOff = LightBlue;   // crossed-off and tried letters
 inline constexpr int Known = Yellow;           // known letters, the browser's highlighted word
 
+// What a cell means beyond its colours, where two meanings share a colour:
+// crossed-off and tried letters are both light blue, and a terminal shows the
+// tried ones apart (underlined, or as it can), so the four states of a letter
+// (plain, known, crossed off, tried) never look alike. SetColour clears it.
+enum class Mark : unsigned char {
+  kNone,
+  kTried,  // a letter of the Untried Letters box that a guess has used
+};
+
 }  // namespace colour

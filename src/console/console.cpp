@@ -14,24 +14,30 @@ int curCol = 1;  // kCols + 1 while a wrap is pending after writing column 80
 bool curVisible = true;
 int fore = colour::LightGrey;
 int back = colour::Black;
+colour::Mark mark = colour::Mark::kNone;  // of the cells PutText writes
 int border = colour::Black;
 int bells = 0;
+int flushes = 0;
 unsigned long generation = 0;
 std::deque<std::string> script;
 std::string pendingScan;  // the scan code half of an extended key read by WaitChar
 Driver* driver = nullptr;
+int shownRows = kRows;  // rows the terminal shows: kRows or kShortRows
 
 void Changed() { ++generation; }
 
-void ScrollUp() {
-  for (int r = 0; r + 1 < kRows; ++r) screen[r] = screen[r + 1];
-  screen[kRows - 1].fill(Cell{' ', fore, back});
+// Scrolls rows 1 to `bottom` up by one; the rows below stay.
+void ScrollUp(int bottom) {
+  for (int r = 0; r + 1 < bottom; ++r) screen[r] = screen[r + 1];
+  screen[bottom - 1].fill(Cell{' ', fore, back});
 }
 
 void NewLine() {
   curCol = 1;
-  if (curRow == kRows) {
-    ScrollUp();
+  // The bottom row scrolls the whole screen; on a short terminal its last
+  // row scrolls the rows above it, keeping the row it lacks blank.
+  if (curRow == kRows || curRow == shownRows) {
+    ScrollUp(curRow);
   } else {
     ++curRow;
   }
@@ -52,6 +58,7 @@ void ClearScreen() {
 void SetColour(int fg, int bg) {
   fore = fg & 15;
   back = bg & 7;
+  mark = colour::Mark::kNone;
 }
 
 void SetColour(int fg, int bg, int bd) {
@@ -61,6 +68,8 @@ void SetColour(int fg, int bg, int bd) {
     Changed();
   }
 }
+
+void SetMark(colour::Mark m) { mark = m; }
 
 void MoveCursor(int row, int col, bool visible) {
   curRow = row < 1 ? 1 : row > kRows ? kRows : row;
@@ -77,7 +86,7 @@ void PutText(std::string_view text) {
       continue;
     }
     if (curCol > kCols) NewLine();
-    screen[curRow - 1][curCol - 1] = Cell{static_cast<unsigned char>(c), fore, back};
+    screen[curRow - 1][curCol - 1] = Cell{static_cast<unsigned char>(c), fore, back, mark};
     ++curCol;
   }
   Changed();
@@ -215,18 +224,34 @@ std::string DumpColours() {
   return s;
 }
 
+void SetShownRows(int rows) { shownRows = rows == kShortRows ? kShortRows : kRows; }
+int ShownRows() { return shownRows; }
+
 void QueueKeys(const std::vector<std::string>& keys) { script.insert(script.end(), keys.begin(), keys.end()); }
 bool KeysLeft() { return !script.empty() || !pendingScan.empty(); }
 
 void Reset() {
   fore = colour::LightGrey;
   back = colour::Black;
+  mark = colour::Mark::kNone;
   border = colour::Black;
   ClearScreen();
   curVisible = true;
   bells = 0;
+  flushes = 0;
   script.clear();
   pendingScan.clear();
+  shownRows = kRows;
+}
+
+void Flush() {
+  ++flushes;
+  if (driver) driver->Flush();
+}
+int FlushCount() { return flushes; }
+
+void StopIfInterrupted() {
+  if (driver) driver->StopIfInterrupted();
 }
 
 void SetDriver(Driver* d) { driver = d; }

@@ -12,5 +12,7 @@ inline constexpr char FrameHorizontal = static_cast<char>(205);   // ═
 inline constexpr char MarkLeft = static_cast<char>(175);          // » before a highlighted word
 inline constexpr char MarkRight = static_cast<char>(174);         // « after it
 inline constexpr char Deleted = static_cast<char>(255);           // fills a deleted word
+inline constexpr char FullBlock = static_cast<char>(219);         // █ a chart's bar
+inline constexpr char LeftHalfBlock = static_cast<char>(221);     // ▌ half a cell of a bar
 
 }  // namespace glyph

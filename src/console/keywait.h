@@ -17,7 +17,9 @@ char GetYesNo();
 // Upper-cases the letters a to z and leaves every other character alone.
 inline char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// True for the letters A to Z (upper case only).
+// True for the letters A to Z (upper case only): typed characters, and the
+// bytes of a stored word.
 inline bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IsUpperLetter(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace console

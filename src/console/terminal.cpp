@@ -1,7 +1,6 @@
 #include "console/terminal.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,200 +14,51 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/cp437.h"
+#include "console/keydecode.h"
+#include "console/looks.h"
+#include "console/signals.h"
 
 namespace terminal {
 namespace {
 
-enum class ColourMode { kNone, kEight, kSixteen };
-
-// The signals the session catches: each ends the game in order (the word list
-// saved, the terminal given back), except SIGWINCH, which repaints, and
-// SIGCONT, after which the keypad goes back into application mode and the
-// size is taken again (it may have changed while the game was stopped).
-constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT};
-constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
-// The signals the game's own writes raise: a file grown past the size limit
-// (ulimit -f) and a closed pipe. Left at their default they would kill the game
-// with the terminal still raw; ignored, the write fails and the save says so.
-constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
-constexpr int kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
-
 // Everything the driver keeps, in one place.
 struct State {
-  // Touched by the signal handler, so only flags and a descriptor.
-  volatile sig_atomic_t caughtSignal = 0;  // first ending signal caught, 0 for none
-  volatile sig_atomic_t resized = 0;       // the window changed size since the last look
-  volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
-  int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
-
-  bool handlersInstalled = false;  // kCaught and kIgnored are ours until close
-  std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
   SCREEN* screen = nullptr;                            // ncurses' screen while open
   bool utf8 = false;                                   // the locale's characters are UTF-8
-  ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
   // The model's cells as last sent to the terminal, to send only changes.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
   bool fullRepaint = true;              // send every cell at the next mirror
+  int shownHidden = -1;                  // model row left out at the last mirror, 0 for none
   unsigned long shownGeneration = ~0UL;  // model generation last mirrored
   int shownBorder = -1;                  // border colour last painted around the screen
   int shownCursor = -1;                  // curs_set value last sent
   std::string blockCursor;               // steady block cursor, when the terminal can set the shape
   std::string normalCursor;              // the terminal's own cursor shape
-  int oldRows = 0, oldCols = 0;          // the size before the game asked for 80 x 25
+  int oldRows = 0, oldCols = 0;          // the size before the game asked for a larger one
+  int askedRows = 0, askedCols = 0;      // the size the game asked for
   bool askedForSize = false;             // the game sent the resize request
-  std::string input;                     // bytes read from the keyboard, not yet a key
+  KeyInput input;                        // bytes read from the keyboard, not yet a key
   // The terminal's own key strings (from terminfo) and their KEY_ codes.
-  std::vector<std::pair<std::string, int>> keyStrings;
+  KeyStrings keyStrings;
 };
 
 State s;
 
-void OnSignal(int sig) {
-  const int saved = errno;
-  if (sig == SIGWINCH) {
-    s.resized = 1;
-  } else if (sig == SIGCONT) {
-    s.resumed = 1;
-  } else if (s.caughtSignal == 0) {
-    s.caughtSignal = sig;
-  }
-  if (s.wakePipe[1] >= 0) {
-    const char b = 0;
-    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
-  }
-  errno = saved;
-}
+// One row short still plays: the terminal shows the model less a spare row.
+bool TooSmall() { return LINES < console::kShortRows || COLS < console::kCols; }
 
-// ---- Colours -------------------------------------------------------------
-
-// PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
-constexpr int kBright = 8;
-
-// PC colour numbers to curses colours: PC 1 is blue, PC 4 red, and so on.
-constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// With 8 colours, the bright half of the PC palette is the dark half in bold.
-// Many terminals (xterm, the Linux console) show bold without brightening it,
-// so a bright colour on its own dark one (light blue on the blue background)
-// would vanish. On its own background each bright colour takes the stand-in
-// of the last column instead: visible, and unlike the other colours the game
-// puts on that background (cyan is not used on blue).
-struct EightEntry {
-  short colour;
-  bool bold;
-  short onOwnBackground;
-};
-constexpr EightEntry kEight[16] = {
-    {COLOR_BLACK, false, COLOR_BLACK},     {COLOR_BLUE, false, COLOR_BLUE},
-    {COLOR_GREEN, false, COLOR_GREEN},     {COLOR_CYAN, false, COLOR_CYAN},
-    {COLOR_RED, false, COLOR_RED},         {COLOR_MAGENTA, false, COLOR_MAGENTA},
-    {COLOR_YELLOW, false, COLOR_YELLOW},   {COLOR_WHITE, false, COLOR_WHITE},
-    {COLOR_BLACK, true, COLOR_BLUE},       // dark grey on black
-    {COLOR_BLUE, true, COLOR_CYAN},        // light blue on blue: the crossed-off letters
-    {COLOR_GREEN, true, COLOR_YELLOW},     // light green on green
-    {COLOR_CYAN, true, COLOR_WHITE},       // light cyan on cyan
-    {COLOR_RED, true, COLOR_YELLOW},       // light red on red
-    {COLOR_MAGENTA, true, COLOR_WHITE},    // light magenta on magenta
-    {COLOR_YELLOW, true, COLOR_WHITE},     // yellow on brown
-    {COLOR_WHITE, true, COLOR_BLUE},       // bright white on light grey
-};
-
-// A terminal with 8 colours often has just 64 colour pairs, pair 0 among
-// them and fixed to the default colours: white on black takes pair 0 (set to
-// white on black with assume_default_colors), black on black the number it frees.
-short PairEight(short fg, short bg) {
-  if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
-  if (fg == COLOR_BLACK && bg == COLOR_BLACK) return COLOR_WHITE * 8;
-  return static_cast<short>(fg * 8 + bg);
-}
-
-short PairSixteen(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
-
-bool TooSmall() { return LINES < console::kRows || COLS < console::kCols; }
-
-attr_t AttrFor(int fg, int bg, short& pair) {
-  switch (s.colourMode) {
-    case ColourMode::kSixteen:
-      pair = PairSixteen(fg, bg);
-      return A_NORMAL;
-    case ColourMode::kEight: {
-      const EightColour e = OnEightColours(fg, bg);
-      pair = PairEight(e.colour, kPcToCurses[bg % kBright]);
-      return e.bold ? A_BOLD : A_NORMAL;
-    }
-    case ColourMode::kNone:
-      break;
-  }
-  // No colours: keep the meanings visible through attributes.
-  pair = 0;
-  switch (fg) {
-    case colour::Known: return A_BOLD | A_UNDERLINE;
-    case colour::CrossedOff: return A_DIM;
-    case colour::Focus: return A_BOLD;
-    case colour::Placeholder: return A_DIM;
-    default: return A_NORMAL;
-  }
-}
-
-// ---- Cells ---------------------------------------------------------------
-
-// Single-line stand-ins from the terminal's line-drawing set for the
-// box-drawing glyphs, where the locale is not UTF-8; 0 for other glyphs.
-chtype LineDrawing(char32_t glyph) {
-  switch (glyph) {
-    case U'│': case U'║': return ACS_VLINE;
-    case U'─': case U'═': return ACS_HLINE;
-    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-    case U'┐': case U'╗': case U'╖': case U'╕': return ACS_URCORNER;
-    case U'└': case U'╚': case U'╙': case U'╘': return ACS_LLCORNER;
-    case U'┘': case U'╝': case U'╜': case U'╛': return ACS_LRCORNER;
-    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
-    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
-    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
-    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
-    case U'┼': case U'╬': case U'╫': case U'╪': return ACS_PLUS;
-    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-    case U'█': case U'▄': case U'▌': case U'▐': case U'▀': return ACS_BLOCK;
-    default: return 0;
-  }
-}
-
-// Every cell goes out as its glyph, never as its raw byte.
-void PutCell(int y, int x, const console::Cell& cell) {
-  short pair = 0;
-  const attr_t attr = AttrFor(cell.fg, cell.bg, pair);
-  wchar_t w[2] = {L' ', L'\0'};
-  const char32_t u = console::ToUnicode(cell.ch);
-  if (s.utf8) {
-    w[0] = static_cast<wchar_t>(u);
-  } else if (const chtype line = LineDrawing(u)) {
-    mvaddch(y, x, line | attr | COLOR_PAIR(pair));
-    return;
-  } else if (u >= 32 && u < 127) {
-    w[0] = static_cast<wchar_t>(u);
-  } else if (u == U'«' || u == U'»') {
-    w[0] = u == U'«' ? L'<' : L'>';
-  } else if (u != U' ') {
-    w[0] = L'?';
-  }
-  cchar_t cc;
-  setcchar(&cc, w, attr, pair, nullptr);
-  mvadd_wch(y, x, &cc);
-}
+// The rows of the model the terminal shows at its size.
+int RowsShown() { return LINES >= console::kRows ? console::kRows : console::kShortRows; }
 
 void PaintNotice() {
   erase();
   char line[160];
-  std::snprintf(line, sizeof line, "The Game of Zorps needs 80 x 25, this terminal is %d x %d.", COLS, LINES);
+  std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
+                console::kShortRows, COLS, LINES);
   mvaddnstr(0, 0, line, COLS);
   mvaddnstr(1, 0, "Make the window larger to go on, or press Ctrl+C to quit.", COLS);
   curs_set(0);
@@ -227,17 +77,27 @@ void Mirror() {
     return;
   }
   if (console::Generation() == s.shownGeneration && !s.fullRepaint) return;
-  const int top = (LINES - console::kRows) / 2;
+  const int rows = RowsShown();
+  const int top = (LINES - rows) / 2;
   const int left = (COLS - console::kCols) / 2;
+  // On a terminal one row short the spare row is left out and the rows
+  // below it move up one. When another row becomes the spare one, the rows
+  // between the two move: every cell goes to ncurses again, which sends only
+  // what differs from what the terminal shows.
+  const int hidden = console::HiddenRow();
+  if (hidden != s.shownHidden) s.fullRepaint = true;
+  s.shownHidden = hidden;
+  const auto lineOf = [&](int r) { return top + r - 1 - (hidden != 0 && r > hidden ? 1 : 0); };
   if (s.fullRepaint || s.shownBorder != console::Border()) {
-    // The area around the 80 x 25 screen shows the border colour.
+    // The area around the screen shows the border colour.
     const console::Cell edge{' ', colour::LightGrey, console::Border()};
     for (int y = 0; y < LINES; ++y)
       for (int x = 0; x < COLS; ++x)
-        if (y < top || y >= top + console::kRows || x < left || x >= left + console::kCols) PutCell(y, x, edge);
+        if (y < top || y >= top + rows || x < left || x >= left + console::kCols) PutCell(y, x, edge, s.utf8);
     s.shownBorder = console::Border();
   }
   for (int r = 1; r <= console::kRows; ++r) {
+    if (r == hidden) continue;
     const auto& row = console::RowAt(r);
     auto& shownRow = s.shown[r - 1];
     // Most rows are unchanged after a key: one comparison of the whole row.
@@ -246,7 +106,7 @@ void Mirror() {
       const console::Cell& cell = row[c - 1];
       auto& old = shownRow[c - 1];
       if (s.fullRepaint || !(old == cell)) {
-        PutCell(top + r - 1, left + c - 1, cell);
+        PutCell(lineOf(r), left + c - 1, cell, s.utf8);
         old = cell;
       }
     }
@@ -260,7 +120,9 @@ void Mirror() {
     s.shownCursor = want;
   }
   const int col = console::CursorCol() > console::kCols ? console::kCols : console::CursorCol();
-  move(top + console::CursorRow() - 1, left + col - 1);
+  // A hidden cursor may stand on the spare row: it goes to the line below.
+  const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
+  move(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -274,28 +136,22 @@ void RepaintAll() {
 }
 
 void ApplyResize() {
-  s.resized = 0;
+  TakeResized();  // the size taken now answers every resize signalled so far
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+  console::SetShownRows(RowsShown());
   RepaintAll();
 }
 
 // ---- Keys ----------------------------------------------------------------
 
-void DrainWakePipe() {
-  char buf[64];
-  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {
-  }
-}
-
 void CheckSignals() {
-  if (s.caughtSignal != 0) throw console::Interrupted{s.caughtSignal};
-  if (s.resized) ApplyResize();
-  if (s.resumed) {
+  if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
+  if (TakeResized()) ApplyResize();
+  if (TakeResumed()) {
     // ncurses gives the terminal back at Ctrl+Z (keypad mode off) and takes it
     // again on the way back, repainting, but leaves turning the keypad mode on
     // to its next read of a key, and keys are not read through ncurses.
-    s.resumed = 0;
     keypad(stdscr, TRUE);
     // The window may have changed size while the game was stopped, and the
     // SIGWINCH went to the shell then: take the size as it is now.
@@ -306,7 +162,7 @@ void CheckSignals() {
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads
 // the bytes that came. False when the time ran out with none.
 bool WaitForBytes(int ms) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.wakePipe[0], POLLIN, 0}};
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   const int n = poll(fds, 2, ms);
   if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
   if (n <= 0) return n < 0;  // a signal: look at it before waiting on
@@ -316,7 +172,7 @@ bool WaitForBytes(int ms) {
     const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
     // The terminal has gone away: end as on a hangup.
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
-    if (got > 0) s.input.append(buf, static_cast<std::size_t>(got));
+    if (got > 0) s.input.Add(std::string_view(buf, static_cast<std::size_t>(got)));
     return true;
   }
   // Hung up without bytes: end as on a hangup rather than poll on a
@@ -332,14 +188,13 @@ std::string ReadKey(bool wait) {
   for (;;) {
     CheckSignals();
     if (wait) Mirror();
-    if (!s.input.empty()) {
-      const Decoded d = DecodeKey(s.input, timedOut, s.utf8);
+    if (s.input.Pending()) {
+      const Decoded d = s.input.Next(timedOut, s.utf8, s.keyStrings);
       if (d.kind == Decoded::Kind::kMore) {
         timedOut = !WaitForBytes(d.waitMs);
         continue;
       }
       timedOut = false;
-      s.input.erase(0, d.length);
       if (d.kind == Decoded::Kind::kRepaint) {
         RepaintAll();
         Mirror();
@@ -358,6 +213,12 @@ struct NcursesDriver : console::Driver {
   std::string ReadKey(bool wait) override { return terminal::ReadKey(wait); }
   void Bell() override {
     if (s.screen) beep();
+  }
+  void Flush() override {
+    if (s.screen) Mirror();
+  }
+  void StopIfInterrupted() override {
+    if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
   }
 };
 
@@ -401,46 +262,21 @@ bool CheckTerminalType(std::string& error) {
   return false;
 }
 
-bool MakeWakePipe(std::string& error) {
-  if (pipe2(s.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
-  s.wakePipe[0] = s.wakePipe[1] = -1;
-  error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-  return false;
-}
-
-// Our handlers go in before ncurses starts: ncurses catches SIGINT, SIGTERM
-// and SIGWINCH itself only while they are left at their default, so it leaves
-// them to us.
-void InstallHandlers() {
-  struct sigaction sa{};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
-  struct sigaction ignore{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
-  s.handlersInstalled = true;
-}
-
-void RemoveHandlers() {
-  if (!s.handlersInstalled) return;
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &s.oldActions[kCaughtCount + i], nullptr);
-  s.handlersInstalled = false;
-}
-
-// Asks a terminal smaller than 80 x 25 to make itself that size (the xterm
-// window-size request; many terminals honour it, the rest ignore it), and
-// remembers the old size to ask for again at the end.
+// Asks a terminal too small to play in (under 80 x 24) to grow to at least
+// 80 x 25, the whole screen, keeping a size it already has beyond that (the
+// xterm window-size request; many terminals honour it, the rest ignore it),
+// and remembers the old size to ask for again at the end. A terminal one row
+// short plays as it is and is asked nothing.
 void AskForGameSize() {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kRows && ws.ws_col >= console::kCols)) return;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kShortRows && ws.ws_col >= console::kCols))
+    return;
   s.oldRows = ws.ws_row;
   s.oldCols = ws.ws_col;
+  s.askedRows = ws.ws_row > console::kRows ? ws.ws_row : console::kRows;
+  s.askedCols = ws.ws_col > console::kCols ? ws.ws_col : console::kCols;
   s.askedForSize = true;
-  std::fprintf(stdout, "\033[8;%d;%dt", console::kRows, console::kCols);
+  std::fprintf(stdout, "\033[8;%d;%dt", s.askedRows, s.askedCols);
   std::fflush(stdout);
 }
 
@@ -477,27 +313,6 @@ bool StartCurses(std::string& error) {
   return true;
 }
 
-void SetUpColours() {
-  s.colourMode = ColourMode::kNone;
-  if (!has_colors()) return;
-  start_color();
-  s.colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
-                 : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
-                                                      : ColourMode::kNone;
-  if (s.colourMode == ColourMode::kSixteen) {
-    // The terminal's colours 8 to 15 are the bright ones, in the same order.
-    for (int fg = 0; fg < 2 * kBright; ++fg)
-      for (int bg = 0; bg < kBright; ++bg)
-        init_pair(PairSixteen(fg, bg), static_cast<short>(kPcToCurses[fg % kBright] + (fg >= kBright ? kBright : 0)),
-                  kPcToCurses[bg]);
-  } else if (s.colourMode == ColourMode::kEight) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (short fg = 0; fg < kBright; ++fg)
-      for (short bg = 0; bg < kBright; ++bg)
-        if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
-  }
-}
-
 void ReadCursorShapes() {
   constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
   const std::string set = Capability("Ss");
@@ -505,48 +320,29 @@ void ReadCursorShapes() {
   s.normalCursor = Capability("Se");
 }
 
-// The terminal's own key strings, for keys it sends in a form of its own.
-// Many descriptions (tmux-256color, screen) name no keypad keys; DecodeKey
-// knows the usual sequences for those.
-void ReadKeyStrings() {
-  struct Name {
-    const char* cap;
-    int code;
-  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
-               {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
-               {"kdch1", KEY_DC},   {"kich1", KEY_IC},   {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},
-               {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},   {"kf5", KEY_F(5)},
-               {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},   {"kf9", KEY_F(9)},
-               {"kf10", KEY_F(10)}};
-  s.keyStrings.clear();
-  for (const Name& n : names) {
-    const std::string seq = Capability(n.cap);
-    // Only sequences that begin with Esc: single bytes are read as characters.
-    if (seq.size() > 1 && seq[0] == '\033') s.keyStrings.emplace_back(seq, n.code);
-  }
-}
-
 bool Open(std::string& error) {
   if (!CheckStreams(error)) return false;
   std::setlocale(LC_ALL, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!CheckTerminalType(error)) return false;
-  if (!MakeWakePipe(error)) return false;
-  InstallHandlers();
+  if (!CatchSignals(error)) return false;
   AskForGameSize();
   if (!StartCurses(error)) return false;
   SetUpColours();
   ReadCursorShapes();
-  ReadKeyStrings();
+  s.keyStrings = ReadKeyStrings(Capability);
   s.fullRepaint = true;
   s.shownCursor = -1;
-  s.input.clear();
+  s.shownHidden = -1;
+  s.input.Clear();
+  console::SetShownRows(RowsShown());
   console::SetDriver(&driver);
   return true;
 }
 
 void Close() {
   console::SetDriver(nullptr);
+  console::SetShownRows(console::kRows);
   if (s.screen) {
     // Where the terminal has no alternate screen, what is painted last stays
     // under the shell's prompt: make that a blank light grey on black screen
@@ -566,154 +362,13 @@ void Close() {
     // Only while the window still has the size the game asked for: one the
     // player has made larger or smaller since is the player's choice.
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == console::kRows && ws.ws_col == console::kCols)
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == s.askedRows && ws.ws_col == s.askedCols)
       std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
     s.askedForSize = false;
   }
   std::fflush(stdout);
-  RemoveHandlers();
-  for (int& fd : s.wakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-  s.input.clear();
-}
-
-// ---- Decoding ------------------------------------------------------------
-
-// The usual sequences of xterm, tmux, screen, rxvt, the Linux console and the
-// VT terminals, after the Esc: a key code, or a character when `isKeyCode` is
-// false (the keypad in application mode sends ESC O and a letter for each key).
-struct Sequence {
-  const char* rest;
-  int code;
-  bool isKeyCode;
-};
-constexpr Sequence kSequences[] = {
-    {"[A", KEY_UP, true},     {"[B", KEY_DOWN, true},   {"[C", KEY_RIGHT, true},  {"[D", KEY_LEFT, true},
-    {"OA", KEY_UP, true},     {"OB", KEY_DOWN, true},   {"OC", KEY_RIGHT, true},  {"OD", KEY_LEFT, true},
-    {"[H", KEY_HOME, true},   {"[F", KEY_END, true},    {"OH", KEY_HOME, true},   {"OF", KEY_END, true},
-    {"[1~", KEY_HOME, true},  {"[7~", KEY_HOME, true},  {"[4~", KEY_END, true},   {"[8~", KEY_END, true},
-    {"[2~", KEY_IC, true},    {"[3~", KEY_DC, true},    {"[5~", KEY_PPAGE, true}, {"[6~", KEY_NPAGE, true},
-    {"OP", KEY_F(1), true},   {"OQ", KEY_F(2), true},   {"OR", KEY_F(3), true},   {"OS", KEY_F(4), true},
-    {"[11~", KEY_F(1), true}, {"[12~", KEY_F(2), true}, {"[13~", KEY_F(3), true}, {"[14~", KEY_F(4), true},
-    {"[15~", KEY_F(5), true}, {"[17~", KEY_F(6), true}, {"[18~", KEY_F(7), true}, {"[19~", KEY_F(8), true},
-    {"[20~", KEY_F(9), true}, {"[21~", KEY_F(10), true}, {"[[A", KEY_F(1), true}, {"[[B", KEY_F(2), true},
-    {"[[C", KEY_F(3), true},  {"[[D", KEY_F(4), true},  {"[[E", KEY_F(5), true},  {"OM", KEY_ENTER, true},
-    {"Op", '0', false},       {"Oq", '1', false},       {"Or", '2', false},       {"Os", '3', false},
-    {"Ot", '4', false},       {"Ou", '5', false},       {"Ov", '6', false},       {"Ow", '7', false},
-    {"Ox", '8', false},       {"Oy", '9', false},       {"Oj", '*', false},       {"Ok", '+', false},
-    {"Ol", ',', false},       {"Om", '-', false},       {"On", '.', false},       {"Oo", '/', false},
-    {"OX", '=', false},
-};
-
-constexpr char kCtrlL = 12;
-
-Decoded More(int waitMs) {
-  Decoded d;
-  d.waitMs = waitMs;
-  return d;
-}
-
-Decoded Key(std::size_t length, std::string key) {
-  Decoded d;
-  d.kind = Decoded::Kind::kKey;
-  d.length = length;
-  d.key = std::move(key);
-  return d;
-}
-
-// The length of the control sequence at the front of `rest` (what follows an
-// Esc: "[" or "O", parameter and intermediate bytes, one final byte), 0 while
-// it is unfinished.
-std::size_t SequenceLength(std::string_view rest) {
-  std::size_t i = 1;
-  if (rest[0] == '[' && rest.size() > 1 && rest[1] == '[') {
-    // The Linux console's F1 to F5: ESC [ [ and a letter.
-    return rest.size() > 2 ? 3 : 0;
-  }
-  for (; i < rest.size(); ++i) {
-    const auto b = static_cast<unsigned char>(rest[i]);
-    if (b >= 0x40 && b <= 0x7e) return i + 1;  // the final byte
-    if (b < 0x20 || b > 0x3f) return i;        // not part of a sequence: it ends here, unknown
-  }
-  return 0;
-}
-
-// A character typed at the front of `input` (not an Esc).
-Decoded DecodeCharacter(std::string_view input, bool timedOut, bool utf8) {
-  const auto b = static_cast<unsigned char>(input[0]);
-  if (b == kCtrlL) {
-    Decoded d;
-    d.kind = Decoded::Kind::kRepaint;
-    d.length = 1;
-    return d;
-  }
-  if (b < 0x80) return Key(1, MapKey(b, false));
-  if (!utf8) {
-    // One byte is one character of the locale's single-byte character set.
-    std::mbstate_t state{};
-    wchar_t wc = 0;
-    const char c = input[0];
-    const std::size_t r = std::mbrtowc(&wc, &c, 1, &state);
-    if (r != 1) return Key(1, {});
-    return Key(1, MapKey(static_cast<int>(wc), false));
-  }
-  std::size_t need = 0;
-  char32_t cp = 0;
-  if ((b & 0xe0) == 0xc0) {
-    need = 2;
-    cp = b & 0x1f;
-  } else if ((b & 0xf0) == 0xe0) {
-    need = 3;
-    cp = b & 0x0f;
-  } else if ((b & 0xf8) == 0xf0) {
-    need = 4;
-    cp = b & 0x07;
-  } else {
-    return Key(1, {});  // not the first byte of a character
-  }
-  for (std::size_t i = 1; i < need; ++i) {
-    if (i >= input.size()) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
-    const auto c = static_cast<unsigned char>(input[i]);
-    if ((c & 0xc0) != 0x80) return Key(i, {});  // broken off: drop what came
-    cp = (cp << 6) | (c & 0x3f);
-  }
-  // An overlong form (C0 9B is an Esc in disguise), a surrogate or a code
-  // past Unicode is no character: dropped like any other broken one.
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[need] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return Key(need, {});
-  return Key(need, MapKey(static_cast<int>(cp), false));
-}
-
-// A key that begins with Esc. `altMayFollow` says an Esc followed by a key is
-// Alt with that key; an Esc after an Esc is looked at with it false, one level
-// only, so a pasted run of Escs cannot nest the decoding deeper and deeper.
-Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, bool altMayFollow) {
-  if (input.size() == 1) return timedOut ? Key(1, std::string(1, console::kEsc)) : More(kEscDelayMs);
-  // The terminal's own key strings first: they may take a form of their own.
-  bool longer = false;
-  for (const auto& [seq, code] : s.keyStrings) {
-    if (input.substr(0, seq.size()) == seq) return Key(seq.size(), MapKey(code, true));
-    if (seq.size() > input.size() && std::string_view(seq).substr(0, input.size()) == input) longer = true;
-  }
-  if (longer && !timedOut) return More(kRestDelayMs);
-  const std::string_view rest = input.substr(1);
-  if (rest[0] == '[' || rest[0] == 'O') {
-    const std::size_t n = rest.size() > 1 ? SequenceLength(rest) : 0;
-    if (n == 0) return timedOut ? Key(input.size(), {}) : More(kRestDelayMs);
-    const std::string_view seq = rest.substr(0, n);
-    for (const Sequence& q : kSequences)
-      if (seq == q.rest) return Key(1 + n, MapKey(q.code, q.isKeyCode));
-    return Key(1 + n, {});  // a sequence the game has no use for
-  }
-  // Esc, and what follows is a key of its own.
-  if (!altMayFollow) return Key(1, std::string(1, console::kEsc));
-  // Alt with a key: Esc and the key's own bytes, dropped whole.
-  const Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, false)
-                                                 : DecodeCharacter(rest, timedOut, utf8);
-  if (inner.kind == Decoded::Kind::kMore) return inner;
-  return Key(1 + inner.length, {});
+  ReleaseSignals();
+  s.input.Clear();
 }
 
 }  // namespace
@@ -721,55 +376,5 @@ Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, bool altM
 Session::Session() { opened_ = Open(error_); }
 
 Session::~Session() { Close(); }
-
-EightColour OnEightColours(int fg, int bg) {
-  const int f = fg % (2 * kBright);
-  const int b = bg % kBright;
-  const EightEntry& e = kEight[f];
-  // A dark colour is its own stand-in, so only a bright one is changed here.
-  const bool ownBackground = e.colour == kPcToCurses[b];
-  return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
-}
-
-std::string MapKey(int code, bool isKeyCode) {
-  if (isKeyCode) {
-    switch (code) {
-      case KEY_UP: return console::Extended(console::kUp);
-      case KEY_DOWN: return console::Extended(console::kDown);
-      case KEY_LEFT: return console::Extended(console::kLeft);
-      case KEY_RIGHT: return console::Extended(console::kRight);
-      case KEY_HOME: return console::Extended(console::kHome);
-      case KEY_END: return console::Extended(console::kEnd);
-      case KEY_PPAGE: return console::Extended(console::kPgUp);
-      case KEY_NPAGE: return console::Extended(console::kPgDn);
-      case KEY_DC: return console::Extended(console::kDel);
-      case KEY_IC: return console::Extended(console::kIns);
-      case KEY_BACKSPACE: return std::string(1, console::kBackspace);
-      case KEY_ENTER: return std::string(1, console::kEnter);
-      default:
-        // F1 to F10 have the scan codes 59 to 68.
-        if (code >= KEY_F(1) && code <= KEY_F(10)) return console::Extended(static_cast<char>(59 + code - KEY_F(1)));
-        return {};
-    }
-  }
-  switch (code) {
-    case 8: case 127: return std::string(1, console::kBackspace);
-    case 10: case 13: return std::string(1, console::kEnter);
-    // Ctrl+Space sends NUL, which alone would read as the first half of an
-    // extended key and take the next key with it.
-    case 0: return {};
-    default: break;
-  }
-  if (code >= 0 && code < 32) return std::string(1, static_cast<char>(code));
-  const int cp = console::FromUnicode(static_cast<char32_t>(code));
-  if (cp < 0) return {};
-  return std::string(1, static_cast<char>(cp));
-}
-
-Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8) {
-  if (input.empty()) return More(-1);
-  if (input[0] != console::kEsc) return DecodeCharacter(input, timedOut, utf8);
-  return DecodeEscape(input, timedOut, utf8, true);
-}
 
 }  // namespace terminal

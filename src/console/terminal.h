@@ -3,9 +3,7 @@
 // is opened.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace terminal {
 
@@ -21,7 +19,7 @@ class Session {
   Session();
   // Leaves a blank light grey on black screen, gives back colours, cursor,
   // echo, line mode and the terminal's old size (unless the player has
-  // resized the window since the game asked for 80 x 25), closes the wake
+  // resized the window since the game asked for a larger one), closes the wake
   // pipe and puts the signal handlers back as they were.
   ~Session();
   Session(const Session&) = delete;
@@ -34,46 +32,5 @@ class Session {
   bool opened_ = false;
   std::string error_;
 };
-
-// Turns a key code into the game's key: "" for nothing the game uses, one
-// character, or "\0" + scan code. `code` is a character when `isKeyCode` is
-// false (Unicode), otherwise an ncurses KEY_ code.
-std::string MapKey(int code, bool isKeyCode);
-
-// What the bytes at the front of the terminal's input make.
-struct Decoded {
-  enum class Kind {
-    kMore,     // the bytes so far begin a key: wait up to waitMs for the rest
-    kKey,      // one key, `key` ("" for a key the game does not use: dropped)
-    kRepaint,  // Ctrl+L: paint the whole screen again
-  };
-  Kind kind = Kind::kMore;
-  std::size_t length = 0;  // bytes the key took
-  std::string key;
-  int waitMs = 0;
-};
-
-// How long an Esc waits for a following byte before it counts as Esc alone,
-// and how long the rest of a sequence already begun (ESC [, ESC O, a UTF-8
-// character) may take to arrive, as it may over a slow link.
-inline constexpr int kEscDelayMs = 25;
-inline constexpr int kRestDelayMs = 1000;
-
-// Decodes the first key of `input`. `timedOut` says no more bytes came within
-// the wait the last kMore asked for, so a lone Esc is Esc and an unfinished
-// sequence is dropped. An Esc followed by more bytes is one key: a known
-// sequence (arrows, keypad keys in application mode, function keys, and the
-// terminal's own key strings) becomes its key, anything else (Alt+letter, a
-// sequence the game has no use for) is dropped. `utf8` says typed characters
-// arrive in UTF-8; otherwise a byte is a character of the locale.
-Decoded DecodeKey(std::string_view input, bool timedOut, bool utf8);
-
-// What an 8-colour terminal shows for PC foreground `fg` on PC background
-// `bg`: a curses colour, and whether it goes out in bold.
-struct EightColour {
-  short colour;
-  bool bold;
-};
-EightColour OnEightColours(int fg, int bg);
 
 }  // namespace terminal

@@ -79,7 +79,7 @@ void ShowGuessList() {
   const std::string known = knwnlist::GetKnownLetters();
   for (int n = 1; n <= GuessCountValue; ++n) {
     std::string unused = known;
-    for (int h = 1; h <= 5; ++h) {
+    for (int h = 1; h <= words::kWordLength; ++h) {
       const char c = Guesses[n - 1].Word[h - 1];
       int shade = colour::Text;
       if (const auto at = unused.find(c); at != std::string::npos) {

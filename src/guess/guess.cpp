@@ -54,7 +54,15 @@ bool Accept(const std::string& word) {
   const char answer = console::GetYesNo();
   msgbox::PopMessage();
   if (answer == 'Y') {
-    words::AppendWord(word);  // when the list is full the word is still played
+    if (words::AddedCount() >= words::AddRoom()) {
+      // The word is still played; the player is told it was not added, or
+      // the same word would ask again with no reason given.
+      msgbox::PushMessage();
+      msgbox::ShowMessage("The word list is full: " + word + " counts as a guess but is not added. Press a key.");
+      console::WaitForKey();
+      msgbox::PopMessage();
+    }
+    words::AppendWord(word);  // adds nothing when the list is full
     MoveToField(0, false);
     return true;
   }
@@ -98,10 +106,10 @@ std::string EnterGuess() {
       MoveToField(typed.size(), true);
       console::PutText("-");
     } else if (c == console::kEnter) {
-      if (typed.size() != 5) continue;
+      if (typed.size() != words::kWordLength) continue;
       if (Accept(typed)) return typed;
       typed.clear();
-    } else if (console::IsUpperLetter(c) && typed.size() < 5) {
+    } else if (console::IsUpperLetter(c) && typed.size() < words::kWordLength) {
       typed += c;
       console::SetColour(colour::Text, colour::Background, colour::Background);
       console::PutText(std::string(1, c));

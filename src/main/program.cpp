@@ -4,16 +4,21 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "menu/menu.h"
+#include "play/play.h"
 #include "words/words.h"
 
 namespace shell {
 
-void RunProgram() {
+namespace {
+
+// Start-up around `activity`: the main menu, or the day's game.
+template <typename Activity>
+void Run(Activity activity) {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   words::LoadWordList();
   boxes::LoadBoxTable();
-  menu::MainMenu();
+  activity();
   // A save that failed (a full disk, a lock kept by a stopped program) left
   // the list changed: one more try before its words are gone, told again if
   // it fails.
@@ -21,5 +26,11 @@ void RunProgram() {
   console::SetColour(colour::LightGrey, colour::Black);
   console::ClearScreen();
 }
+
+}  // namespace
+
+void RunProgram() { Run(menu::MainMenu); }
+
+void RunDailyGame() { Run(play::PlayDailyGame); }
 
 }  // namespace shell

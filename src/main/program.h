@@ -5,5 +5,7 @@
 namespace shell {
 
 void RunProgram();
+// The same start-up and ending around the day's game instead of the main menu.
+void RunDailyGame();
 
 }  // namespace shell

@@ -1,10 +1,13 @@
 #include "play/play.h"
 
+#include <algorithm>
+
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
 #include "guess/guess.h"
+#include "history/history.h"
 #include "gueslist/gueslist.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
@@ -15,6 +18,22 @@
 #include "words/words.h"
 
 namespace play {
+
+namespace {
+
+// Where the play-again screen tells that a game could not be recorded: below
+// the question's box, clear of everything else on that screen.
+constexpr int kFailureRowBelowBox = 2;
+
+// Records the game that just ended; a failure waits to be told on the
+// play-again screen (or after the program), never stopping the game.
+void Record(history::Game& game, history::Outcome outcome) {
+  game.outcome = outcome;
+  game.points = score::Score();
+  history::RecordGame(game);
+}
+
+}  // namespace
 
 void InitPlayScreen() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
@@ -31,7 +50,31 @@ void InitPlayScreen() {
   msgbox::InitMessageBox();
 }
 
+namespace {
+
+// With no word in the list there is no secret word to pick: the player is
+// told so and how to add words; `after` says where a key takes them.
+void TellListIsEmpty(const char* after) {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  console::PutLine();
+  console::PutLine("   The word list is empty, so there is no word to guess.");
+  console::PutLine();
+  console::PutLine("   To add words, choose 3. Maintain Word List in the main menu and then");
+  console::PutLine("   2. Add Words to List. Or, outside the game, import a file of words,");
+  console::PutLine("   one a line, with  zorps-words import FILE  and start the game again.");
+  console::PutLine();
+  console::PutText(after);
+  console::WaitForKey();
+}
+
+}  // namespace
+
 void PlayGame() {
+  if (words::WordCount() + words::AddedCount() == 0) {
+    TellListIsEmpty("   Press a key to go back to the main menu.");
+    return;
+  }
   do {
     InitPlayScreen();
     words::PickSecretWord();
@@ -40,12 +83,18 @@ void PlayGame() {
   words::SaveWordList();
 }
 
-void PlayOneGame() {
+void PlayOneGame(history::Mode mode) {
+  history::Game game;
+  game.time = history::NowUtc();
+  game.secret = words::GetSecretWord();
+  game.mode = mode;
   for (;;) {
     const std::string g = guess::EnterGuess();
-    if (g.size() == 5) {
+    if (g.size() == words::kWordLength) {
       gueslist::RecordGuess(g);
+      game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
       if (g == words::GetSecretWord()) {
+        Record(game, history::Outcome::Won);
         boxes::DrawFrameRed(boxes::MessageBox);
         boxes::DrawFrameRed(boxes::ScoreBox);
         msgbox::ShowMessage("You guessed the word!");
@@ -54,7 +103,8 @@ void PlayOneGame() {
       }
     }
     const int n = gueslist::GuessCount();
-    if (g.size() == 5 && n < score::kMaxGuesses) continue;
+    if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
+    Record(game, g.size() == words::kWordLength ? history::Outcome::Lost : history::Outcome::GaveUp);
     boxes::DrawFrameRed(boxes::MessageBox);
     msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
     console::WaitForKey();
@@ -67,9 +117,24 @@ bool AskPlayAgain() {
   console::ClearScreen();
   const boxes::BoxRect box = boxes::GetBoxRect(boxes::PlayAgainBox);
   boxes::DrawFrameWhite(boxes::PlayAgainBox);
+  if (const std::string failure = history::FailureToTell(); !failure.empty()) {
+    const int length = std::min(static_cast<int>(failure.size()), console::kCols);
+    console::MoveCursor(box.Bottom + kFailureRowBelowBox, 1 + (console::kCols - length) / 2, false);
+    console::PutText(failure.substr(0, static_cast<std::size_t>(length)));
+  }
   console::MoveCursor(box.Top + 1, box.Left + 2, true);
   console::PutText("Do you want to play another game? ");
   return console::GetYesNo() == 'Y';
+}
+
+void PlayDailyGame() {
+  if (words::WordCount() + words::AddedCount() == 0) {
+    TellListIsEmpty("   Press a key to end the game.");
+    return;
+  }
+  InitPlayScreen();
+  words::PickWordForDay(history::Today());
+  PlayOneGame(history::Mode::Daily);
 }
 
 }  // namespace play

@@ -28,8 +28,4 @@ struct LetterSet {
   static int At(char letter) { return letter - 'A'; }
 };
 
-// The alphabet row of both boxes: letter d (A = 1) at column left + 2d,
-// each followed by a blank.
-inline constexpr int kAlphabetRowOffset = 3;
-
 }  // namespace posslist

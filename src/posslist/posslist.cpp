@@ -8,6 +8,7 @@
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
 #include "note/note.h"
+#include "posslist/alphabetrow.h"
 #include "posslist/letterset.h"
 
 namespace posslist {
@@ -37,20 +38,12 @@ void InitPossibleLetters() {
 }
 
 void ShowPossibleLetters() {
-  console::MoveCursor(PossRect.Top + kAlphabetRowOffset, PossRect.Left + 2, false);
   const std::string known = knwnlist::GetKnownLetters();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+  DrawAlphabetRow(PossRect, [&known](char letter) {
     // Yellow for a known letter wins over light blue for a crossed-off one.
-    int shade = colour::CrossedOff;
-    if (known.find(letter) != std::string::npos) {
-      shade = colour::Known;
-    } else if (!CrossedOff.Has(letter)) {
-      shade = colour::Text;
-    }
-    console::SetColour(shade, colour::Background, colour::Background);
-    console::PutText(std::string(1, letter));
-    console::PutText(" ");
-  }
+    if (known.find(letter) != std::string::npos) return LetterLook{colour::Known};
+    return LetterLook{CrossedOff.Has(letter) ? colour::CrossedOff : colour::Text};
+  });
 }
 
 void CrossOffWord(std::string_view word) {

@@ -3,6 +3,7 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "posslist/alphabetrow.h"
 #include "posslist/letterset.h"
 
 namespace usedlist {
@@ -23,13 +24,11 @@ void InitUntriedLetters() {
 }
 
 void ShowUntriedLetters() {
-  console::MoveCursor(UsedRect.Top + posslist::kAlphabetRowOffset, UsedRect.Left + 2, false);
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    console::SetColour(TriedLetters.Has(letter) ? colour::CrossedOff : colour::Text, colour::Background,
-                       colour::Background);
-    console::PutText(std::string(1, letter));
-    console::PutText(" ");
-  }
+  posslist::DrawAlphabetRow(UsedRect, [](char letter) {
+    // Light blue is also the crossed-off colour: the mark tells a tried letter apart.
+    if (TriedLetters.Has(letter)) return posslist::LetterLook{colour::CrossedOff, colour::Mark::kTried};
+    return posslist::LetterLook{colour::Text};
+  });
 }
 
 void MarkTried(std::string_view word) {

@@ -23,7 +23,7 @@ const char* const kKeyHelp = "Use arrows, PgUp and PgDn, Del to delete, Esc to e
 // The entry at a position; a position past the store (never on a loaded list,
 // whose capacity is at least 200) shows as a free one.
 std::string EntryText(int position) {
-  if (position < 1 || position > Capacity()) return std::string(5, '\0');
+  if (position < 1 || position > Capacity()) return std::string(kWordLength, '\0');
   return ToString(Entry(position));
 }
 

@@ -12,24 +12,80 @@
 namespace words {
 namespace {
 
+// How often each word (by WordKey) stands in the appended tail: an open
+// hash table, so that a lookup or an addition costs the same however long the
+// tail has grown. A word deleted from the tail keeps its slot with a count of
+// 0, so no slot is ever emptied between two clears.
+class TailCounts {
+ public:
+  void Clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+  void Add(std::uint64_t key) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    std::uint64_t& slot = slots_[IndexOf(key)];
+    if (slot == 0) {
+      slot = key + 1;
+      ++used_;
+    }
+    slot += kOne;
+  }
+  void Remove(std::uint64_t key) {
+    if (slots_.empty()) return;
+    std::uint64_t& slot = slots_[IndexOf(key)];
+    if (slot >= kOne) slot -= kOne;
+  }
+  bool Holds(std::uint64_t key) const { return !slots_.empty() && slots_[IndexOf(key)] >= kOne; }
+
+ private:
+  // A slot holds the key + 1 in its low 40 bits (0 for a free slot) and the
+  // count above them.
+  static constexpr int kKeyBits = 40;
+  static constexpr std::uint64_t kKeyMask = (std::uint64_t{1} << kKeyBits) - 1;
+  static constexpr std::uint64_t kOne = std::uint64_t{1} << kKeyBits;
+  static constexpr std::size_t kFirstSize = 64;
+  // The slot of `key`, or the free one where it would go.
+  std::size_t IndexOf(std::uint64_t key) const {
+    // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    while (slots_[i] != 0 && (slots_[i] & kKeyMask) != key + 1) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? kFirstSize : old.size() * 2, 0);
+    bits_ = __builtin_ctzll(slots_.size());
+    for (const std::uint64_t slot : old)
+      if (slot != 0) slots_[IndexOf((slot & kKeyMask) - 1)] = slot;
+  }
+  std::vector<std::uint64_t> slots_;  // a power of two in size, at most half used
+  std::size_t used_ = 0;
+  int bits_ = 0;  // log2 of the size
+};
+
 // The store's state: the WORDS module's variables and what this run changed.
 struct Store {
   std::vector<Word> WordList;  // position p is WordList[p - 1]; its size is the capacity
   int WordCount = 0;           // the sorted part, positions 1 to WordCount
   int AddedCount = 0;          // the tail, appended since the last load or save
+  TailCounts tailWords;        // the words of the tail, for IsKnownWord
   bool ListChanged = false;    // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
   std::set<Word, WordOrder> added;    // words this run added since its last save
   std::set<Word, WordOrder> deleted;  // words this run deleted since its last save
+  // Words ImportWord added and `added` does not hold yet: an import of many
+  // words would otherwise pay a tree insertion for each, and the tree is read
+  // only when a save meets another program's changes.
+  std::vector<Word> imported;
   std::optional<std::uint64_t> fixedSeed;  // tests fix the picks
   std::uint64_t picks = 0;
 };
 Store S;
 
 Word& At(int position) { return S.WordList[position - 1]; }
-
-bool IsLetter(unsigned char c) { return console::IsUpperLetter(static_cast<char>(c)); }
 
 // Microseconds since midnight: the time of day, fine enough that two games
 // started in the same second still get different words.
@@ -43,9 +99,25 @@ std::uint64_t TimeOfDaySeed() {
   return seconds * 1000000u + static_cast<std::uint64_t>(tv.tv_usec);
 }
 
+void ForgetChanges() {
+  S.added.clear();
+  S.deleted.clear();
+  S.imported.clear();
+}
+
+// Moves the words ImportWord added into `added`, sorted first so that the
+// tree takes them at its end.
+void MergeImported() {
+  if (S.imported.empty()) return;
+  std::sort(S.imported.begin(), S.imported.end(), WordLess);
+  S.added.insert(S.imported.begin(), S.imported.end());
+  S.imported.clear();
+}
+
 void SetSorted(int n, bool changed) {
   S.WordCount = n;
   S.AddedCount = 0;
+  S.tailWords.Clear();
   S.ListChanged = changed;
 }
 
@@ -58,8 +130,7 @@ void AdoptLoadedList(std::vector<Word> sorted) {
   S.WordList = std::move(sorted);
   S.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
   SetSorted(n, false);
-  S.added.clear();
-  S.deleted.clear();
+  ForgetChanges();
   BuildPrefixIndex();
 }
 
@@ -72,17 +143,31 @@ std::vector<Word> ReleaseStorage() {
 void Clear() {
   S.WordList.clear();
   SetSorted(0, false);
-  S.added.clear();
-  S.deleted.clear();
+  ForgetChanges();
   BuildPrefixIndex();
 }
 
 // Equal entries are equal bytes, so any correct sort gives the list an
-// insertion sort would; a stable merge sort takes a few milliseconds even with
-// 200 words spread over 32,767.
+// insertion sort would, and takes a few milliseconds even with 200 words
+// spread over 32,767.
 std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
   int total = S.WordCount + S.AddedCount;
-  std::stable_sort(S.WordList.begin(), S.WordList.begin() + total, WordLess);
+  // A radix sort, one pass a byte from the last: each pass keeps the order
+  // of the words it finds equal, so after the first byte's pass the words
+  // are in order; linear in the words, where comparing them is not.
+  constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
+  std::vector<Word> other(static_cast<std::size_t>(total));
+  Word* from = S.WordList.data();
+  Word* to = other.data();
+  for (int b = kBytes - 1; b >= 0; --b) {
+    std::array<int, 257> start{};
+    for (int i = 0; i < total; ++i) ++start[from[i][b] + 1];
+    for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
+    for (int i = 0; i < total; ++i) to[start[from[i][b]]++] = from[i];
+    std::swap(from, to);
+  }
+  // An odd number of passes leaves the result in `other`.
+  if (from != S.WordList.data()) std::copy(from, from + total, S.WordList.data());
   for (int i = 100; i <= total; i += 100) dot();
   const Word last = MakeWord("ZZZZZ");
   while (total >= 1 && WordLess(last, At(total))) --total;
@@ -91,12 +176,18 @@ std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
   return {S.WordList.data(), static_cast<std::size_t>(total)};
 }
 
-const std::set<Word, WordOrder>& AddedWords() { return S.added; }
+const std::set<Word, WordOrder>& AddedWords() {
+  MergeImported();
+  return S.added;
+}
 const std::set<Word, WordOrder>& DeletedWords() { return S.deleted; }
 
 void AdoptMergedList(std::vector<Word> merged) {
   const int n = static_cast<int>(merged.size());
-  const std::size_t capacity = std::max(S.WordList.size(), merged.size());
+  // The room this run had left after its own words, as a plain save leaves
+  // it; the words the others added take none of it.
+  const std::size_t room = S.WordList.size() - static_cast<std::size_t>(S.WordCount);
+  const std::size_t capacity = merged.size() + room;
   S.WordList = std::move(merged);
   S.WordList.resize(capacity, Word{});
   SetSorted(n, S.ListChanged);
@@ -105,8 +196,7 @@ void AdoptMergedList(std::vector<Word> merged) {
 
 void MarkSaved() {
   S.ListChanged = false;
-  S.added.clear();
-  S.deleted.clear();
+  ForgetChanges();
 }
 
 }  // namespace internal
@@ -132,15 +222,17 @@ void DeleteEntry(int position) {
   if (WordEqual(entry, kDeletedWord)) return;
   // Remembered, so that a save that meets a list changed by another program
   // still drops the word.
+  MergeImported();
   S.added.erase(entry);
   S.deleted.insert(entry);
+  if (position > S.WordCount) S.tailWords.Remove(WordKey(entry));
   entry = kDeletedWord;
   S.ListChanged = true;
 }
 
 int PrefixIndex(char first, char second) {
   const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
-  if (!IsLetter(a) || !IsLetter(b)) return 0;
+  if (!console::IsUpperLetter(a) || !console::IsUpperLetter(b)) return 0;
   return S.PrefixIndex[a - 'A'][b - 'A'];
 }
 
@@ -157,14 +249,14 @@ void BuildPrefixIndex() {
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (IsLetter(w[0]) && IsLetter(w[1])) S.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1])) S.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
 
 bool IsKnownWord(std::string_view text) {
   const Word word = MakeWord(text);
-  if (!IsLetter(word[0]) || !IsLetter(word[1])) return false;
+  if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
   int k = S.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
   if (k != 0) {
     // Deleted entries are stepped over, so a word after one is still found
@@ -173,9 +265,9 @@ bool IsKnownWord(std::string_view text) {
     while (k <= S.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
     if (k <= S.WordCount && WordEqual(At(k), word)) return true;
   }
-  for (int p = S.WordCount + 1; p <= S.WordCount + S.AddedCount; ++p)
-    if (WordEqual(At(p), word)) return true;
-  return false;
+  // The tail is unsorted: its words are counted beside it, so a lookup
+  // costs the same however long it has grown.
+  return S.tailWords.Holds(WordKey(word));
 }
 
 void AppendWord(std::string_view text) {
@@ -183,6 +275,7 @@ void AppendWord(std::string_view text) {
   ++S.AddedCount;
   const Word w = MakeWord(text);
   At(S.WordCount + S.AddedCount) = w;
+  S.tailWords.Add(WordKey(w));
   S.deleted.erase(w);
   S.added.insert(w);
   S.ListChanged = true;
@@ -193,8 +286,9 @@ bool ImportWord(const Word& w) {
   if (next > kMaxWords) return false;
   if (next > Capacity()) S.WordList.resize(next, Word{});
   At(next) = w;
-  S.deleted.erase(w);
-  S.added.insert(w);
+  S.tailWords.Add(WordKey(w));
+  if (!S.deleted.empty()) S.deleted.erase(w);
+  S.imported.push_back(w);
   ++S.AddedCount;
   S.ListChanged = true;
   return true;
@@ -207,6 +301,19 @@ void PickSecretWord() {
   const int c = static_cast<int>(std::floor(r * (S.WordCount + S.AddedCount))) + 1;
   // An empty list yields position 1, a free entry (there is always one once
   // a list is loaded).
+  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
+}
+
+void PickWordForDay(std::int64_t day) {
+  // splitmix64 of the day: neighbouring days give unrelated positions, and
+  // the result is the same on every machine and in every build.
+  std::uint64_t z = static_cast<std::uint64_t>(day) + 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  const int total = S.WordCount + S.AddedCount;
+  // An empty list yields position 1, a free entry, as PickSecretWord does.
+  const int c = total > 0 ? static_cast<int>(z % static_cast<std::uint64_t>(total)) + 1 : 1;
   S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
 }
 

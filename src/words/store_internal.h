@@ -32,8 +32,8 @@ const std::set<Word, WordOrder>& AddedWords();
 const std::set<Word, WordOrder>& DeletedWords();
 
 // After a save that met a list another program had changed: `merged`, sorted,
-// becomes the sorted part. The capacity never shrinks, and grows only as far
-// as the merged list needs.
+// becomes the sorted part. The room left for words (the capacity less the
+// sorted part) stays what this run's own save would have left.
 void AdoptMergedList(std::vector<Word> merged);
 // After a save that worked: nothing is pending any more.
 void MarkSaved();

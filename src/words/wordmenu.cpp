@@ -13,18 +13,14 @@ namespace {
 
 boxes::BoxRect WordMenuRect;  // this menu's copy of box 10
 
-void PrintCenteredInBox(std::string_view text, int row) { boxes::PrintCentered(WordMenuRect, text, row); }
-
-void DrawWordMenu() {
-  console::SetColour(colour::Text, colour::Background, colour::Background);
-  console::ClearScreen();
-  boxes::DrawFrameWhite(boxes::WordMenuBox);
-  PrintCenteredInBox("Word List Maintenance", 1);
-  PrintCenteredInBox("1. View and Delete Words", 3);
-  PrintCenteredInBox("2. Add Words to List", 5);
-  PrintCenteredInBox("3. Return to Main Menu", 7);
-  PrintCenteredInBox("   Enter number of your choice", 9);
-}
+// The lines of the menu, top to bottom, each with its row offset in box 10.
+constexpr boxes::MenuLine kWordMenuLines[] = {
+    {"Word List Maintenance", 1},
+    {"1. View and Delete Words", 3},
+    {"2. Add Words to List", 5},
+    {"3. Return to Main Menu", 7},
+    {"   Enter number of your choice", 9},
+};
 
 // Without leading and trailing blanks, the letters a to z upper-cased.
 std::string Tidy(const std::string& line) {
@@ -52,8 +48,7 @@ void Refuse(std::string_view message) {
 void WordListMenu() {
   WordMenuRect = boxes::GetBoxRect(boxes::WordMenuBox);
   for (;;) {
-    DrawWordMenu();
-    switch (console::WaitForChoice('1', '3')) {
+    switch (boxes::ShowMenu(boxes::WordMenuBox, WordMenuRect, kWordMenuLines, '1', '3')) {
       case '1': BrowseWords(); break;
       case '2': AddWordsScreen(); break;
       default:
@@ -73,7 +68,7 @@ void AddWordsScreen() {
   for (;;) {
     const std::string word = Tidy(console::InputLine("==> "));
     if (word.empty()) return;
-    if (word.size() != 5) {
+    if (word.size() != kWordLength) {
       Refuse("          Words must be 5 letters long");
     } else if (IsKnownWord(word)) {
       Refuse("          That word is already in the list");

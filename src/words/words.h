@@ -13,7 +13,10 @@
 
 namespace words {
 
-using Word = std::array<unsigned char, 5>;
+// The letters of a word: every word of the list, every guess and the secret word.
+inline constexpr int kWordLength = 5;
+
+using Word = std::array<unsigned char, kWordLength>;
 
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
@@ -40,8 +43,11 @@ Word MakeWord(std::string_view text);
 std::string ToString(const Word& w);
 
 // Thrown by LoadWordList after it has shown the read-failure message; the
-// program then ends.
-struct ReadFailure {};
+// program then ends. `reason` says in a few words what was wrong, as the save
+// messages do ("not a regular file", "the word count is negative").
+struct ReadFailure {
+  std::string reason;
+};
 // The two lines of that message; the program prints them again once the
 // terminal is given back.
 inline constexpr std::string_view kReadFailureLines[2] = {"Error trying to read ZWORDS.ZOR file",
@@ -68,6 +74,9 @@ bool IsKnownWord(std::string_view word);
 // Appends the word (remembered as added, like DeleteEntry's deletions) while AddRoom allows.
 void AppendWord(std::string_view word);
 void PickSecretWord();
+// Picks the secret word of a day (days since 1970-01-01, UTC) from the list:
+// the same list gives the same word on the same day, wherever it is played.
+void PickWordForDay(std::int64_t day);
 std::string GetSecretWord();
 
 // The store's state.
@@ -82,6 +91,13 @@ Word Entry(int position);  // 1-based, 1 to Capacity()
 void DeleteEntry(int position);
 int PrefixIndex(char first, char second);
 
+// Whether the last load put back the list a cut-off rewrite in place had
+// marked (and shown so, for LoadWordList).
+bool LoadRestored();
+// Makes the `at`-th write or sync of the file code from now write half its
+// bytes and then fail with EIO, or kill the process with SIGKILL (tests).
+void InjectWriteFault(int at, bool kill);
+
 // Fills the store as a load of these words would (tests, benchmarks).
 void SetList(const std::vector<Word>& sorted);
 // Fixes the seed of the next picks (tests); std::nullopt goes back to the time of day.
@@ -94,6 +110,9 @@ bool ImportWord(const Word& w);
 inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder stands where the list should be
 inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
 inline constexpr int kListLocked = -3;      // another program held the list's lock for seconds (stopped or hung)
+inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
+inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and its copy of the old list is gone
+inline constexpr int kNoCopyRoom = -6;      // a rewrite in place found no folder to keep a copy of the old list in
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
@@ -118,12 +137,6 @@ constexpr std::size_t MaxListBytes(int count) { return 2 + 9 * static_cast<std::
 // Decodes a list by the reader rules, reading no further than MaxListBytes.
 FileImage ReadImage(std::span<const unsigned char> bytes);
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted);
-// Writes bytes as the new contents of path, keeping whatever the old file held
-// beyond them, through a temporary file renamed over it, or in place where
-// no new file can stand for it (the folder takes no new file, the file has
-// hard links or another owner, or is a mount point); only over a regular file. Locks the file while
-// it writes. "" or what failed.
-std::string WriteFileSafely(const std::string& path, std::span<const unsigned char> bytes);
 
 // A whole file's bytes, or the error that stopped the read.
 struct FileBytes {

@@ -12,8 +12,9 @@ e2e_tempdir work
 mkfifo "$work/ZWORDS.ZOR"
 e2e_start "$bin" "$work"
 e2e_wait_for "Program stopping." || fail "a FIFO as the word list did not end in the read-failure message"
-e2e_wait_for "EXIT=0 " || fail "exit status after the read failure: $(e2e_screen | grep EXIT=)"
+e2e_wait_for "EXIT=1 " || fail "exit status after the read failure: $(e2e_screen | grep EXIT=)"
 e2e_screen | grep -qF "Error trying to read ZWORDS.ZOR file" || fail "no read-failure line on the normal screen"
+e2e_screen | grep -qx "zorps: could not read ZWORDS.ZOR: not a regular file" || fail "no reason after the read failure"
 [ -p "$work/ZWORDS.ZOR" ] || fail "the FIFO was replaced"
 rm -f "$work/ZWORDS.ZOR"
 
@@ -52,6 +53,7 @@ e2e_wait_for "Could not save ZWORDS.ZOR: file size limit reached. Press a key." 
 e2e_keys x
 e2e_expect_restored 0
 cmp -s "$list" "$work/ZWORDS.ZOR" || fail "the old list was changed by the failed save"
-leftover=$(find "$work" -mindepth 1 -maxdepth 1 ! -name ZWORDS.ZOR ! -name limited)
+# The history of the game played is the game's own file; nothing else may stay.
+leftover=$(find "$work" -mindepth 1 -maxdepth 1 ! -name ZWORDS.ZOR ! -name ZHISTORY.TSV ! -name limited)
 [ -z "$leftover" ] || fail "files left beside the list: $leftover"
 echo "attacks: ok"

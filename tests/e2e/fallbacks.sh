@@ -46,4 +46,13 @@ e2e_settle
 # tmux keeps such cells as the set's letters (l q k x m j) with a line-drawing flag.
 e2e_screen | grep -q "lqqqqqqqqq" || fail "not UTF-8: frames not drawn with line drawing: $(e2e_screen | sed -n 5p)"
 e2e_screen | grep -q "4. Quit" || fail "not UTF-8: text missing"
+# The browser's marks around the highlighted word have no line-drawing
+# stand-in: they go out as > and <.
+e2e_restart
+E2E_LANG=C e2e_start "$bin" "$one"
+e2e_wait_for "Press number of your choice" || fail "not UTF-8: no menu"
+e2e_keys 3
+e2e_wait_for "Word List Maintenance" || fail "not UTF-8: no word list menu"
+e2e_keys 1
+e2e_wait_for ">HELLO<" || fail "not UTF-8: the highlight's marks are not > and <: $(e2e_screen | sed -n 2p)"
 echo "fallbacks: ok"

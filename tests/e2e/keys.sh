@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game in tmux: keys the terminal sends as escape sequences (the
-# keypad in application mode, Alt+letter, a sequence split in two), Ctrl+L,
-# and the screen kept up to date by changes alone against one painted whole.
+# keypad in application mode, Alt+letter, a sequence split in two, a pasted one
+# that never ends), Ctrl+L, and the screen kept up to date by changes alone
+# against one painted whole.
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
@@ -46,9 +47,24 @@ e2e_wait_for "L----" || fail "a letter after the sequences did not arrive"
 e2e_screen | grep -q "Do you really want to stop?" && fail "a sequence was taken for Esc"
 e2e_screen | sed -n 4p | grep -q "║   L----    ║" || fail "part of a sequence was typed: $(e2e_screen | sed -n 4p)"
 
+# A pasted sequence that never ends (ESC [ and 2 MB of digits) is dropped as
+# it arrives: the game's memory does not grow with it, no digit is typed,
+# and the keys after it (a control character ends it) come through.
+pid=$(e2e_pid)
+hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
+{ printf '\033['; head -c $((2 * 1024 * 1024)) /dev/zero | tr '\0' '1'; } >"$work/paste"
+tm load-buffer -b paste "$work/paste"
+rm "$work/paste"
+before=$(hwm)
+tm paste-buffer -r -d -b paste -t game
+e2e_keys C-l e
+e2e_wait_for "LE---" || fail "a key after a long pasted sequence did not arrive"
+grown=$(( $(hwm) - before ))
+[ "$grown" -lt 1024 ] || fail "a 2 MB pasted sequence grew the game's peak memory by $grown KiB"
+
 # A miss, a letter erased, a few typed: the screen kept by changes alone
 # must equal the same screen painted whole (Ctrl+L) after junk was written over it.
-e2e_keys e v e l KPEnter
+e2e_keys v e l KPEnter
 e2e_wait_for "Unknown word." || fail "keypad Enter did not play the word"
 e2e_keys y
 e2e_wait_for "║ LEVEL   3║" || fail "miss not recorded"

@@ -136,14 +136,15 @@ e2e_idle_cpu() {
 # CPU seconds (user + system) the process PID has used so far.
 e2e_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
 
-# Resizes the window to COLS x ROWS and waits until the game's terminal has the
+# Resizes the window to COLS x ROWS (of the session named PANE, game unless
+# given) and waits until the game's terminal has the
 # new size. tmux passes a pane at most one resize every 250 ms and holds a second
 # quick one back until then, so the window shows the new size before the game
 # is told of it; a screen read in between still shows the old layout.
 e2e_resize() {
-  local cols=$1 rows=$2 tty i
-  tm resize-window -t game -x "$cols" -y "$rows"
-  tty=$(tm display-message -p -t game '#{pane_tty}')
+  local cols=$1 rows=$2 pane=${3:-game} tty i
+  tm resize-window -t "$pane" -x "$cols" -y "$rows"
+  tty=$(tm display-message -p -t "$pane" '#{pane_tty}')
   for i in $(seq 1 200); do
     [ "$(stty -F "$tty" size 2>/dev/null)" = "$rows $cols" ] && return 0
     sleep 0.05
@@ -155,11 +156,12 @@ e2e_resize() {
 e2e_screen() { tm capture-pane -p -t game; }
 e2e_screen_sgr() { tm capture-pane -p -e -t game; }
 
-# Waits until the screen has stayed the same for about 200 ms (at most ~10 s).
+# Waits until the screen and the cursor have stayed the same for about 200 ms
+# (at most ~10 s), in the session named $1 (game unless given).
 e2e_settle() {
-  local last="" now stable=0 i
+  local pane=${1:-game} last="" now stable=0 i
   for i in $(seq 1 200); do
-    now=$(tm capture-pane -p -e -t game 2>/dev/null)
+    now=$(tm capture-pane -p -e -t "$pane" 2>/dev/null; tm display-message -p -t "$pane" '#{cursor_x},#{cursor_y}' 2>/dev/null)
     if [ "$now" = "$last" ]; then
       stable=$((stable + 1))
       [ $stable -ge 4 ] && return 0

@@ -20,14 +20,16 @@ add_level() {
   e2e_wait_for "║ LEVEL" || fail "guess not recorded"
 }
 
-# Too small: the notice names both sizes, keys are dropped, and the menu comes after resizing.
-e2e_start "$bin" "$work" 80 24
-e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice in an 80 x 24 terminal"
+# Too small: the notice names both sizes, keys are dropped, and the menu
+# comes after resizing, one row short already (that row short is shown by short.sh).
+e2e_start "$bin" "$work" 80 23
+e2e_wait_for "needs 80 x 24, this terminal is 80 x 23" || fail "no notice in an 80 x 23 terminal"
 e2e_keys 4
 sleep 0.2
 e2e_screen | grep -q EXIT= && fail "a key typed at the notice reached the game"
-e2e_resize 80 25 || fail "no resize to 80 x 25"
+e2e_resize 80 24 || fail "no resize to 80 x 24"
 e2e_wait_for "Press number of your choice" || fail "menu did not appear after resizing"
+e2e_resize 80 25 || fail "no resize to 80 x 25"
 
 # A larger terminal centres the screen.
 e2e_resize 90 27 || fail "no resize to 90 x 27"
@@ -123,28 +125,29 @@ for term in dumb zorps-no-such-terminal; do
   [ "$(e2e_screen | grep -c .)" = 2 ] || fail "TERM=$term: more than the error was shown: $(e2e_screen)"
 done
 
-# Where the game asked the terminal to grow to 80 x 25, it asks for the old
-# size again at the end; where it asked nothing, it asks nothing.
-e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
-e2e_count_bytes "$E2E_TMP/sent"
-e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
-e2e_resize 80 25 || fail "no resize to 80 x 25"
-e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
-e2e_keys 4
-e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
-sent=$(cat -v "$E2E_TMP/sent")
-case "$sent" in *'^[[8;25;80t'*'^[[8;24;80t'*) ;; *) fail "the old size was not asked for again: $(printf '%s' "$sent" | grep -o '\^\[\[8;[0-9;]*t')" ;; esac
+# Where the game asked the terminal to grow, it asks for the old size again
+# at the end; where it asked nothing, it asks nothing. sizes_asked starts the
+# game in a COLS x ROWS window, makes it NEWCOLS x NEWROWS at the notice,
+# quits with 4, and leaves the size requests sent, in order, in $sent.
+sizes_asked() {
+  e2e_restart
+  E2E_DELAY=0.5 e2e_start "$bin" "$work" "$1" "$2"
+  e2e_count_bytes "$E2E_TMP/sent"
+  e2e_wait_for "needs 80 x 24, this terminal is $1 x $2" || fail "no notice at $1 x $2"
+  e2e_resize "$3" "$4" || fail "no resize to $3 x $4"
+  e2e_wait_for "Press number of your choice" || fail "no menu after resizing to $3 x $4"
+  e2e_keys 4
+  e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
+  sent=$(cat -v "$E2E_TMP/sent" | grep -o '\^\[\[8;[0-9;]*t' | tr '\n' ' ')
+}
+sizes_asked 80 23 80 25
+[ "$sent" = "^[[8;25;80t ^[[8;23;80t " ] || fail "80 x 23: the game asked for $sent, not 80 x 25 and the old size again"
 # A window the player has made larger since is left as it is.
-e2e_restart
-E2E_DELAY=0.5 e2e_start "$bin" "$work" 80 24
-e2e_count_bytes "$E2E_TMP/sent3"
-e2e_wait_for "needs 80 x 25" || fail "no notice at 80 x 24"
-e2e_resize 100 30 || fail "no resize to 100 x 30"
-e2e_wait_for "Press number of your choice" || fail "no menu after resizing"
-e2e_keys 4
-e2e_wait_for "EXIT=0" || fail "choice 4 did not end the game"
-grep -qF $'\e[8;24;80t' "$E2E_TMP/sent3" && fail "the old size was asked for in a window the player had made larger"
+sizes_asked 80 23 100 30
+[ "$sent" = "^[[8;25;80t " ] || fail "the game asked for $sent in a window the player had made larger"
+# Too narrow but tall enough: the request keeps the rows the window has.
+sizes_asked 70 30 80 30
+[ "$sent" = "^[[8;30;80t ^[[8;30;70t " ] || fail "70 x 30: the game asked for $sent, not 80 x 30 and the old size again"
 e2e_restart
 E2E_DELAY=0.5 e2e_start "$bin" "$work"
 e2e_count_bytes "$E2E_TMP/sent2"
@@ -175,9 +178,9 @@ done
 # (the shell had the terminal), so coming back must look at the size itself.
 e2e_keys C-z
 e2e_wait_for "Stopped" || fail "the second Ctrl+Z did not suspend the game"
-e2e_resize 80 24 || fail "no resize to 80 x 24"
+e2e_resize 80 23 || fail "no resize to 80 x 23"
 e2e_keys fg Enter
-e2e_wait_for "needs 80 x 25, this terminal is 80 x 24" || fail "no notice after fg in a smaller window"
+e2e_wait_for "needs 80 x 24, this terminal is 80 x 23" || fail "no notice after fg in a smaller window"
 e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_wait_for "Press number of your choice" || fail "no menu after growing the window again"
 e2e_keys 4
@@ -188,13 +191,16 @@ out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "without a terminal the exit status is $rc"
 printf '%s' "$out" | grep -q "needs a terminal" || fail "without a terminal: $out"
-# A word list that cannot be read: the two lines stay readable on the normal screen, status 0.
+# A word list that cannot be read: the two lines stay readable on the normal
+# screen, the reason follows them (standard error), status 1.
 e2e_restart
 e2e_tempdir bad
 printf '\005\000\001AB' >"$bad/ZWORDS.ZOR"
 e2e_start "$bin" "$bad"
-e2e_expect_restored 0
+e2e_expect_restored 1
 e2e_screen | grep -q "^Error trying to read ZWORDS.ZOR file$" || fail "read failure: first line missing"
-e2e_screen | grep -q "^Program stopping.$" || fail "read failure: second line missing"
+e2e_screen | grep -A1 "^Error trying to read ZWORDS.ZOR file$" | grep -q "^Program stopping.$" || fail "read failure: second line missing"
+e2e_screen | grep -A1 "^Program stopping.$" | grep -q "^zorps: could not read ZWORDS.ZOR: the file ends before word 1 of 5$" ||
+  fail "read failure: no reason after the two lines: $(e2e_screen)"
 cmp -s "$bad/ZWORDS.ZOR" <(printf '\005\000\001AB') || fail "read failure changed the file"
 echo "terminal: ok"

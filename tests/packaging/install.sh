@@ -12,8 +12,15 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$
 
 for f in bin/zorps bin/zorps-words libexec/zorps/zorps share/zorps/ZWORDS.ZOR \
   share/man/man6/zorps.6 share/man/man1/zorps-words.1 \
-  share/doc/zorps/README.md share/doc/zorps/LICENSE-words.txt share/doc/zorps/copyright; do
+  share/doc/zorps/README.md share/doc/zorps/LICENSE-words.txt share/doc/zorps/copyright share/doc/zorps/changelog.gz \
+  share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
+  share/metainfo/io.github.zorps.metainfo.xml share/bash-completion/completions/zorps-words; do
   [ -f "$prefix/$f" ] || fail "not installed: $f (installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' '))"
+done
+# The games layout is the package's: a plain prefix has no games/ folder,
+# and no note for lintian.
+for f in games share/games share/lintian; do
+  [ -e "$prefix/$f" ] && fail "a plain prefix got $f"
 done
 for f in bin/zorps bin/zorps-words libexec/zorps/zorps; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
@@ -27,9 +34,16 @@ grep -q "SCOWL" "$prefix/share/doc/zorps/copyright" || fail "the copyright file 
 zorps=$prefix/bin/zorps
 out=$("$zorps" --help) || fail "--help exit status $?"
 case $out in "Usage: zorps "*) ;; *) fail "--help: $out" ;; esac
+[ "$("$zorps" -h)" = "$out" ] || fail "-h does not answer as --help"
 out=$("$zorps" --version) || fail "--version exit status $?"
 printf '%s\n' "$out" | grep -qE '^zorps [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $out"
-for args in "--bogus" "-h" "play" "--help --version" "--version x" "--"; do
+[ "$("$prefix/bin/zorps-words" --version)" = "zorps-words ${out#zorps }" ] || fail "zorps-words --version: $("$prefix/bin/zorps-words" --version)"
+# The tool's list without --file: the one here, else the one zorps plays.
+mkdir "$tmp/nolist"
+out=$(cd "$tmp/nolist" && env -u XDG_DATA_HOME HOME="$tmp/home3" "$prefix/bin/zorps-words" --help)
+printf '%s\n' "$out" | grep -qxF "The list here: $tmp/home3/.local/share/zorps/ZWORDS.ZOR (the game's list)" ||
+  fail "zorps-words --help does not name the game's list: $out"
+for args in "--bogus" "-h x" "play" "--help --version" "--version x" "--" "--stats x" "--daily --stats"; do
   # shellcheck disable=SC2086
   "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
   rc=$?
@@ -63,10 +77,86 @@ PATH=$tmp/failing:$PATH XDG_DATA_HOME=$tmp/uncopied "$zorps" </dev/null >/dev/nu
 printf '\001\000\001HELLO' >"$tmp/home/.local/share/zorps/ZWORDS.ZOR"
 env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>&1
 [ "$(od -An -tx1 "$tmp/home/.local/share/zorps/ZWORDS.ZOR" | tr -d ' \n')" = 01000148454c4c4f ] || fail "a later run replaced the player's own list"
-mkdir -p "$tmp/linked/zorps"
+mkdir -p -m 700 "$tmp/linked/zorps"  # the player's own, whatever the umask
 ln -s "$tmp/not-mounted/ZWORDS.ZOR" "$tmp/linked/zorps/ZWORDS.ZOR"
 XDG_DATA_HOME=$tmp/linked "$zorps" </dev/null >/dev/null 2>&1
 [ -L "$tmp/linked/zorps/ZWORDS.ZOR" ] || fail "the first run replaced a link to the player's list whose target is missing"
+# The data folder is used only when it is the player's own. Each case: how the
+# folder is made, the reason the launcher gives ("" when it plays there).
+# Refused, it exits 1, copies nothing and does not start the game.
+other=65534  # nobody
+own_folder_case() {
+  local name=$1 make=$2 reason=$3 xdg=$tmp/own/$1
+  mkdir -p "$xdg"
+  (cd "$xdg" && eval "$make") || fail "$name: could not make the folder"
+  XDG_DATA_HOME=$xdg "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  rc=$?
+  if [ -z "$reason" ]; then
+    [ $rc = 1 ] && grep -q "needs a terminal" "$tmp/err" || fail "$name: the game did not start: $(cat "$tmp/err")"
+    cmp -s "$xdg/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "$name: no seeded list"
+  else
+    [ $rc = 1 ] || fail "$name: exit status $rc, not 1"
+    grep -qF "zorps: the data folder $xdg/zorps" "$tmp/err" && grep -qF -- "$reason" "$tmp/err" ||
+      fail "$name: not refused with '$reason': $(cat "$tmp/err")"
+    grep -q "needs a terminal" "$tmp/err" && fail "$name: the game was started"
+    [ -z "$(find -L "$xdg" -name 'ZWORDS.ZOR*' -o -name '.ZWORDS.ZOR*')" ] || fail "$name: a list was copied: $(find "$xdg" | sort)"
+  fi
+}
+own_folder_case group-writable 'mkdir -m 770 zorps' "can be written by others than you (mode 770"
+own_folder_case world-writable 'mkdir -m 1777 zorps' "can be written by others than you (mode 1777"
+own_folder_case own-link 'mkdir -m 700 real && ln -s real zorps' ""
+own_folder_case link-to-writable 'mkdir -m 777 real && ln -s real zorps' "can be written by others than you"
+if [ "$(id -u)" = 0 ]; then
+  own_folder_case other-users 'mkdir -m 700 zorps && chown $other zorps' "belongs to another user (uid $other)"
+  own_folder_case link-to-other-users 'mkdir -m 700 real && chown $other real && ln -s real zorps' "belongs to another user"
+  own_folder_case other-users-link 'mkdir -m 700 real && ln -s real zorps && chown -h $other zorps' "is reached through a link another user owns"
+  own_folder_case other-users-link-on-the-way \
+    'mkdir -m 700 real && ln -s real via && chown -h $other via && ln -s via zorps' "is reached through a link another user owns: $tmp/own/other-users-link-on-the-way/via"
+  # A link of another user's higher up the way, to a folder of the player's
+  # alone: the first run makes nothing through it.
+  mkdir -p -m 700 "$tmp/rootonly"
+  mkdir -p -m 1777 "$tmp/sticky"
+  ln -s "$tmp/rootonly" "$tmp/sticky/xdg" && chown -h $other "$tmp/sticky/xdg"
+  XDG_DATA_HOME=$tmp/sticky/xdg/deeper "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  [ $? = 1 ] && grep -qF "is reached through a link another user owns: $tmp/sticky/xdg" "$tmp/err" ||
+    fail "a link of another user's above the data folder was followed: $(cat "$tmp/err")"
+  [ -z "$(ls -A "$tmp/rootonly")" ] || fail "the first run made something through another user's link: $(ls -A "$tmp/rootonly")"
+  # The attack: another user made the folder first and planted a link at the
+  # name the copy once took (the launcher's process id, which exec keeps);
+  # the victim's file stays as it was.
+  mkdir -p "$tmp/victim" "$tmp/shared/zorps"
+  echo mine >"$tmp/victim/file"
+  chown $other "$tmp/shared/zorps"
+  XDG_DATA_HOME=$tmp/shared sh -c \
+    'ln -s "$1" "$2/.ZWORDS.ZOR.$$" && chown -h "$3" "$2/.ZWORDS.ZOR.$$" && exec "$4"' - \
+    "$tmp/victim/file" "$tmp/shared/zorps" $other "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  [ $? = 1 ] && grep -q "belongs to another user" "$tmp/err" || fail "a folder another user made was used: $(cat "$tmp/err")"
+  [ "$(cat "$tmp/victim/file")" = mine ] || fail "the first run wrote through a link another user planted"
+else
+  echo "install: not run as root, so no second uid to own a folder: the cases of another user's folder and link are skipped"
+fi
+
+# A link that appears at ZWORDS.ZOR while the first run copies the list (made
+# here by a cp that plants it first) is neither written through nor replaced.
+mkdir -p "$tmp/planting" "$tmp/victim2"
+cat >"$tmp/planting/cp" <<PLANT
+#!/bin/sh
+for last; do :; done
+ln -s "\$PLANTED" "\$(dirname "\$last")/ZWORDS.ZOR"
+exec /bin/cp "\$@"
+PLANT
+chmod +x "$tmp/planting/cp"
+echo mine >"$tmp/victim2/file"
+for target in "$tmp/victim2/file" "$tmp/victim2" "$tmp/victim2/missing"; do
+  xdg=$tmp/planted/$(basename "$target")
+  PLANTED=$target PATH=$tmp/planting:$PATH XDG_DATA_HOME=$xdg "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  grep -q "needs a terminal" "$tmp/err" || fail "a link planted at $target: $(cat "$tmp/err")"
+  [ "$(readlink "$xdg/zorps/ZWORDS.ZOR")" = "$target" ] || fail "the link planted at $target was replaced"
+  [ "$(ls -A "$xdg/zorps")" = ZWORDS.ZOR ] || fail "the copy was left behind: $(ls -A "$xdg/zorps")"
+  [ "$(ls -A "$tmp/victim2")" = file ] && [ "$(cat "$tmp/victim2/file")" = mine ] ||
+    fail "the first run wrote through a link planted at $target: $(ls -A "$tmp/victim2")"
+done
+
 odd="$tmp/a b;\$(touch $tmp/ran)\`touch $tmp/ran\`*&"
 XDG_DATA_HOME=$odd "$zorps" </dev/null >/dev/null 2>&1
 cmp -s "$odd/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" && [ ! -e "$tmp/ran" ] || fail "a data folder with blanks and shell characters: $(ls -A "$tmp")"
@@ -103,6 +193,9 @@ e2e_expect_restored 0
 "$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
 cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "the game changed the bundled list"
 [ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"
+# The game just given up is in the history beside the list, where --stats reads it.
+out=$(XDG_DATA_HOME=$data "$zorps" --stats </dev/null) || fail "zorps --stats: exit status $?"
+printf '%s\n' "$out" | grep -q '^Given up        1$' || fail "zorps --stats after a given-up game: $out"
 
 # The manual pages.
 if command -v man >/dev/null 2>&1; then

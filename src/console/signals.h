@@ -1,0 +1,29 @@
+// The signals the game catches while it holds the terminal. A handler only
+// sets a flag and wakes the wait for input through a pipe; the driver looks
+// at the flags before every wait.
+#pragma once
+
+#include <string>
+
+namespace terminal {
+
+// Makes the wake pipe and installs the handlers; false, with `error` set,
+// when the pipe cannot be made. Call it before ncurses starts, so that
+// ncurses leaves these signals to us.
+bool CatchSignals(std::string& error);
+// Puts the handlers back as they were and closes the wake pipe.
+void ReleaseSignals();
+
+// The first ending signal caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT), 0 for none.
+int CaughtSignal();
+// Whether the window changed size (SIGWINCH), or the game came back from
+// Ctrl+Z (SIGCONT), since the last look; looking clears it.
+bool TakeResized();
+bool TakeResumed();
+
+// Readable once a signal has come: a wait for keys waits on it too.
+int WakeDescriptor();
+// Empties the wake pipe, after a wait it woke.
+void DrainWakePipe();
+
+}  // namespace terminal

@@ -1,0 +1,257 @@
+// The history file on disk: appended one whole line at a time under an
+// advisory lock (flock, as the word list), moved aside whole past its size
+// limit, read back under a shared lock. Only regular files are opened, so a
+// FIFO, a device or a folder in its place is told, never written or waited on.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include "history/history.h"
+#include "words/safefile.h"
+#include "words/words.h"
+
+namespace history {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An append waits this long at most for another program's lock (a reader or
+// a writer holds it for microseconds; longer means a stopped program), so
+// the game is never held up.
+constexpr int kAppendWaitMs = 300;
+constexpr int kReadWaitMs = 2000;
+constexpr int kLockTryMs = 10;
+// The most tries to find the file the path names after another program moved it aside.
+constexpr int kOpenTries = 20;
+// The largest file a read takes: far beyond what rotation lets grow.
+constexpr off_t kReadLimit = 16 * static_cast<off_t>(kRotateBytes);
+// Why a history operation failed, beside the errno values and words' codes.
+constexpr int kHistoryLocked = -100;
+constexpr int kTooLarge = -101;
+constexpr int kNotALine = -102;  // the game would not read back (a list word with other bytes than A-Z)
+constexpr int kPlanted = -103;
+
+std::string Reason(int error) {
+  if (error == kHistoryLocked) return "another program holds it";
+  if (error == kTooLarge) return "the file is too large";
+  if (error == kNotALine) return "the secret is not five letters A-Z";
+  if (error == kPlanted) return "another user put it in a shared folder";
+  if (error == EAGAIN) return "the file kept changing";  // words' text names the list
+  return words::Reason(error);
+}
+
+// The run's failure to tell: kept until FailureToTell gives it out, once.
+struct Telling {
+  std::string pending;
+  bool told = false;
+};
+Telling T;
+
+using words::Fd;
+
+// In a sticky folder that everyone may write to (the kind kept for temporary
+// files), whether `entry` (a link, or a file about to be written) belongs to
+// someone who is neither the player nor the folder's owner: the kernel's own
+// rules for such folders (protected_symlinks, protected_regular), kept
+// whatever the system sets them to, so that no one can make the game write
+// through a name they put there.
+bool PlantedByAnother(const std::string& path, const struct stat& entry) {
+  const fs::path parent = fs::path(path).parent_path();
+  struct stat folder{};
+  if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;  // the open tells why
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return shared && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
+}
+
+// Opens a regular file at path (creating it with O_CREAT in `flags`), locks
+// it and makes sure the path still names what was locked (another program may
+// have moved it aside meanwhile). `err` is 0 or why not; ENOENT for a missing
+// file opened without O_CREAT.
+Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st) {
+  for (int attempt = 0; attempt < kOpenTries; ++attempt) {
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      err = words::kNotRegularFile;
+      return Fd();
+    }
+    // A link is followed only when its owner may decide where the history
+    // goes; what was no link when looked at is opened only if it still is none.
+    struct stat entry{};
+    const bool link = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+    if (link && PlantedByAnother(path, entry)) {
+      err = kPlanted;
+      return Fd();
+    }
+    Fd fd(open(path.c_str(), flags | (link ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && errno == ELOOP && !link) continue;  // made a link meanwhile: looked at again
+    if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
+      err = errno;
+      return Fd();
+    }
+    if (!S_ISREG(st.st_mode)) {
+      err = words::kNotRegularFile;
+      return Fd();
+    }
+    if ((flags & O_CREAT) != 0 && !link && PlantedByAnother(path, st)) {
+      err = kPlanted;
+      return Fd();
+    }
+    err = 0;
+    for (int waited = 0; flock(fd.get(), lock | LOCK_NB) != 0; waited += kLockTryMs) {
+      // File systems without locks are used unlocked, as the word list is.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        err = errno;
+        return Fd();
+      }
+      if (waited >= waitMs) {
+        err = kHistoryLocked;
+        return Fd();
+      }
+      const timespec pause{0, kLockTryMs * 1000000L};
+      (void)nanosleep(&pause, nullptr);  // a signal cutting it short only makes the next try sooner
+    }
+    struct stat now{};
+    if (stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      if (fstat(fd.get(), &st) != 0) {
+        err = errno;
+        return Fd();
+      }
+      return fd;
+    }
+  }
+  err = EAGAIN;
+  return Fd();
+}
+
+// Appends `text` after the file's `size` bytes, in one write unless the
+// disk cuts it short; then the rest is tried once more for the reason (a full
+// disk, a size limit), and whatever went in is taken back, so no torn line is
+// left behind. Every writer holds the lock, so nothing comes in between.
+int WriteWhole(int fd, const std::string& text, off_t size) {
+  std::size_t done = 0;
+  int err = 0;
+  for (int tries = 0; tries < 2 && done < text.size(); ++tries) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (done == text.size()) return 0;
+  if (done > 0) (void)ftruncate(fd, size);  // the lock is ours: only our own bytes go
+  return err != 0 ? err : ENOSPC;
+}
+
+// The whole text of a regular file already open, or why not.
+int ReadAll(int fd, off_t size, std::string& text) {
+  if (size > kReadLimit) return kTooLarge;
+  text.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<off_t>(text.size()) > kReadLimit) return kTooLarge;
+  }
+}
+
+}  // namespace
+
+std::string PathBeside(const std::string& listPath) {
+  const fs::path folder = fs::path(listPath).parent_path();
+  return folder.empty() ? kFileName : (folder / kFileName).string();
+}
+
+std::string HistoryPath() { return PathBeside(words::FileName()); }
+
+std::string RotatedPath(const std::string& path) {
+  // ZHISTORY.TSV gives ZHISTORY.1.TSV; another history its own name the same way.
+  const fs::path p(path);
+  fs::path rotated = p;
+  rotated.replace_filename(p.stem().string() + ".1" + p.extension().string());
+  return rotated.string();
+}
+
+int AppendGame(const std::string& path, const Game& game) {
+  const std::string line = FormatLine(game);
+  // Only a line that reads back as this game goes in: a secret word from a
+  // list holding tabs or line ends must not split or forge lines.
+  if (!ParseLine(std::string_view(line).substr(0, line.size() - 1))) return kNotALine;
+  for (int attempt = 0; attempt < kOpenTries; ++attempt) {
+    int err = 0;
+    struct stat st{};
+    Fd fd = OpenLocked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, kAppendWaitMs, err, st);
+    if (err != 0) return err;
+    if (st.st_size > kRotateBytes) {
+      // The whole file goes aside under its lock, replacing the older rotated
+      // one; the next try starts a new file (or finds one another game began).
+      if (rename(path.c_str(), RotatedPath(path).c_str()) != 0) return errno;
+      continue;
+    }
+    std::string text;
+    if (st.st_size == 0) {
+      text = std::string(kHeader) + "\n";
+    } else {
+      // A line left torn by a game killed mid-write is ended first, so this
+      // one stays whole.
+      char last = '\n';
+      if (pread(fd.get(), &last, 1, st.st_size - 1) != 1) return errno ? errno : EIO;
+      if (last != '\n') text = "\n";
+    }
+    text += line;
+    if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;
+    return fd.Close();
+  }
+  return EAGAIN;
+}
+
+Read ReadHistory(const std::string& path) {
+  Read read;
+  struct stat st{};
+  Fd fd = OpenLocked(path, O_RDONLY, LOCK_SH, kReadWaitMs, read.error, st);
+  if (read.error == ENOENT) read.error = 0;  // no history yet (the rotated file may still hold some)
+  if (read.error != 0) return read;
+  // The rotated file first, read while the lock on the file keeps a rotation out.
+  std::string text;
+  struct stat rst{};
+  Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, read.error, rst);
+  if (read.error == ENOENT) read.error = 0;
+  if (read.error != 0) return read;
+  if (rotated.get() >= 0) {
+    if ((read.error = ReadAll(rotated.get(), rst.st_size, text)) != 0) return read;
+    ParseText(text, read);
+  }
+  if (fd.get() >= 0) {
+    if ((read.error = ReadAll(fd.get(), st.st_size, text)) != 0) return read;
+    ParseText(text, read);
+  }
+  return read;
+}
+
+std::string ReasonText(int error) { return Reason(error); }
+
+void RecordGame(const Game& game) {
+  const int err = AppendGame(HistoryPath(), game);
+  if (err != 0 && !T.told && T.pending.empty())
+    T.pending = "Game not recorded in " + std::string(kFileName) + ": " + Reason(err);
+}
+
+void ForgetFailures() { T = Telling{}; }
+
+std::string FailureToTell() {
+  if (T.told || T.pending.empty()) return {};
+  T.told = true;
+  return std::exchange(T.pending, {});
+}
+
+}  // namespace history

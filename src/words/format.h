@@ -1,0 +1,31 @@
+// The list format inside the WORDS module: decoding a file's bytes by the
+// reader rules, and the mark of a rewrite in place. ReadImage and
+// EncodeList, which others use too, are declared in words.h.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "words/words.h"
+
+namespace words::internal {
+
+// Reads the file's words into `out` by the reader rules, reading no further
+// than MaxListBytes; `fileSize` is the size of the whole file, of which
+// `bytes` may be only the start.
+void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImage& image, std::vector<Word>& out);
+
+// The list part of a file's bytes: its count and the groups the reader rules read.
+std::span<const unsigned char> ListPart(const std::vector<unsigned char>& bytes, const FileImage& image);
+
+// The count a rewrite in place writes first and replaces last: negative, so
+// no reader takes the list while its body is half written.
+inline constexpr int kRewriteMark = -32768;
+// Its first bytes: kRewriteMark as the count.
+inline constexpr unsigned char kMarkBytes[2] = {0x00, 0x80};
+
+// Whether `bytes` begin with the mark.
+bool Marked(std::span<const unsigned char> bytes);
+
+}  // namespace words::internal

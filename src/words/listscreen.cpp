@@ -1,0 +1,82 @@
+// The screen output of loading and saving the word list: the progress row,
+// the dots of the sort and the messages of a load or a save that fails.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/keywait.h"
+#include "words/listfile.h"
+#include "words/store_internal.h"
+#include "words/words.h"
+
+namespace words {
+
+namespace {
+
+// A list file larger than this (about 10,000 words) counts as large: its load
+// shows its progress row before it reads.
+constexpr off_t kLargeListBytes = 32 * 1024;
+
+}  // namespace
+
+void LoadWordList() {
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::PutLine();
+  console::PutText("  One moment please...");
+  // A large list may take a while to read (a slow or network disk): its
+  // progress row is shown first. A small one is read at once, and the row
+  // goes out with the menu, sending nothing more.
+  if (struct stat st{}; stat(FileName().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargeListBytes)
+    console::Flush();
+  const ListFile file = internal::LoadInto(true);
+  // The row shows the count once it is known, before the words are read.
+  if (file.error == 0 && file.image.count >= 0) {
+    console::PutText("reading");
+    console::PutNumber(file.image.count);
+    console::PutLine("words from ZWORDS.ZOR");
+  }
+  if (LoadRestored()) {
+    console::PutLine();
+    console::PutLine("The last save of ZWORDS.ZOR was cut off: the list before it is back.");
+    console::PutText("Press a key.");
+    console::WaitForKey();
+  }
+  if (file.error != 0 || !file.image.ok) {
+    internal::Clear();
+    // A signal that ends the game (Ctrl+C during a wait for another
+    // program's lock) cut the load short: the list itself may be fine.
+    if (file.error == EINTR) console::StopIfInterrupted();
+    console::ClearScreen();
+    for (std::string_view line : kReadFailureLines) console::PutLine(line);
+    throw ReadFailure{file.error != 0 ? Reason(file.error) : file.image.error};
+  }
+}
+
+void SaveWordList() {
+  if (!ListChanged()) return;
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::ClearScreen();
+  console::PutText("Sorting and saving new word list ");
+  const std::span<const Word> sorted = internal::SortAndDropDeleted([] { console::PutText("."); });
+  // The writes end in an fsync, which a slow disk can make long: the save's
+  // text and dots are shown first.
+  console::Flush();
+  const int err = internal::SaveSorted(sorted);
+  if (err == 0) return;
+  // A signal that ends the game cut the wait for the lock short: the game's
+  // last save follows, with this text on the screen and no key to wait for.
+  if (err == EINTR) console::StopIfInterrupted();
+  console::PutLine();
+  console::PutLine();
+  // Always the same name on the screen, as the load's messages: the reason
+  // is short enough that the line is never cut.
+  console::PutText("Could not save ZWORDS.ZOR: " + Reason(err) + ". Press a key.");
+  console::WaitForKey();
+}
+
+}  // namespace words

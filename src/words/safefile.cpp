@@ -1,0 +1,243 @@
+// Safe file handling: every open, read, lock and write of the word list file
+// works on regular files only, under an advisory lock (flock) on the file
+// itself, through the links the sticky-folder rule lets it follow.
+#include "words/safefile.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "console/console.h"
+#include "words/words.h"
+
+namespace words {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fault the tests put into the writes of a save: at the `at`-th write or
+// sync from now, the first half of the bytes are written (of a write of a
+// sector or more: a disk never tears a smaller one) and then the process is
+// killed (`kill`) or the call fails with EIO. 0: none.
+struct InjectedFault {
+  int at = 0;
+  bool kill = false;
+};
+InjectedFault Fault;
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// How long a load or a save waits for another program's lock, and how often
+// it tries. A save holds the lock for milliseconds; a lock held longer
+// belongs to a program that is stopped (Ctrl+Z, SIGSTOP) or hung, and the
+// player is told instead of facing a frozen screen.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockTryMs = 20;
+
+// Locks fd (LOCK_SH or LOCK_EX), waiting at most kLockWaitMs; 0 or the
+// error: kListLocked after the wait, EINTR when a signal ends the wait.
+// Signals are let in only while it sleeps (ppoll), so that one arriving
+// between two tries is not taken by its handler unseen.
+int LockWithin(int fd, int lock) {
+  sigset_t all, old;
+  sigfillset(&all);
+  (void)sigprocmask(SIG_BLOCK, &all, &old);  // fails only for a bad argument
+  int result = 0;
+  for (int waited = 0;; waited += kLockTryMs) {
+    if (flock(fd, lock | LOCK_NB) == 0) break;
+    result = errno;
+    if (result != EWOULDBLOCK) break;
+    result = kListLocked;
+    if (waited >= kLockWaitMs) break;
+    // The wait may take seconds: the progress text on the screen is shown first.
+    if (waited == 0) console::Flush();
+    const timespec pause{0, kLockTryMs * 1000000L};
+    if (ppoll(nullptr, 0, &pause, &old) < 0) {
+      result = errno;  // EINTR: see GoOnSignalsHeldBack
+      break;
+    }
+    result = 0;
+  }
+  (void)sigprocmask(SIG_SETMASK, &old, nullptr);  // as above
+  return result;
+}
+
+// Opens path as OpenRegular does, not following a link as its last part,
+// and locks it (LOCK_SH or LOCK_EX). A save renames a new file over the list
+// while it holds the lock, so whoever waited may then hold the lock of a file
+// that is no longer the list: it opens the list again until the file it
+// locked is the one the path names.
+Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct stat& st) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Fd fd = OpenRegular(path, flags, err, st, false);
+    if (err != 0) return Fd();
+    if (const int locked = LockWithin(fd.get(), lock); locked != 0) {
+      // File systems without locks (some network and FUSE ones) are used
+      // unlocked, as they were before there were locks.
+      if (locked != ENOLCK && locked != EOPNOTSUPP && locked != ENOSYS) {
+        err = locked;  // EINTR: a signal that ends the program
+        return Fd();
+      }
+    }
+    struct stat now{};
+    if (lstat(path.c_str(), &now) == 0 && SameFile(now, st)) {
+      if (fstat(fd.get(), &st) != 0) {
+        err = errno;
+        return Fd();
+      }
+      return fd;
+    }
+  }
+  err = EAGAIN;  // the list kept changing under us
+  return Fd();
+}
+
+// Whether the link at `link` (its lstat `st`) may be followed, by the rule the
+// kernel applies when it protects links (fs.protected_symlinks), applied here
+// whatever that setting: a link in a sticky folder that everyone may write
+// (/tmp, say) is followed only when it is the player's own or the folder
+// owner's, never one another user planted there.
+bool MayFollow(const fs::path& link, const struct stat& st) {
+  const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
+  struct stat folder{};
+  if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not followed
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) != kShared) return true;
+  return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
+// The file the list's path names: through symbolic links (a link to a link
+// too), the file they point to, followed link by link, so that a link whose
+// target is missing names that target and stays a link. 0 or the error:
+// kForeignLink for a link MayFollow refuses.
+int ResolveList(const std::string& path, fs::path& target) {
+  target = path;
+  for (int links = 0;; ++links) {
+    struct stat st{};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
+    if (links == 40) return ELOOP;  // as the system's own limit
+    if (!MayFollow(target, st)) return kForeignLink;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return ec.value();
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+}
+
+// Counts a write or a sync against the fault the tests put in; true when this
+// one is to fail, after half of `size` bytes were written at `offset`.
+bool FaultHere(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+  constexpr std::size_t kSector = 512;
+  if (Fault.at == 0 || --Fault.at != 0) return false;
+  if (size >= kSector) (void)!pwrite(fd, data, size / 2, offset);  // the short write before the failure
+  if (Fault.kill) (void)raise(SIGKILL);
+  return true;
+}
+
+}  // namespace
+
+Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bool follow) {
+  if ((follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISLNK(st.st_mode)) {
+    err = kNotRegularFile;
+    return Fd();
+  }
+  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), 0666));
+  if (fd.get() < 0) {
+    err = errno;
+    return Fd();
+  }
+  if (fstat(fd.get(), &st) != 0) {
+    err = errno;
+    return Fd();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    err = kNotRegularFile;
+    return Fd();
+  }
+  err = 0;
+  return fd;
+}
+
+Fd OpenToRead(const std::string& path, int& err) {
+  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat st{};
+  err = fd.get() < 0 ? errno : fstat(fd.get(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  return err == 0 ? std::move(fd) : Fd();
+}
+
+// Opens and locks the list at `path` as OpenLocked does, through the links
+// ResolveList follows; `target` gets the file opened. The last part is
+// opened without following a link, so a link put there after the links were
+// resolved is not followed: the links are resolved again.
+Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
+  constexpr int kTries = 10;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if ((err = ResolveList(path, target)) != 0) return Fd();
+    Fd fd = OpenLocked(target.string(), flags, lock, err, st);
+    if (err != ELOOP) return fd;
+  }
+  return Fd();
+}
+
+ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
+  std::size_t got = 0;
+  while (got < want) {
+    const ssize_t n = pread(fd, data + got, want - got, offset + static_cast<off_t>(got));
+    if (n < 0) return -errno;  // EINTR included: see GoOnSignalsHeldBack
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+int Sync(int fd) {
+  if (FaultHere(fd, nullptr, 0, 0)) return EIO;
+  return fdatasync(fd) == 0 ? 0 : errno;
+}
+
+int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+  if (FaultHere(fd, data, size, offset)) return EIO;
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0) return errno;  // EINTR included: see GoOnSignalsHeldBack
+    if (n == 0) return ENOSPC;
+    data += n;
+    offset += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+void InjectWriteFault(int at, bool kill) { Fault = {at, kill}; }
+
+FileBytes ReadWholeFile(const std::string& path) {
+  FileBytes result;
+  struct stat st{};
+  Fd fd = OpenRegular(path, O_RDONLY, result.error, st);
+  if (result.error != 0) return result;
+  std::size_t have = 0;
+  for (;;) {
+    result.bytes.resize(std::max<std::size_t>(have + 65536, static_cast<std::size_t>(st.st_size) + 1));
+    const ssize_t n = ReadAt(fd.get(), result.bytes.data() + have, result.bytes.size() - have, static_cast<off_t>(have));
+    if (n < 0) {
+      result.error = static_cast<int>(-n);
+      result.bytes.clear();
+      return result;
+    }
+    have += static_cast<std::size_t>(n);
+    if (have < result.bytes.size()) break;
+  }
+  result.bytes.resize(have);
+  return result;
+}
+
+}  // namespace words

@@ -1,0 +1,126 @@
+// Safe file handling for the word list file and the tools: descriptors that
+// close themselves, opens that take regular files only, locks, the links a
+// file may be reached through, reads and writes that report every error, and
+// the atomic and in-place replace of a file's contents.
+#pragma once
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace words {
+
+// Holds back the signals after which the game goes on (a resize, and SIGCONT
+// after Ctrl+Z and fg, which repaint) while a file operation runs. The game's
+// other caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are
+// installed without SA_RESTART, so an interrupted call (EINTR) in the file
+// code always means the player wants out: every loop there gives way to it
+// instead of retrying. A signal held back meanwhile is handled as soon as the mask is
+// restored (SIGCONT still lets a stopped game go on at once).
+class GoOnSignalsHeldBack {
+ public:
+  GoOnSignalsHeldBack() {
+    sigset_t goOn;
+    sigemptyset(&goOn);
+    sigaddset(&goOn, SIGWINCH);
+    sigaddset(&goOn, SIGCONT);
+    (void)sigprocmask(SIG_BLOCK, &goOn, &old_);  // fails only for a bad argument
+  }
+  ~GoOnSignalsHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above
+  GoOnSignalsHeldBack(const GoOnSignalsHeldBack&) = delete;
+  GoOnSignalsHeldBack& operator=(const GoOnSignalsHeldBack&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// An open file descriptor, closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  // Closing after a read or a failed write can report nothing of use.
+  ~Fd() {
+    if (fd_ >= 0) (void)close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now; 0 or the error (a write may only fail at close on some file systems).
+  int Close() {
+    const int rc = close(std::exchange(fd_, -1));
+    return rc == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens path only when it is a regular file: a FIFO would block the open or
+// never end, a device could be harmed or never end. A path that already
+// names something else is refused before it is opened; the open does not
+// block (O_NONBLOCK, which regular files ignore) and never makes a terminal
+// the controlling one, and fstat checks what was opened. With `follow` false
+// a symbolic link as the last part of path is not followed (ELOOP).
+Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bool follow = true);
+
+// Opens path for reading whatever it is but a folder (EISDIR): a pipe or a
+// device too, as a reader of text takes them (the open waits for a pipe's
+// writer). err: 0 or the error.
+Fd OpenToRead(const std::string& path, int& err);
+
+// Opens the list at `path` (flags as for open) and locks it (LOCK_SH or
+// LOCK_EX), waiting a few seconds at most for another program's lock
+// (kListLocked); it goes through symbolic links, but not through one another
+// user planted in a sticky folder everyone may write (kForeignLink).
+// `target` gets the file opened, `st` its fstat; err: 0 or the error.
+Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, std::filesystem::path& target);
+
+// Reads up to `want` bytes at `offset`; the count read, or -errno.
+ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset);
+// Writes all `size` bytes at `offset`; 0 or the error (ENOSPC when the disk
+// takes no more). WriteAt and Sync count against the fault InjectWriteFault puts in.
+int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset);
+// Syncs the file's data to disk; 0 or the error.
+int Sync(int fd);
+
+// Writes `bytes`, then what the old file (`old`, `oldStat`) holds beyond them,
+// to a new temporary file beside target, and renames it over target. Where
+// no new file can stand for the old one (`inPlace` set), the caller rewrites
+// the list in place: the folder takes no new file, the list has more names
+// than one (hard links, which a rename would part), or the new file cannot
+// have the list's owner and group (a list another user shares with us), or
+// the list is a mount point.
+int ReplaceAtomically(int old, const struct stat& oldStat, const std::filesystem::path& target,
+                      std::span<const unsigned char> bytes, bool& inPlace);
+
+// Rewrites the locked list `fd` (`st`) in place from its first byte, marked
+// and with a copy of what it overwrites kept meanwhile: room for the new
+// bytes is reserved first, so a full disk fails before anything is
+// overwritten; the bytes beyond the new ones stay as they are. A write that
+// fails puts the old bytes back at once; if that fails too, the mark and the
+// copy stay for the next load.
+int RewriteInPlace(int fd, const struct stat& st, const std::filesystem::path& target,
+                   std::span<const unsigned char> bytes);
+
+// Puts back the list a cut-off rewrite marked: `fd` is the list, opened for
+// writing and locked exclusively (`st`, at `target`), marked. The copy is
+// taken only when it is a regular file of the player's or of the list's
+// owner and was made of this very file. Of two (beside the list and in the
+// state folder, when the folder took files at one save and not at another)
+// the newer is taken: the other was left by a rewrite killed after it was
+// whole, before it could remove its copy. 0 or the error: kCutOffSave when
+// there is no such copy.
+int RestoreMarked(int fd, const struct stat& st, const std::filesystem::path& target);
+
+}  // namespace words

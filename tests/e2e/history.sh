@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The history in the real game: two games played in tmux (one won, one given
+# up), then `zorps --stats` and `zorps-words review` on them; a history that
+# is a FIFO leaves the game playable with one message; the day's word.
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+bin=$1
+tool=$(dirname "$bin")/zorps-words
+e2e_tempdir work
+printf '\001\000\001HELLO' >"$work/ZWORDS.ZOR"   # one word: HELLO is the secret
+
+# Ends the game on screen (won or given up) and waits for the play-again question.
+to_play_again() {
+  e2e_wait_for "$1" || fail "no closing message: $1"
+  e2e_settle
+  e2e_keys Space
+  e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
+}
+
+e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+e2e_keys h e l l o Enter
+to_play_again "You guessed the word!"
+e2e_screen | grep -q "not recorded" && fail "a history failure was told: $(e2e_screen)"
+e2e_keys y
+e2e_wait_for "Enter a 5-letter word." || fail "no second game"
+e2e_keys Escape
+e2e_wait_for "Do you really want to stop?" || fail "no stop question"
+e2e_keys y
+to_play_again "Sorry you didn't guess HELLO"
+e2e_keys n
+e2e_wait_for "Press number of your choice" || fail "no menu after the series"
+e2e_keys 4
+e2e_expect_restored 0
+
+[ "$(head -n1 "$work/ZHISTORY.TSV")" = "$(printf 'format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues')" ] ||
+  fail "no header: $(cat "$work/ZHISTORY.TSV")"
+stats=$(cd "$work" && LC_ALL=C.UTF-8 COLUMNS=40 "$bin" --stats) || fail "zorps --stats: exit status $?"
+printf '%s\n' "$stats" | grep -qx 'Games played    2' || fail "--stats, games played: $stats"
+printf '%s\n' "$stats" | grep -qx 'Won             1 (50%)' || fail "--stats, won: $stats"
+printf '%s\n' "$stats" | grep -qx 'Given up        1' || fail "--stats, given up: $stats"
+# The won game's one guess in the chart: a bar as wide as 40 columns allow.
+printf '%s\n' "$stats" | grep -qx " 1 $(printf '█%.0s' $(seq 35)) 1" || fail "--stats, the chart: $stats"
+printf '%s\n' "$stats" | grep -qx ' 2 0' || fail "--stats, the chart's empty rows: $stats"
+ascii=$(cd "$work" && LC_ALL=C COLUMNS=20 "$bin" --stats)
+printf '%s\n' "$ascii" | grep -qx " 1 $(printf '#%.0s' $(seq 15)) 1" || fail "--stats outside UTF-8: $ascii"
+json=$("$tool" --file "$work/ZHISTORY.TSV" stats --json) || fail "zorps-words stats --json: exit status $?"
+case $json in *'"played":2,"won":1,"lost":0,"given_up":1,'*) ;; *) fail "stats --json: $json" ;; esac
+
+review=$("$tool" --file "$work/ZWORDS.ZOR" review --game 2) || fail "zorps-words review --game 2: exit status $?"
+printf '%s\n' "$review" | grep -q '^Game 1 of 2, .* UTC: HELLO, won with the 1st guess, 100 points\.$' ||
+  fail "review of the won game: $review"
+printf '%s\n' "$review" | grep -q '^  1  HELLO      5       1      1  HELLO          finds it$' || fail "review's row: $review"
+review=$(cd "$work" && "$tool" review --last) || fail "zorps-words review --last: exit status $?"
+printf '%s\n' "$review" | grep -q 'HELLO, given up after 0 guesses, 0 points\.$' || fail "review --last: $review"
+
+# A FIFO in the history's place: nothing waits on it, the games go on, and
+# the failure is told once, on the play-again screen.
+e2e_tempdir fifo
+cp "$work/ZWORDS.ZOR" "$fifo/"
+mkfifo "$fifo/ZHISTORY.TSV"
+e2e_restart
+e2e_start "$bin" "$fifo"
+e2e_wait_for "Press number of your choice" || fail "no menu"
+e2e_keys 1
+e2e_wait_for "Enter a 5-letter word." || fail "no play screen"
+e2e_keys h e l l o Enter
+to_play_again "You guessed the word!"
+[ "$(e2e_screen | grep -c 'Game not recorded in ZHISTORY.TSV: not a regular file')" = 1 ] ||
+  fail "the FIFO was not told once: $(e2e_screen)"
+e2e_keys y
+e2e_wait_for "Enter a 5-letter word." || fail "no second game"
+e2e_keys h e l l o Enter
+to_play_again "You guessed the word!"
+e2e_screen | grep -q "not recorded" && fail "the failure was told twice"
+e2e_keys n
+e2e_wait_for "Press number of your choice" || fail "no menu after the series"
+e2e_keys 4
+e2e_expect_restored 0
+[ -p "$fifo/ZHISTORY.TSV" ] || fail "the FIFO was replaced"
+
+# The day's word: one game, recorded as daily; a second start that day shows
+# how it went instead of a game.
+e2e_restart
+printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$fifo/daily"
+chmod +x "$fifo/daily"
+e2e_start "$fifo/daily" "$work"
+e2e_wait_for "Enter a 5-letter word." || fail "no daily game"
+e2e_keys h e l l o Enter
+e2e_wait_for "You guessed the word!" || fail "the day's word is not the list's one word"
+e2e_settle
+e2e_keys Space
+e2e_expect_restored 0
+again=$(cd "$work" && "$bin" --daily </dev/null) || fail "a second --daily: exit status $?"
+printf '%s\n' "$again" | grep -q "^Today's word ($(date -u +%F)) was played at .* UTC: won with the 1st guess, 100 points\.$" ||
+  fail "a second --daily: $again"
+stats=$(cd "$work" && "$bin" --stats)
+printf '%s\n' "$stats" | grep -qx 'Daily games     1 played, 1 won; streak 1 now, 1 at most' || fail "daily stats: $stats"
+echo "history: ok"

@@ -1,0 +1,155 @@
+// How the driver shows the game's colours on each kind of terminal: every
+// meaning a colour carries keeps a look of its own, chosen from the
+// attributes the terminal has.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "console/colours.h"
+#include "console/looks.h"
+
+namespace {
+
+using colour::Mark;
+using terminal::Abilities;
+using terminal::Look;
+
+Look On(int fg, const Abilities& a, Mark mark = Mark::kNone) { return terminal::LookOf(fg, colour::Background, mark, a); }
+
+struct States {
+  Look plain, known, crossedOff, tried, extra;
+};
+States LettersOn(const Abilities& a) {
+  return {On(colour::Text, a), On(colour::Known, a), On(colour::CrossedOff, a), On(colour::CrossedOff, a, Mark::kTried),
+          On(colour::Placeholder, a)};
+}
+
+std::string Describe(const Abilities& a) {
+  return "colours " + std::to_string(a.colours) + ", attributes " + std::bitset<5>(a.attributes).to_string() +
+         ", with colour " + std::bitset<5>(a.withColour).to_string();
+}
+
+// No two of `looks` alike.
+bool PairwiseDifferent(const std::vector<Look>& looks) {
+  for (std::size_t i = 0; i < looks.size(); ++i)
+    for (std::size_t j = i + 1; j < looks.size(); ++j)
+      if (looks[i] == looks[j]) return false;
+  return true;
+}
+
+}  // namespace
+
+// Every terminal there can be, by the attributes it has: the four states of a
+// letter differ whenever the attributes are enough to tell them apart, and the
+// extra occurrence of a known letter too.
+TEST(Looks, EveryTerminalKeepsTheLetterStatesApartAsFarAsItsAttributesAllow) {
+  for (int colours : {0, 8, 16})
+    for (unsigned has = 0; has <= terminal::kEveryAttribute; ++has)
+      for (unsigned notWithColour : {0u, terminal::kUnderline | terminal::kDim}) {  // the Linux console's ncv
+        const Abilities a{colours, has, has & ~notWithColour};
+        const States l = LettersOn(a);
+        const std::size_t count = std::bitset<8>(has).count();
+        SCOPED_TRACE(Describe(a));
+        if (colours > 0) {
+          EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.extra}));
+          // Tried letters need one attribute that goes with colour beyond the look of light blue.
+          if ((a.withColour & ~l.crossedOff.attributes) != 0) {
+            EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried}));
+          }
+          EXPECT_NE(On(colour::Focus, a), On(colour::Text, a));
+        } else {
+          // 2 attributes give 3 looks besides plain: enough for the four states; 3 give room for the extra.
+          if (count >= 2) {
+            EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried}));
+          }
+          if (count >= 3) {
+            EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried, l.extra}));
+          }
+          if (count >= 1) {
+            EXPECT_NE(On(colour::Focus, a), On(colour::Text, a));
+          }
+          // Only the attributes the terminal has.
+          for (const Look& look : {l.plain, l.known, l.crossedOff, l.tried, l.extra}) EXPECT_EQ(look.attributes & ~has, 0u);
+          EXPECT_EQ(l.plain, Look{});
+        }
+      }
+}
+
+// The looks chosen for the usual kinds of terminal.
+TEST(Looks, TheUsualTerminalsGetTheirOwnAttributes) {
+  using namespace terminal;
+  const unsigned all = kBold | kDim | kUnderline | kReverse | kItalic;
+  const unsigned vt100 = kBold | kUnderline | kReverse;  // no dim, no italics (xterm-mono too)
+  struct Case {
+    const char* name;
+    Abilities a;
+    unsigned known, crossedOff, tried, extra, focus;
+  } cases[] = {
+      {"no colour, with dim (NO_COLOR on xterm)", {0, all, all}, kBold | kUnderline, kDim, kDim | kUnderline, kItalic,
+       kReverse},
+      {"no colour, no italics (NO_COLOR on linux)", {0, all & ~kItalic, all}, kBold | kUnderline, kDim,
+       kDim | kUnderline, kUnderline, kReverse},
+      {"no colour, no dim (vt100, xterm-mono)", {0, vt100, vt100}, kBold | kUnderline, kReverse,
+       kReverse | kUnderline, kUnderline, kReverse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(On(colour::Known, c.a).attributes, c.known);
+    EXPECT_EQ(On(colour::CrossedOff, c.a).attributes, c.crossedOff);
+    EXPECT_EQ(On(colour::CrossedOff, c.a, colour::Mark::kTried).attributes, c.tried);
+    EXPECT_EQ(On(colour::Placeholder, c.a).attributes, c.extra);
+    EXPECT_EQ(On(colour::Focus, c.a).attributes, c.focus);
+    EXPECT_EQ(On(colour::Text, c.a), Look{});
+  }
+}
+
+TEST(Looks, WithColoursTriedLettersAreLightBlueWithOneAttributeMore) {
+  using namespace terminal;
+  const unsigned all = kBold | kDim | kUnderline | kReverse | kItalic;
+  // 16 colours: light blue (bright blue) on blue, underlined when tried.
+  constexpr short kBright = 8;
+  const Abilities sixteen{16, all, all};
+  EXPECT_EQ(On(colour::CrossedOff, sixteen), (Look{COLOR_BLUE + kBright, COLOR_BLUE, 0}));
+  EXPECT_EQ(On(colour::CrossedOff, sixteen, Mark::kTried), (Look{COLOR_BLUE + kBright, COLOR_BLUE, kUnderline}));
+  EXPECT_EQ(On(colour::Known, sixteen), (Look{COLOR_YELLOW + kBright, COLOR_BLUE, 0}));
+  // 8 colours: the cyan stand-in in bold; the Linux console cannot underline
+  // in colour, so there the tried letters are in reverse video.
+  const Abilities xterm{8, all, all};
+  const Abilities linuxConsole{8, all & ~kItalic, kBold | kReverse};
+  EXPECT_EQ(On(colour::CrossedOff, xterm), (Look{COLOR_CYAN, COLOR_BLUE, kBold}));
+  EXPECT_EQ(On(colour::CrossedOff, xterm, Mark::kTried), (Look{COLOR_CYAN, COLOR_BLUE, kBold | kUnderline}));
+  EXPECT_EQ(On(colour::CrossedOff, linuxConsole, Mark::kTried), (Look{COLOR_CYAN, COLOR_BLUE, kBold | kReverse}));
+  // The mark means something on light blue only.
+  EXPECT_EQ(On(colour::Text, xterm, Mark::kTried), On(colour::Text, xterm));
+  EXPECT_EQ(On(colour::Text, Abilities{0, all, all}, Mark::kTried), Look{});
+}
+
+TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
+  const short curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg)
+      if (fg != bg) {
+        EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg;
+      }
+  // Light blue on blue becomes cyan; elsewhere it stays bold blue.
+  EXPECT_EQ(terminal::OnEightColours(9, 1).colour, COLOR_CYAN);
+  EXPECT_EQ(terminal::OnEightColours(9, 0).colour, COLOR_BLUE);
+  EXPECT_TRUE(terminal::OnEightColours(9, 0).bold);
+  EXPECT_EQ(terminal::OnEightColours(15, 1).colour, COLOR_WHITE);
+  EXPECT_TRUE(terminal::OnEightColours(15, 1).bold);
+}
+
+TEST(EightColours, TheGamesColoursOnBlueStayDistinct) {
+  const int used[] = {0, 4, 7, 9, 14, 15};  // black, red, light grey, light blue, yellow, bright white
+  for (int a : used)
+    for (int b : used) {
+      if (a >= b) continue;
+      const terminal::EightColour x = terminal::OnEightColours(a, 1);
+      const terminal::EightColour y = terminal::OnEightColours(b, 1);
+      EXPECT_FALSE(x.colour == y.colour && x.bold == y.bold) << a << " and " << b << " look alike on blue";
+    }
+}

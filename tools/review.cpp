@@ -1,0 +1,217 @@
+#include "review.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <ostream>
+
+#include "console/keywait.h"
+#include "gueslist/gueslist.h"
+#include "history/history.h"
+#include "wordtool.h"
+#include "words/words.h"
+
+namespace review {
+namespace {
+
+constexpr int kMaxGuesses = 20;
+
+// The deduction helper, reached only through these two questions, so that
+// its engine can change without the review noticing.
+std::vector<std::string> CandidatesAfter(const std::vector<std::string>& list,
+                                         const std::vector<candidates::Clue>& clues) {
+  return candidates::Filter(list, clues);
+}
+
+struct Advice {
+  std::string guess;  // "" when no word agrees with the clues
+  int worst = 0;      // the most words it can leave
+};
+
+// The helper's best guess after these clues, remembered: the review and the
+// helper's own game ask for the same positions (the first one always).
+class Advisor {
+ public:
+  explicit Advisor(const std::vector<std::string>& list) : list_(list) {}
+  const Advice& BestAfter(const std::vector<candidates::Clue>& clues) {
+    std::string key;
+    for (const candidates::Clue& c : clues) key += c.guess + static_cast<char>('0' + c.count);
+    auto found = memo_.find(key);
+    if (found != memo_.end()) return found->second;
+    // The same engine and rule as candidates --best.
+    const candidates::Advice best = candidates::Advise(list_, clues);
+    return memo_.emplace(key, Advice{best.guess, best.worst}).first->second;
+  }
+
+ private:
+  const std::vector<std::string>& list_;
+  std::map<std::string, Advice> memo_;
+};
+
+candidates::Clue ClueFor(const std::string& guess, const std::string& secret) {
+  return candidates::Clue{guess, gueslist::CommonLetters(guess, secret)};
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string Guesses(int n) { return std::to_string(n) + (n == 1 ? " guess" : " guesses"); }
+
+bool ParseCount(const std::string& text, int& n) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && n >= 1;
+}
+
+}  // namespace
+
+Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<candidates::Clue>& clues) {
+  Walk walk;
+  walk.secretListed = std::find(list.begin(), list.end(), secret) != list.end();
+  Advisor advisor(list);
+  std::vector<candidates::Clue> sofar;
+  for (const candidates::Clue& clue : clues) {
+    Step step;
+    step.guess = clue.guess;
+    step.count = clue.count;
+    step.before = static_cast<int>(CandidatesAfter(list, sofar).size());
+    const Advice advice = advisor.BestAfter(sofar);
+    step.best = advice.guess;
+    step.bestWorst = advice.worst;
+    if (!advice.guess.empty() && advice.guess != secret) {
+      std::vector<candidates::Clue> tried = sofar;
+      tried.push_back(ClueFor(advice.guess, secret));
+      step.bestLeaves = static_cast<int>(CandidatesAfter(list, tried).size());
+    }
+    sofar.push_back(clue);
+    // The helper never counts a guessed word as a candidate; a guess that
+    // found the secret leaves that word alone, known.
+    step.after = clue.guess == secret && walk.secretListed ? 1 : static_cast<int>(CandidatesAfter(list, sofar).size());
+    walk.steps.push_back(step);
+  }
+  if (walk.secretListed) {
+    std::vector<candidates::Clue> own;
+    while (static_cast<int>(own.size()) < kMaxGuesses) {
+      const Advice& advice = advisor.BestAfter(own);
+      if (advice.guess.empty()) break;
+      own.push_back(ClueFor(advice.guess, secret));
+      walk.helperGuesses.push_back(advice.guess);
+      if (advice.guess == secret) return walk;
+    }
+    walk.helperGuesses.clear();  // it did not get there
+  }
+  return walk;
+}
+
+std::string Format(const Walk& walk, const std::string& secret, int listSize) {
+  std::string out;
+  if (walk.secretListed)
+    out += "The word list holds " + std::to_string(listSize) + " words, " + secret + " among them.\n\n";
+  else
+    out += secret + " is no longer in the word list (" + std::to_string(listSize) +
+           " words): the counts are those of the list as it is now.\n\n";
+  out += "  #  guess  count  before  after  helper's best  it leaves (at most)\n";
+  for (std::size_t i = 0; i < walk.steps.size(); ++i) {
+    const Step& s = walk.steps[i];
+    char head[64];
+    std::snprintf(head, sizeof head, "%3zu  %s  %5d  %6d  %5d  ", i + 1, s.guess.c_str(), s.count, s.before, s.after);
+    std::string leaves = s.best.empty()  ? "-"
+                         : s.best == secret ? "finds it"
+                                            : std::to_string(s.bestLeaves) + " (" + std::to_string(s.bestWorst) + ")";
+    out += head + Padded(s.best.empty() ? "-" : s.best, 15) + leaves + "\n";
+  }
+  out += "\nYou used " + Guesses(static_cast<int>(walk.steps.size())) + "; ";
+  if (walk.helperGuesses.empty()) {
+    out += "the helper cannot find " + secret + " in this list.\n";
+  } else {
+    out += "the helper, playing its best guess each time, needs " + Guesses(static_cast<int>(walk.helperGuesses.size())) +
+           " for " + secret + ":";
+    for (const std::string& g : walk.helperGuesses) out += " " + g;
+    out += ".\n";
+  }
+  return out;
+}
+
+int Run(const std::string& listPath, const std::string& historyPath, const std::vector<std::string>& operands,
+        std::ostream& out, std::ostream& err) {
+  int back = 1;  // the game to review, counting back from the last
+  std::string secret;
+  std::vector<candidates::Clue> clues;
+  bool fromHistory = true;
+  bool gameNamed = false;  // --last or --game: a game of the history, which clues given cannot go with
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const std::string& op = operands[i];
+    std::string why;
+    if (op == "--last") {
+      back = 1;
+      gameNamed = true;
+    } else if (op == "--game" && i + 1 < operands.size() && ParseCount(operands[i + 1], back)) {
+      ++i;
+      gameNamed = true;
+    } else if (op == "--secret" && i + 1 < operands.size()) {
+      secret = operands[++i];
+      for (char& c : secret) c = console::UpperCase(c);
+      fromHistory = false;
+      if (!candidates::ParseClue(secret + "=0", why)) {
+        err << "zorps-words: review: the secret word must be five letters A-Z: " << wordtool::Printable(operands[i])
+            << "\n";
+        return 2;
+      }
+    } else if (auto clue = candidates::ParseClue(op, why)) {
+      clues.push_back(*clue);
+    } else {
+      err << "zorps-words: review: expected --last, --game N, --secret WORD or GUESS=COUNT: "
+          << wordtool::Printable(op) << "\n";
+      return 2;
+    }
+  }
+  if (gameNamed && !fromHistory) {
+    err << "zorps-words: review: --last or --game N (a game of the history), or --secret WORD with clues: not both\n";
+    return 2;
+  }
+  if (fromHistory != clues.empty() || static_cast<int>(clues.size()) > kMaxGuesses) {
+    err << "zorps-words: review: GUESS=COUNT clues (at most " << kMaxGuesses << ") go with --secret WORD\n";
+    return 2;
+  }
+  for (const candidates::Clue& c : clues) {
+    const int shared = gueslist::CommonLetters(c.guess, secret);
+    if (shared != c.count) {
+      err << "zorps-words: review: " << c.guess << "=" << c.count << " does not agree with " << secret << " (they share "
+          << shared << ")\n";
+      return 2;
+    }
+  }
+  if (fromHistory) {
+    const history::Read read = history::ReadHistory(historyPath);
+    if (read.error != 0) {
+      err << "zorps-words: cannot read the history " << wordtool::Printable(historyPath) << ": "
+          << history::ReasonText(read.error) << "\n";
+      return 1;
+    }
+    if (static_cast<int>(read.games.size()) < back) {
+      err << "zorps-words: review: the history " << wordtool::Printable(historyPath) << " holds "
+          << read.games.size() << (read.games.size() == 1 ? " game" : " games") << "\n";
+      return 1;
+    }
+    const history::Game& game = read.games[read.games.size() - static_cast<std::size_t>(back)];
+    secret = game.secret;
+    for (const history::Clue& c : game.clues) clues.push_back(candidates::Clue{c.guess, c.count});
+    out << "Game " << read.games.size() + 1 - static_cast<std::size_t>(back) << " of " << read.games.size() << ", "
+        << game.Date() << " " << game.time.substr(11, 5) << " UTC"
+        << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << secret << ", "
+        << history::HowItWent(game) << ", " << game.points << " points.\n";
+    if (read.torn + read.malformed > 0)
+      out << "(" << read.torn + read.malformed << (read.torn + read.malformed == 1 ? " damaged line" : " damaged lines")
+          << " of the history skipped.)\n";
+  }
+  words::FileImage image;
+  if (!wordtool::Load(listPath, image, err)) return 1;
+  std::vector<std::string> list;
+  list.reserve(image.words.size());
+  for (const words::Word& w : image.words) list.push_back(words::ToString(w));
+  out << Format(Replay(list, secret, clues), secret, static_cast<int>(list.size()));
+  return wordtool::Flushed(out, err) ? 0 : 1;
+}
+
+}  // namespace review
