@@ -536,7 +536,9 @@ TEST_F(WordAttackTest, TheWordThatSortsLastSurvivesEverySave) {
     SCOPED_TRACE(c.name);
     LoadList({"ABACK", "ZZZZY"});
     words::AppendWord("ZZZZZ");
-    if (c.otherSavedMeanwhile) ASSERT_EQ(OtherGame({"CRANE"}, {}), "");
+    if (c.otherSavedMeanwhile) {
+      ASSERT_EQ(OtherGame({"CRANE"}, {}), "");
+    }
     EXPECT_EQ(words::SaveWordListQuietly(), "");
     EXPECT_EQ(FileWords(), c.expected);
     EXPECT_EQ(StoredList(), c.expected);
