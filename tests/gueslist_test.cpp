@@ -5,6 +5,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
 #include "screen.h"

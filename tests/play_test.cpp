@@ -5,6 +5,7 @@
 #include "boxes/boxes.h"
 #include "console/console.h"
 #include "console/keywait.h"
+#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "msgbox/msgbox.h"
 #include "play/play.h"
