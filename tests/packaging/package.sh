@@ -106,7 +106,8 @@ default=$(sed -n 's/^ZORPS_MAINTAINER:STRING=//p' "$tmp/v/build/CMakeCache.txt")
 mail_form "$default" || fail "the default Maintainer is not \"Name <address>\" with a mail host: $default"
 
 # The binaries: hardened as dpkg-buildflags asks, stripped of .comment.
-grep -o '"command": "[^"]*"' "$build/deb/compile_commands.json" >"$tmp/commands"
+# A command holds escaped quotes (-DZORPS_VERSION=\\"1.0.0\\"): read past them.
+grep -oE '"command": "([^"\\]|\\.)*"' "$build/deb/compile_commands.json" >"$tmp/commands"
 [ -s "$tmp/commands" ] || fail "no compile commands in $build/deb"
 # Optimisation too: fortify does nothing without it. Position-independent
 # code for the library (-fPIC), executables for the programs (-fPIE).
