@@ -9,7 +9,7 @@
 
 #include "candidates.h"
 #include "console/console.h"
-#include "gueslist/gueslist.h"
+#include "gueslist/common.h"
 #include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"

@@ -5,6 +5,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
 #include "screen.h"
@@ -25,8 +26,7 @@ TEST(PointsTable, FallsByFiveToFortyThenHolds) {
   console::Reset();
   boxes::LoadBoxTable();
   score::InitScore();
-  const int expected[20] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 55, 50, 45, 40, 40, 40, 40, 35, 35, 35, 35};
-  for (int n = 1; n <= 20; ++n) EXPECT_EQ(score::PointsFor(n), expected[n - 1]) << n;
+  for (int n = 1; n <= score::kMaxGuesses; ++n) EXPECT_EQ(score::PointsFor(n), kPointsOffered[n - 1]) << n;
 }
 
 TEST(ScoreBox, ShowsTheScoreRightAligned) {

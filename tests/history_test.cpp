@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "history/history.h"
 #include "play/play.h"
+#include "play_screen.h"
 #include "screen.h"
 #include "words/words.h"
 #include "words_fixture.h"
@@ -384,16 +385,16 @@ TEST(HistoryDaily, TheDaysWordDependsOnTheDayAndTheListOnly) {
 }
 
 // Whole games against the model, with the history where the game plays.
-class HistoryPlayTest : public ::testing::Test {
+class HistoryPlayTest : public PlayTest {
  protected:
   void SetUp() override {
-    console::Reset();
-    boxes::LoadBoxTable();
-    LoadList({"HELLO"});
+    PlayTest::SetUp();
     history::ForgetFailures();
   }
-  void TearDown() override { history::ForgetFailures(); }
-  TempWorkDir dir;
+  void TearDown() override {
+    history::ForgetFailures();
+    PlayTest::TearDown();
+  }
 };
 
 TEST_F(HistoryPlayTest, EveryEndedGameIsRecorded) {

@@ -13,6 +13,7 @@
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
 #include "play/play.h"
+#include "play_screen.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "screen.h"
@@ -26,11 +27,6 @@ namespace {
 
 const std::string kHeading = "                Welcome to The Game of Zorps!";
 const std::string kClosing = "      Now it is time to start the game. Press any key.";
-
-int FrameColour(int box) {
-  const boxes::BoxRect b = boxes::GetBoxRect(box);
-  return console::CellAt(b.Top, b.Left).fg;
-}
 
 bool AnyFrameGlyph() {
   for (int r = 1; r <= console::kRows; ++r)
@@ -250,10 +246,8 @@ TEST_F(InstructTest, PlayScreenDropsKeysAlreadyWaiting) {
 
 TEST_F(InstructTest, GuessListScreenShowsTheFreshList) {
   ShowScreen(9);
-  const char* const offered[20] = {"100", " 95", " 90", " 85", " 80", " 75", " 70", " 65", " 60", " 55",
-                                   " 50", " 45", " 40", " 40", " 40", " 40", " 35", " 35", " 35", " 35"};
-  for (int n = 1; n <= 20; ++n) {
-    EXPECT_EQ(console::TextAt(1 + n, 6, 9), std::string("----- ") + offered[n - 1]) << n;
+  for (int n = 1; n <= score::kMaxGuesses; ++n) {
+    EXPECT_EQ(console::TextAt(1 + n, 6, 9), FreshGuessRow(n)) << n;
     EXPECT_EQ(ForegroundsAt(1 + n, 6, 9), std::vector<int>(9, 7)) << n;
   }
 }

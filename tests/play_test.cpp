@@ -5,9 +5,11 @@
 #include "boxes/boxes.h"
 #include "console/console.h"
 #include "console/keywait.h"
+#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "msgbox/msgbox.h"
 #include "play/play.h"
+#include "play_screen.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
 #include "screen.h"
@@ -18,49 +20,12 @@
 
 using namespace testing_keys;
 
-class PlayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    console::Reset();
-    boxes::LoadBoxTable();
-    LoadList({"HELLO"});
-  }
-  // Runs a play series until the key script ends; true when it ended that way.
-  template <typename... T>
-  bool Play(const T&... keys) {
-    Queue(keys...);
-    return RunsOutOfKeys([] { play::PlayGame(); });
-  }
-  static std::string Row(int n) { return console::TextAt(1 + n, 6, 9); }
-  static std::string Message() {
-    const std::string line = console::TextAt(24, 2, 77);
-    const auto first = line.find_first_not_of(' ');
-    return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1);
-  }
-  // Fixes the seed so that the next game picks the word returned here.
-  static std::string FixSecret(std::uint64_t seed) {
-    words::SetSeed(seed);
-    words::PickSecretWord();
-    const std::string secret = words::GetSecretWord();
-    words::SetSeed(seed);
-    return secret;
-  }
-  void TearDown() override { words::SetSeed(std::nullopt); }
-  static int FrameColour(int box) {
-    const boxes::BoxRect b = boxes::GetBoxRect(box);
-    return console::CellAt(b.Top, b.Left).fg;
-  }
-  TempWorkDir dir;
-};
-
 const char* const kPrompt = "Enter a 5-letter word. <TAB> to change box. <ESC> to end";
 
 TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
   EXPECT_TRUE(Play());
-  const char* const offered[20] = {"100", " 95", " 90", " 85", " 80", " 75", " 70", " 65", " 60", " 55",
-                                   " 50", " 45", " 40", " 40", " 40", " 40", " 35", " 35", " 35", " 35"};
-  for (int n = 1; n <= 20; ++n) {
-    EXPECT_EQ(Row(n), std::string("----- ") + offered[n - 1]) << n;
+  for (int n = 1; n <= score::kMaxGuesses; ++n) {
+    EXPECT_EQ(GuessRow(n), FreshGuessRow(n)) << n;
     for (int fg : ForegroundsAt(1 + n, 6, 9)) EXPECT_EQ(fg, 7) << n;
   }
   EXPECT_EQ(console::TextAt(2, 21, 10), "Your Guess");
@@ -76,7 +41,7 @@ TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
 
 TEST_F(PlayTest, WinAtTheFirstGuessScoresAHundred) {
   EXPECT_TRUE(Play("hello", Enter));
-  EXPECT_EQ(Row(1), "HELLO 100");
+  EXPECT_EQ(GuessRow(1), "HELLO 100");
   for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, 15);
   EXPECT_EQ(console::TextAt(4, 68, 3), "100");
   EXPECT_TEXT_AT(24, 30, "You guessed the word!");
@@ -88,33 +53,24 @@ TEST_F(PlayTest, WinAtTheFirstGuessScoresAHundred) {
 
 TEST_F(PlayTest, WinAtTheSecondGuessAddsTheMissToItsPoints) {
   EXPECT_TRUE(Play("LEVEL", Enter, "y", "HELLO", Enter));
-  EXPECT_EQ(Row(1), "LEVEL   3");
-  EXPECT_EQ(Row(2), "HELLO  95");
+  EXPECT_EQ(GuessRow(1), "LEVEL   3");
+  EXPECT_EQ(GuessRow(2), "HELLO  95");
   EXPECT_EQ(console::TextAt(4, 68, 3), " 98");
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E      L         V    ");
 }
 
 TEST_F(PlayTest, WinAtTheTwentiethGuessScoresThirtyFive) {
-  std::vector<std::string> keys = Keys({"LEVEL", Enter, "Y"});
-  for (int i = 2; i <= 19; ++i)
-    for (const auto& k : Keys({"LEVEL", Enter})) keys.push_back(k);
-  for (const auto& k : Keys({"HELLO", Enter})) keys.push_back(k);
-  console::QueueKeys(keys);
-  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
-  EXPECT_EQ(Row(19), "LEVEL   3");
-  EXPECT_EQ(Row(20), "HELLO  35");
+  EXPECT_TRUE(PlayMisses(19, {"HELLO", Enter}));
+  EXPECT_EQ(GuessRow(19), "LEVEL   3");
+  EXPECT_EQ(GuessRow(20), "HELLO  35");
   EXPECT_EQ(console::TextAt(4, 68, 3), " 92");
   EXPECT_EQ(Message(), "You guessed the word!");
 }
 
 TEST_F(PlayTest, TwentyMissesLoseAndRevealTheWord) {
-  std::vector<std::string> keys = Keys({"LEVEL", Enter, "Y"});
-  for (int i = 2; i <= 20; ++i)
-    for (const auto& k : Keys({"LEVEL", Enter})) keys.push_back(k);
-  console::QueueKeys(keys);
-  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
+  EXPECT_TRUE(PlayMisses(20));
   EXPECT_EQ(gueslist::GuessCount(), 20);
-  EXPECT_EQ(Row(20), "LEVEL   3");
+  EXPECT_EQ(GuessRow(20), "LEVEL   3");
   EXPECT_TEXT_AT(24, 26, "Sorry you didn't guess HELLO");
   EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
   EXPECT_EQ(FrameColour(boxes::ScoreBox), 15);
@@ -173,7 +129,7 @@ TEST_F(PlayTest, UnknownWordAnsweredYesIsAddedAndRecorded) {
   EXPECT_TRUE(Play("LEVEL", Enter, "Y"));
   EXPECT_TRUE(words::IsKnownWord("LEVEL"));
   EXPECT_TRUE(words::ListChanged());
-  EXPECT_EQ(Row(1), "LEVEL   3");
+  EXPECT_EQ(GuessRow(1), "LEVEL   3");
   EXPECT_EQ(Message(), kPrompt);
 }
 
@@ -183,11 +139,11 @@ TEST_F(PlayTest, UnknownWordInAFullListIsToldNotAddedAndStillPlayed) {
   // The answer Y brings the news on the message line, and it stays until a key.
   EXPECT_TRUE(Play("LEVEL", Enter, "Y"));
   EXPECT_EQ(Message(), "The word list is full: LEVEL counts as a guess but is not added. Press a key.");
-  EXPECT_EQ(Row(1), "----- 100");  // not played yet
+  EXPECT_EQ(GuessRow(1), "----- 100");  // not played yet
   FixSecret(3);
   EXPECT_TRUE(Play("LEVEL", Enter, "Y", Pause, "k"));
   EXPECT_FALSE(words::IsKnownWord("LEVEL"));
-  EXPECT_EQ(Row(1), "LEVEL   " + std::to_string(gueslist::CommonLetters("LEVEL", secret)));
+  EXPECT_EQ(GuessRow(1), "LEVEL   " + std::to_string(gueslist::CommonLetters("LEVEL", secret)));
   EXPECT_EQ(Message(), kPrompt);
   EXPECT_EQ(msgbox::MessageDepth(), 1);  // the news was taken off the stack again
 }
@@ -237,16 +193,6 @@ TEST_F(PlayTest, IgnoredKeysInTheGuessBoxChangeNothing) {
   EXPECT_EQ(Message(), kPrompt);
 }
 
-// The boxes of the play screen whose frame is red.
-std::vector<int> RedFrames() {
-  std::vector<int> red;
-  for (int box = boxes::GuessListBox; box <= boxes::MessageBox; ++box) {
-    const boxes::BoxRect b = boxes::GetBoxRect(box);
-    if (console::CellAt(b.Top, b.Left).fg == 4) red.push_back(box);
-  }
-  return red;
-}
-
 TEST_F(PlayTest, TabMovesTheFocusRoundTheBoxesOneRedFrameAtATime) {
   struct Step {
     std::vector<std::string> keys;  // after "HEL"
@@ -280,7 +226,7 @@ TEST_F(PlayTest, TabMovesTheFocusRoundTheBoxesOneRedFrameAtATime) {
 TEST_F(PlayTest, TypedLettersSurviveTheRoundTripAndTypingGoesOn) {
   EXPECT_TRUE(Play("HEL", Tab, "h", Tab, "q", Tab, "note", Tab, "LO", Enter));
   EXPECT_EQ(Message(), "You guessed the word!");
-  EXPECT_EQ(Row(1), "HELLO 100");
+  EXPECT_EQ(GuessRow(1), "HELLO 100");
   EXPECT_EQ(console::CellAt(2, 6).fg, 14);  // H is known
   EXPECT_TEXT_AT(18, 20, "note");
 }
@@ -290,7 +236,7 @@ TEST_F(PlayTest, ANewGameStartsWithEmptyLetterBoxesAndNotes) {
   // is won; the second game is entered as far as the Notes box.
   EXPECT_TRUE(Play(Tab, "hel", Tab, "xyz", Tab, Down, Down, "old note", Esc, "HELLO", Enter, Pause, "k", "y",
                    Tab, Tab, Tab));
-  EXPECT_EQ(Row(1), "----- 100");
+  EXPECT_EQ(GuessRow(1), "----- 100");
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) EXPECT_NE(console::CellAt(row, col).fg, 14) << row << "," << col;
   EXPECT_EQ(console::TextAt(4, 47, 5), "-----");
@@ -303,8 +249,8 @@ TEST_F(PlayTest, ANewGameStartsWithEmptyLetterBoxesAndNotes) {
 
 TEST_F(PlayTest, SameWordGuessedTwiceIsRecordedTwice) {
   EXPECT_TRUE(Play("LEVEL", Enter, "Y", "LEVEL", Enter));
-  EXPECT_EQ(Row(1), "LEVEL   3");
-  EXPECT_EQ(Row(2), "LEVEL   3");
+  EXPECT_EQ(GuessRow(1), "LEVEL   3");
+  EXPECT_EQ(GuessRow(2), "LEVEL   3");
   EXPECT_EQ(console::TextAt(4, 68, 3), "  6");
   EXPECT_EQ(console::BellCount(), 1);
 }
@@ -313,7 +259,7 @@ TEST_F(PlayTest, GuessWithNoCommonLetterShowsInLightBlue) {
   LoadList({"HELLO", "QUIRK"});
   const std::string other = FixSecret(1) == "HELLO" ? "QUIRK" : "HELLO";
   EXPECT_TRUE(Play(other, Enter));
-  EXPECT_EQ(Row(1), other + "   0");
+  EXPECT_EQ(GuessRow(1), other + "   0");
   for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, 9);
   EXPECT_EQ(console::CellAt(2, 14).fg, 15);
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
@@ -341,7 +287,7 @@ TEST_F(PlayTest, KeysTypedBeforeTheClosingMessageDoNotEndTheWait) {
 
 TEST_F(PlayTest, NothingOfOneGameCarriesIntoTheNext) {
   EXPECT_TRUE(Play("LEVEL", Enter, "Y", "HEL", Esc, "Y", Pause, "k", "y"));
-  EXPECT_EQ(Row(1), "----- 100");
+  EXPECT_EQ(GuessRow(1), "----- 100");
   for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, 7);
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
   EXPECT_EQ(console::TextAt(4, 23, 5), "-----");

@@ -73,6 +73,12 @@ bool RunsOutOfKeys(F f) {
   return false;
 }
 
+// The colour of box n's frame, read at its top-left corner.
+inline int FrameColour(int box) {
+  const boxes::BoxRect b = boxes::GetBoxRect(box);
+  return console::CellAt(b.Top, b.Left).fg;
+}
+
 // The foreground of every cell in a run of columns.
 inline std::vector<int> ForegroundsAt(int row, int col, int length) {
   std::vector<int> fg;

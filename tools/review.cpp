@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "console/keywait.h"
-#include "gueslist/gueslist.h"
+#include "gueslist/common.h"
 #include "history/history.h"
 #include "wordtool.h"
 #include "words/words.h"

@@ -6,6 +6,7 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "gueslist/common.h"
 #include "knwnlist/knwnlist.h"
 #include "posslist/posslist.h"
 #include "score/score.h"
@@ -25,19 +26,6 @@ int GuessCountValue = 0;
 boxes::BoxRect ListRect;
 
 }  // namespace
-
-int CommonLetters(std::string_view guess, std::string_view secret) {
-  std::string copy(secret);
-  int count = 0;
-  for (char c : guess) {
-    const auto found = copy.find(c);
-    if (found != std::string::npos) {
-      ++count;
-      copy[found] = ' ';
-    }
-  }
-  return count;
-}
 
 void InitGuessList() {
   for (int n = 1; n <= score::kMaxGuesses; ++n) Guesses[n - 1] = GuessEntry{"     ", score::PointsFor(n)};

@@ -14,8 +14,4 @@ void RecordGuess(std::string_view word);
 void ShowGuessList();
 int GuessCount();
 
-// How many letters guess and secret share, each counted as often as it
-// occurs in both, whatever the positions.
-int CommonLetters(std::string_view guess, std::string_view secret);
-
 }  // namespace gueslist

@@ -1,6 +1,7 @@
 #include "instruct/instruct.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "boxes/boxes.h"
@@ -151,28 +152,80 @@ constexpr std::string_view kWordList[] = {
     "      Now it is time to start the game. Press any key.",
 };
 
-constexpr std::array<ScreenText, kScreens> kTexts = {{
-    {1, 1, kWelcome},
-    {0, 0, {}},
-    {7, 1, kYourGuess},
-    {7, 1, kKnownLetters},
-    {12, 1, kScore},
-    {15, 1, kLeaveKnown},
-    {12, 1, kPossibleLetters},
-    {17, 1, kUntriedLetters},
-    {12, 17, kGuessList},
-    {12, 1, kLeavePossible},
-    {11, 1, kNotes},
-    {16, 1, kMessageBox},
-    {1, 1, kWordList},
-}};
-
 void SetTextColour() { console::SetColour(colour::Text, colour::Background, colour::Background); }
 
-// Writes a screen's text from the cursor: line by line down from column 1,
-// or each line at its own row when the text stands further right.
-void WriteText(int screen) {
-  const ScreenText& t = kTexts[screen - 1];
+// The boxes above the guess list that several screens draw first.
+void TopBoxes() {
+  guess::InitGuessBox();
+  knwnlist::InitKnownLetters();
+  score::InitScore();
+  posslist::InitPossibleLetters();
+}
+
+// Screens 5 and 6 are drawn over the one before: its red frame goes white.
+void KnownLettersWhite() { boxes::DrawFrameWhite(boxes::KnownLettersBox); }
+void ScoreWhite() { boxes::DrawFrameWhite(boxes::ScoreBox); }
+
+// What a screen draws before its text, in order.
+using Draw = void (*)();
+
+constexpr Draw kWelcomeDraws[] = {SetTextColour, console::ClearScreen};
+// The whole play screen, in the order a game starts it.
+constexpr Draw kPlayScreenDraws[] = {console::ClearScreen, score::InitScore, guess::InitGuessBox,
+                                     gueslist::InitGuessList, usedlist::InitUntriedLetters, knwnlist::InitKnownLetters,
+                                     posslist::InitPossibleLetters, note::InitNotes, msgbox::InitMessageBox};
+constexpr Draw kYourGuessDraws[] = {console::ClearScreen, guess::InitGuessBox};
+constexpr Draw kKnownLettersDraws[] = {console::ClearScreen, guess::InitGuessBox, knwnlist::InitKnownLetters};
+constexpr Draw kScoreDraws[] = {KnownLettersWhite, score::InitScore};
+constexpr Draw kLeaveKnownDraws[] = {ScoreWhite};
+constexpr Draw kPossibleLettersDraws[] = {console::ClearScreen, TopBoxes};
+constexpr Draw kUntriedLettersDraws[] = {console::ClearScreen, TopBoxes, usedlist::InitUntriedLetters};
+constexpr Draw kGuessListDraws[] = {console::ClearScreen, TopBoxes, gueslist::InitGuessList};
+constexpr Draw kNotesDraws[] = {console::ClearScreen, TopBoxes, usedlist::InitUntriedLetters, note::InitNotes};
+constexpr Draw kMessageBoxDraws[] = {console::ClearScreen, TopBoxes, usedlist::InitUntriedLetters, note::InitNotes,
+                                     msgbox::InitMessageBox};
+constexpr Draw kWordListDraws[] = {console::ClearScreen};
+
+// What a screen waits for once it is drawn.
+enum class Wait {
+  kPrompt,     // PressAnyKeyOrEsc: Esc ends the tour
+  kMessage,    // the play screen: the message line asks for any key
+  kClosingKey  // the last screen: any key, Esc included, ends the tour
+};
+
+// One screen of the tour: what it draws, the box it frames red beside its
+// text (0 for none), the text, and the key it waits for.
+struct Step {
+  std::span<const Draw> Draws;
+  int RedBox = 0;
+  ScreenText Text;
+  Wait Until = Wait::kPrompt;
+};
+
+constexpr auto kSteps = std::to_array<Step>({
+    {kWelcomeDraws, 0, {1, 1, kWelcome}, Wait::kPrompt},
+    {kPlayScreenDraws, 0, {0, 0, {}}, Wait::kMessage},
+    {kYourGuessDraws, boxes::YourGuessBox, {7, 1, kYourGuess}, Wait::kPrompt},
+    // Screens 5 and 6 are drawn over this one.
+    {kKnownLettersDraws, boxes::KnownLettersBox, {7, 1, kKnownLetters}, Wait::kPrompt},
+    {kScoreDraws, boxes::ScoreBox, {12, 1, kScore}, Wait::kPrompt},
+    {kLeaveKnownDraws, boxes::KnownLettersBox, {15, 1, kLeaveKnown}, Wait::kPrompt},
+    {kPossibleLettersDraws, boxes::PossibleLettersBox, {12, 1, kPossibleLetters}, Wait::kPrompt},
+    {kUntriedLettersDraws, boxes::UntriedLettersBox, {17, 1, kUntriedLetters}, Wait::kPrompt},
+    {kGuessListDraws, boxes::GuessListBox, {12, 17, kGuessList}, Wait::kPrompt},
+    {kPossibleLettersDraws, boxes::PossibleLettersBox, {12, 1, kLeavePossible}, Wait::kPrompt},
+    {kNotesDraws, boxes::NotesBox, {11, 1, kNotes}, Wait::kPrompt},
+    // The prompt is written over the message box's bottom frame line.
+    {kMessageBoxDraws, boxes::MessageBox, {16, 1, kMessageBox}, Wait::kPrompt},
+    {kWordListDraws, 0, {1, 1, kWordList}, Wait::kClosingKey},
+});
+static_assert(kSteps.size() == kScreens);
+
+// Writes a screen's text: line by line down from column 1, or each line at
+// its own row when the text stands further right.
+void WriteText(const ScreenText& t) {
+  if (t.Lines.empty()) return;
+  console::MoveCursor(t.Row, t.Col, false);
   if (t.Col == 1) {
     for (std::string_view line : t.Lines) console::PutLine(line);
     return;
@@ -184,27 +237,25 @@ void WriteText(int screen) {
   }
 }
 
-// Frames the box being explained red, writes its explanation and waits for
-// a key; true when the key was Esc.
-bool Explain(int box, int screen) {
-  boxes::DrawFrameRed(box);
-  SetTextColour();
-  console::MoveCursor(kTexts[screen - 1].Row, kTexts[screen - 1].Col, false);
-  WriteText(screen);
-  return PressAnyKeyOrEsc();
-}
-
-// The boxes above the guess list that several screens draw first.
-void TopBoxes() {
-  guess::InitGuessBox();
-  knwnlist::InitKnownLetters();
-  score::InitScore();
-  posslist::InitPossibleLetters();
+// Waits for the key a screen asks for; true when the tour ends there.
+bool WaitAfter(Wait until) {
+  switch (until) {
+    case Wait::kPrompt:
+      return PressAnyKeyOrEsc();
+    case Wait::kMessage:
+      msgbox::ShowMessage("Press any key to continue");
+      console::WaitForKey();
+      return false;
+    case Wait::kClosingKey:
+      console::WaitKey();
+      return true;
+  }
+  return true;
 }
 
 }  // namespace
 
-ScreenText TextOf(int screen) { return kTexts.at(static_cast<std::size_t>(screen - 1)); }
+ScreenText TextOf(int screen) { return kSteps.at(static_cast<std::size_t>(screen - 1)).Text; }
 
 bool PressAnyKeyOrEsc() {
   console::MoveCursor(25, 15, true);
@@ -216,88 +267,15 @@ bool PressAnyKeyOrEsc() {
 }
 
 void ShowInstructions() {
-  // 1. What the game is about.
-  SetTextColour();
-  console::ClearScreen();
-  console::MoveCursor(1, 1, false);
-  WriteText(1);
-  if (PressAnyKeyOrEsc()) return;
-
-  // 2. The whole play screen, as a game starts it.
-  console::ClearScreen();
-  score::InitScore();
-  guess::InitGuessBox();
-  gueslist::InitGuessList();
-  usedlist::InitUntriedLetters();
-  knwnlist::InitKnownLetters();
-  posslist::InitPossibleLetters();
-  note::InitNotes();
-  msgbox::InitMessageBox();
-  msgbox::ShowMessage("Press any key to continue");
-  console::WaitForKey();
-
-  // 3. Your Guess.
-  console::ClearScreen();
-  guess::InitGuessBox();
-  if (Explain(boxes::YourGuessBox, 3)) return;
-
-  // 4. Known Letters; 5 and 6 are drawn over it.
-  console::ClearScreen();
-  guess::InitGuessBox();
-  knwnlist::InitKnownLetters();
-  if (Explain(boxes::KnownLettersBox, 4)) return;
-
-  // 5. Score.
-  boxes::DrawFrameWhite(boxes::KnownLettersBox);
-  score::InitScore();
-  if (Explain(boxes::ScoreBox, 5)) return;
-
-  // 6. Leaving Known Letters.
-  boxes::DrawFrameWhite(boxes::ScoreBox);
-  if (Explain(boxes::KnownLettersBox, 6)) return;
-
-  // 7. Possible Letters.
-  console::ClearScreen();
-  TopBoxes();
-  if (Explain(boxes::PossibleLettersBox, 7)) return;
-
-  // 8. Untried Letters.
-  console::ClearScreen();
-  TopBoxes();
-  usedlist::InitUntriedLetters();
-  if (Explain(boxes::UntriedLettersBox, 8)) return;
-
-  // 9. The guess list.
-  console::ClearScreen();
-  TopBoxes();
-  gueslist::InitGuessList();
-  if (Explain(boxes::GuessListBox, 9)) return;
-
-  // 10. Leaving Possible Letters.
-  console::ClearScreen();
-  TopBoxes();
-  if (Explain(boxes::PossibleLettersBox, 10)) return;
-
-  // 11. Notes.
-  console::ClearScreen();
-  TopBoxes();
-  usedlist::InitUntriedLetters();
-  note::InitNotes();
-  if (Explain(boxes::NotesBox, 11)) return;
-
-  // 12. The message box; the prompt is written over its bottom frame line.
-  console::ClearScreen();
-  TopBoxes();
-  usedlist::InitUntriedLetters();
-  note::InitNotes();
-  msgbox::InitMessageBox();
-  if (Explain(boxes::MessageBox, 12)) return;
-
-  // 13. The word list; any key, Esc included, ends the tour.
-  console::ClearScreen();
-  console::MoveCursor(1, 1, false);
-  WriteText(13);
-  console::WaitKey();
+  for (const Step& step : kSteps) {
+    for (Draw draw : step.Draws) draw();
+    if (step.RedBox != 0) {
+      boxes::DrawFrameRed(step.RedBox);
+      SetTextColour();
+    }
+    WriteText(step.Text);
+    if (WaitAfter(step.Until)) return;
+  }
 }
 
 }  // namespace instruct

@@ -8,6 +8,7 @@
 #include "console/keywait.h"
 #include "guess/guess.h"
 #include "history/history.h"
+#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
