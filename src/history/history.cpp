@@ -7,7 +7,7 @@
 #include <ctime>
 #include <map>
 
-#include "gueslist/gueslist.h"
+#include "gueslist/common.h"
 #include "history/history.h"
 
 namespace history {
