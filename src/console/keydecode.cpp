@@ -148,7 +148,7 @@ Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, const Key
   // Esc, and what follows is a key of its own.
   if (!altMayFollow) return Key(1, std::string(1, console::kEsc));
   // Alt with a key: Esc and the key's own bytes, dropped whole.
-  const Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, keyStrings, false)
+  Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, keyStrings, false)
                                                  : DecodeCharacter(rest, timedOut, utf8);
   if (inner.kind == Decoded::Kind::kMore) return inner;
   return Key(1 + inner.length, {});

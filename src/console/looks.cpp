@@ -209,12 +209,14 @@ void PutCell(int y, int x, const console::Cell& cell, bool utf8) {
   const attr_t attr = AttrFor(cell, pair);
   wchar_t w[2] = {L' ', L'\0'};
   const char32_t u = console::ToUnicode(cell.ch);
-  if (utf8) {
-    w[0] = static_cast<wchar_t>(u);
-  } else if (const chtype line = LineDrawing(u)) {
-    mvaddch(y, x, line | attr | COLOR_PAIR(pair));
-    return;
-  } else if (u >= 32 && u < 127) {
+  // Outside UTF-8 a frame glyph is the terminal's own line drawing.
+  if (!utf8) {
+    if (const chtype line = LineDrawing(u)) {
+      mvaddch(y, x, line | attr | COLOR_PAIR(pair));
+      return;
+    }
+  }
+  if (utf8 || (u >= 32 && u < 127)) {
     w[0] = static_cast<wchar_t>(u);
   } else if (u == U'«' || u == U'»') {
     w[0] = u == U'«' ? L'<' : L'>';

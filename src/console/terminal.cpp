@@ -238,6 +238,7 @@ bool CheckStreams(std::string& error) {
 std::string Capability(const char* name) {
   std::string copy(name);
   const char* v = tigetstr(copy.data());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
   return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // A list file larger than this (about 10,000 words) counts as large: its load
 // shows its progress row before it reads.
-constexpr off_t kLargeListBytes = 32 * 1024;
+constexpr off_t kLargeListBytes = off_t{32} * 1024;
 
 }  // namespace
 

@@ -147,7 +147,7 @@ fs::path StateFolder(bool make) {
   } else {
     return {};
   }
-  const fs::path folder = base / "zorps";
+  fs::path folder = base / "zorps";
   if (make) {
     std::error_code ec;
     fs::create_directories(base, ec);  // one that cannot be made fails the lstat below

@@ -95,7 +95,8 @@ std::uint64_t TimeOfDaySeed() {
   std::tm local{};
   const std::time_t secs = tv.tv_sec;
   (void)localtime_r(&secs, &local);  // fails only past the year 2^31: the seed is then the microseconds
-  const std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  const std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 + static_cast<std::uint64_t>(local.tm_min) * 60 +
+                                static_cast<std::uint64_t>(local.tm_sec);
   return seconds * 1000000u + static_cast<std::uint64_t>(tv.tv_usec);
 }
 

@@ -145,7 +145,7 @@ struct FileBytes {
   explicit operator bool() const { return error == 0; }
   const std::vector<unsigned char>& operator*() const { return bytes; }
   const std::vector<unsigned char>* operator->() const { return &bytes; }
-  std::vector<unsigned char> value_or(std::vector<unsigned char> other) const { return error ? other : bytes; }
+  std::vector<unsigned char> value_or(const std::vector<unsigned char>& other) const { return error ? other : bytes; }
 };
 // Reads a whole regular file (tests); anything else is kNotRegularFile.
 FileBytes ReadWholeFile(const std::string& path);
