@@ -47,6 +47,7 @@ double FastestMs(int runs, F f) {
 template <typename F>
 double MedianMs(int runs, F f) {
   std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) times.push_back(TimeMs(f));
   return Median(times);
 }
@@ -54,6 +55,7 @@ double MedianMs(int runs, F f) {
 void WriteList(const std::string& file, std::vector<std::string> list) {
   std::sort(list.begin(), list.end());
   std::vector<words::Word> sorted;
+  sorted.reserve(list.size());
   for (const std::string& w : list) sorted.push_back(words::MakeWord(w));
   const auto bytes = words::EncodeList(sorted);
   std::ofstream f(file, std::ios::binary | std::ios::trunc);
@@ -63,8 +65,9 @@ void WriteList(const std::string& file, std::vector<std::string> list) {
 // 32,767 different words of random letters, the same every run.
 std::vector<std::string> LargestList() {
   std::vector<std::string> list;
+  list.reserve(static_cast<std::size_t>(words::kMaxWords));
   std::uint64_t x = 88172645463325252ull;
-  std::vector<bool> used(26u * 26 * 26 * 26 * 26, false);
+  std::vector<bool> used(std::size_t{26} * 26 * 26 * 26 * 26, false);
   while (static_cast<int>(list.size()) < words::kMaxWords) {
     std::string w;
     std::size_t code = 0;
@@ -93,10 +96,8 @@ std::vector<std::string> LargestList() {
   return sum;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string source = argc > 1 ? argv[1] : ZORPS_SOURCE_DIR "/data/words.txt";
+// The five-letter lines of the word file, in capitals.
+std::vector<std::string> ReadBundled(const std::string& source) {
   std::ifstream in(source);
   std::vector<std::string> bundled;
   for (std::string line; std::getline(in, line);) {
@@ -104,17 +105,11 @@ int main(int argc, char** argv) {
     for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     bundled.push_back(line);
   }
-  if (bundled.empty()) {
-    std::fprintf(stderr, "candidates_bench: no words in %s\n", source.c_str());
-    return 1;
-  }
-  const auto dir = std::filesystem::temp_directory_path() / ("zorps-candidates-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string small = (dir / "bundled.zor").string(), large = (dir / "largest.zor").string();
-  WriteList(small, bundled);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return bundled;
+}
 
-  // The bundled list.
+// `candidates --best` and a whole `simulate` on the bundled list.
+void TimeBundled(const std::string& small, const std::string& source, std::size_t count, int cores) {
   constexpr int kRuns = 5;
   std::string answer, figures;
   const double best = MedianMs(kRuns, [&] {
@@ -127,17 +122,34 @@ int main(int argc, char** argv) {
     candidates::RunSimulate(small, {}, out, err);
     figures = out.str().substr(out.str().rfind("mean"));
   });
-  std::printf("bundled list, %zu words (%s), median of %d runs, %d threads:\n", bundled.size(), source.c_str(), kRuns,
-              cores);
+  std::printf("bundled list, %zu words (%s), median of %d runs, %d threads:\n", count, source.c_str(), kRuns, cores);
   std::printf("  candidates --best (read, filter, advise, print): %8.1f ms   target < 1000 ms\n", best);
   std::printf("    %s", answer.c_str());
   std::printf("  simulate, every word played:                    %8.1f ms   target < 1000 ms\n", simulate);
   std::printf("    %s", figures.c_str());
+}
 
-  // The largest list: the advice against its floor.
-  const std::vector<std::string> largest = LargestList();
-  WriteList(large, largest);
+// The same counting loop as the floor's over every pair on `cores` threads
+// at once: what the machine gives now, other programs sharing it included.
+double ParallelFloorMs(const std::vector<candidates::LetterMask>& masks, int cores, std::uint64_t& sink) {
+  return MedianMs(3, [&] {
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(cores));
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(cores), 0);
+    const std::size_t n = masks.size();
+    for (int t = 0; t < cores; ++t)
+      threads.emplace_back([&, t] {
+        for (std::size_t g = n * t / cores; g < n * (t + 1) / cores; ++g) sums[t] += SumOfCounts(masks[g], masks);
+      });
+    for (std::thread& t : threads) t.join();
+    for (std::uint64_t v : sums) sink += v;
+  });
+}
+
+// The advice on the largest list against the floor of its counting.
+void TimeLargest(const std::vector<std::string>& largest, const std::string& large, int cores) {
   std::vector<candidates::LetterMask> masks;
+  masks.reserve(largest.size());
   for (const std::string& w : largest) masks.push_back(candidates::MaskOf(w));
   constexpr int kFloorGuesses = 2000;  // guesses timed for the floor, each against every word
   std::uint64_t sink = 0;
@@ -147,19 +159,7 @@ int main(int argc, char** argv) {
   const double pairs = static_cast<double>(largest.size()) * static_cast<double>(largest.size());
   const double nsPerPair = floorMs * 1e6 / (kFloorGuesses * static_cast<double>(largest.size()));
   const double floorAll = pairs * nsPerPair / 1e6 / cores;
-  // The same counting loop over every pair on `cores` threads at once: what
-  // the machine gives now, other programs sharing it included.
-  const double parallelFloor = MedianMs(3, [&] {
-    std::vector<std::thread> threads;
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(cores), 0);
-    const std::size_t n = largest.size();
-    for (int t = 0; t < cores; ++t)
-      threads.emplace_back([&, t] {
-        for (std::size_t g = n * t / cores; g < n * (t + 1) / cores; ++g) sums[t] += SumOfCounts(masks[g], masks);
-      });
-    for (std::thread& t : threads) t.join();
-    for (std::uint64_t v : sums) sink += v;
-  });
+  const double parallelFloor = ParallelFloorMs(masks, cores, sink);
   const double advice = MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, cores}); });
   const double command = MedianMs(3, [&] {
     std::ostringstream out, err;
@@ -181,8 +181,10 @@ int main(int argc, char** argv) {
               fewCores / (floorAll * cores / kFewJobs), kFewJobs);
   std::printf("  --best advice on one thread:  %8.1f ms   %5.2fx one core's floor\n", oneCore,
               oneCore / (floorAll * cores));
+}
 
-  // Import of the same words into an empty list, against their export.
+// Import of the largest list's words into an empty list, against their export.
+void TimeImport(const std::vector<std::string>& largest, const std::filesystem::path& dir) {
   const std::string text = (dir / "words.txt").string();
   {
     std::ofstream f(text, std::ios::trunc);
@@ -203,6 +205,27 @@ int main(int argc, char** argv) {
   });
   std::printf("import of %zu new words: %.1f ms, export of the list: %.1f ms (fastest of %d): %.2fx   target <= 3x\n",
               largest.size(), import, exportMs, kIoRuns, import / exportMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string source = argc > 1 ? argv[1] : ZORPS_SOURCE_DIR "/data/words.txt";
+  const std::vector<std::string> bundled = ReadBundled(source);
+  if (bundled.empty()) {
+    std::fprintf(stderr, "candidates_bench: no words in %s\n", source.c_str());
+    return 1;
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("zorps-candidates-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string small = (dir / "bundled.zor").string(), large = (dir / "largest.zor").string();
+  WriteList(small, bundled);
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  TimeBundled(small, source, bundled.size(), cores);
+  const std::vector<std::string> largest = LargestList();
+  WriteList(large, largest);
+  TimeLargest(largest, large, cores);
+  TimeImport(largest, dir);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,7 @@ Child Start(const std::vector<std::string>& argv, const std::string& dir) {
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
@@ -173,7 +175,7 @@ struct Stats {
 Stats Of(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const auto at = [&](double q) {
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(std::lround(q * static_cast<double>(v.size() - 1))))];
   };
   return {at(0.5), at(0.95), v.front()};
 }
@@ -215,28 +217,12 @@ int Echo() {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return Echo();
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pty_bench path/to/zorps [rounds]\n");
-    return 2;
-  }
-  const std::string game = std::filesystem::absolute(argv[1]).string();
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 500;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-pty-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) Die("cannot make a temporary folder");
-  const std::string full = tmpl + "/full", empty = tmpl + "/empty";
-  std::filesystem::create_directory(full);
-  std::filesystem::create_directory(empty);
-  WriteList(full + "/ZWORDS.ZOR", kWords);
-  WriteList(empty + "/ZWORDS.ZOR", 0);
-
-  // Start-up, alternating the two lists.
+// Start-up to the drawn menu, alternating the full and the empty list.
+void MeasureStartUp(const std::string& game, const std::string& full, const std::string& empty) {
   constexpr int kStarts = 15;
   std::vector<double> startFull, startEmpty;
+  startFull.reserve(kStarts);
+  startEmpty.reserve(kStarts);
   for (int i = 0; i < kStarts; ++i) {
     startFull.push_back(StartUpUs(game, full));
     startEmpty.push_back(StartUpUs(game, empty));
@@ -247,35 +233,56 @@ int main(int argc, char** argv) {
               sf.median / 1000, sf.p95 / 1000, sf.min / 1000);
   std::printf("  with 0 words:     median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", se.median / 1000, se.p95 / 1000,
               se.min / 1000);
+}
 
-  // Latency: the game in Your Guess beside a raw echo, keys sent in turn.
+// The times of the counted keys, and the sizes of the two answers.
+struct Latencies {
+  std::vector<double> gameLast, gameFirst, echoLast;
+  std::size_t letterBytes = 0, eraseBytes = 0;
+};
+
+// The game started on `dir` and brought to Your Guess.
+Child StartInGuess(const std::string& game, const std::string& dir) {
   std::string out;
-  Child g = Start({game}, full);
+  Child g = Start({game}, dir);
   WaitDrawn(g, kMenuText, out);
   out.clear();
   if (write(g.master, "1", 1) != 1) Die("cannot write a key");
   WaitDrawn(g, kGuessText, out);
-  Child e = Start({self, "--echo"}, full);
-  usleep(200 * 1000);  // let the echo set raw mode before the first key
-  {
-    std::string junk;
-    Clock::time_point t;
-    while (ReadSome(e.master, 50, junk, t)) {
-    }
+  return g;
+}
+
+// Reads and drops what `c` sends until it has been quiet for `ms`.
+void Drain(Child& c, int ms) {
+  std::string junk;
+  Clock::time_point t;
+  while (ReadSome(c.master, ms, junk, t)) {
   }
+}
+
+// Latency: the game in Your Guess beside a raw echo, keys sent in turn.
+Latencies MeasureLatency(const std::string& game, const std::string& self, const std::string& dir, int rounds) {
+  constexpr int kWarmUp = 20;  // rounds sent first and not counted
+  Child g = StartInGuess(game, dir);
+  Child e = Start({self, "--echo"}, dir);
+  usleep(200 * 1000);  // let the echo set raw mode before the first key
+  Drain(e, 50);
+  Latencies l;
   // The first letter and Backspace, with quiet to end them, give the sizes.
-  const std::size_t letterBytes = Send(g, 'a', 0).bytes;
-  const std::size_t eraseBytes = Send(g, '\177', 0).bytes;
-  std::vector<double> gameLast, gameFirst, echoLast;
-  for (int i = 0; i < rounds + 20; ++i) {
-    const bool kept = i >= 20;  // the first 20 rounds warm up
+  l.letterBytes = Send(g, 'a', 0).bytes;
+  l.eraseBytes = Send(g, '\177', 0).bytes;
+  l.gameLast.reserve(static_cast<std::size_t>(rounds));
+  l.gameFirst.reserve(static_cast<std::size_t>(rounds));
+  l.echoLast.reserve(static_cast<std::size_t>(rounds));
+  for (int i = 0; i < rounds + kWarmUp; ++i) {
+    const bool kept = i >= kWarmUp;
     const char key = (i % 2) ? '\177' : 'a';
-    const Answer a = Send(g, key, key == 'a' ? letterBytes : eraseBytes);
+    const Answer a = Send(g, key, key == 'a' ? l.letterBytes : l.eraseBytes);
     const Answer b = Send(e, key, 1);
     if (kept) {
-      gameLast.push_back(a.last);
-      gameFirst.push_back(a.first);
-      echoLast.push_back(b.last);
+      l.gameLast.push_back(a.last);
+      l.gameFirst.push_back(a.first);
+      l.echoLast.push_back(b.last);
     }
   }
   {
@@ -286,16 +293,46 @@ int main(int argc, char** argv) {
   }
   Stop(e);
   Stop(g);
-  std::filesystem::remove_all(tmpl);
+  return l;
+}
 
-  const Stats gl = Of(gameLast), gf = Of(gameFirst), el = Of(echoLast);
+void PrintLatency(const Latencies& l, int rounds) {
+  const Stats gl = Of(l.gameLast), gf = Of(l.gameFirst), el = Of(l.echoLast);
   std::printf("\nkey-to-screen latency through an 80 x 25 pty, %d keys (a letter, then Backspace, in Your Guess;\n",
               rounds);
-  std::printf("answers of %zu and %zu bytes) in turn with a raw echo of each key:\n", letterBytes, eraseBytes);
+  std::printf("answers of %zu and %zu bytes) in turn with a raw echo of each key:\n", l.letterBytes, l.eraseBytes);
   std::printf("  game, to the last byte:  median %7.1f us   95th %7.1f us\n", gl.median, gl.p95);
   std::printf("  game, to the first byte: median %7.1f us   95th %7.1f us\n", gf.median, gf.p95);
   std::printf("  raw echo:                median %7.1f us   95th %7.1f us\n", el.median, el.p95);
   std::printf("  ratio game / echo:       median %7.2f x    95th %7.2f x    target <= 2 x\n", gl.median / el.median,
               gl.p95 / el.p95);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--echo") == 0) return Echo();
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: pty_bench path/to/zorps [rounds]\n");
+    return 2;
+  }
+  const std::string game = std::filesystem::absolute(argv[1]).string();
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 500;
+  if (rounds < 1) {
+    std::fprintf(stderr, "pty_bench: the rounds must be a number above 0\n");
+    return 2;
+  }
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-pty-bench-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) Die("cannot make a temporary folder");
+  const std::string full = tmpl + "/full", empty = tmpl + "/empty";
+  std::filesystem::create_directory(full);
+  std::filesystem::create_directory(empty);
+  WriteList(full + "/ZWORDS.ZOR", kWords);
+  WriteList(empty + "/ZWORDS.ZOR", 0);
+  MeasureStartUp(game, full, empty);
+  const Latencies l = MeasureLatency(game, self, full, rounds);
+  std::filesystem::remove_all(tmpl);
+  PrintLatency(l, rounds);
   return 0;
 }

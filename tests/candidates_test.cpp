@@ -133,6 +133,7 @@ TEST(CandidatesMask, CountsAsTheGameDoesOnEveryPairOfTheBundledList) {
   // Words of one letter repeated, four times, and the same letters in other orders.
   for (const char* w : {"AAAAA", "BBBBB", "AAAAB", "BAAAA", "ABABA", "ZZZZY", "YZZZZ", "EERIE"}) list.push_back(w);
   std::vector<candidates::LetterMask> masks;
+  masks.reserve(list.size());
   for (const std::string& w : list) masks.push_back(candidates::MaskOf(w));
   int wrong = 0;
   for (std::size_t a = 0; a < list.size(); ++a)
@@ -195,7 +196,7 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   long long guesses = 0;
   for (int k = 1; k <= 20; ++k) {
     games += all.byGuesses[k];
-    guesses += k * all.byGuesses[k];
+    guesses += static_cast<long long>(k) * all.byGuesses[k];
     if (all.byGuesses[k] > 0) {
       EXPECT_LE(k, all.most);
     }
@@ -333,6 +334,7 @@ TEST_F(CandidatesCommand, OnTheBundledListAnAnagramScoringFiveIsNeverNamedAgain)
   std::vector<std::string> list = BundledList();
   std::sort(list.begin(), list.end());
   std::vector<words::Word> sorted;
+  sorted.reserve(list.size());
   for (const std::string& w : list) sorted.push_back(words::MakeWord(w));
   WriteFile("ZWORDS.ZOR", words::EncodeList(sorted));
   ToolRun r =

@@ -27,7 +27,7 @@ struct ToolRun {
   std::string out, err;
 };
 
-ToolRun Tool(std::vector<std::string> args) {
+ToolRun Tool(const std::vector<std::string>& args) {
   std::istringstream in;
   std::ostringstream out, err;
   const int status = wordtool::Run(args, in, out, err);

@@ -272,11 +272,12 @@ TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
     LinkOwnedBy((dir.path() / "lists/real.zor").string(), "shared/ZWORDS.ZOR", c.linkOwner);
     const std::string result = InChild([&] {
       if (!c.playerIsRoot && !DropRoot()) return std::string("cannot become the other user");
-      const std::string loaded = words::LoadWordListQuietly();
+      std::string texts = words::LoadWordListQuietly();  // the load's, then the save's
       words::SetList(WordsOf({"ABACK"}));
       words::AppendWord("BLAME");
-      const std::string saved = words::SaveWordListQuietly();
-      return loaded + "|" + saved;
+      texts += '|';
+      texts += words::SaveWordListQuietly();
+      return texts;
     });
     if (foreignToOther) {
       ASSERT_EQ(chown("shared", 0, 0), 0);
@@ -310,7 +311,7 @@ long PeakMegabytesOfLoadAndSave(std::string& failure) {
     words::LoadWordList();
     if (words::WordCount() != 3) return std::string("loaded ") + std::to_string(words::WordCount()) + " words";
     words::AppendWord("ZEBRA");
-    const std::string error = words::SaveWordListQuietly();
+    std::string error = words::SaveWordListQuietly();
     if (!error.empty()) return error;
     return std::string();
   });
@@ -688,7 +689,7 @@ TEST_F(WordAttackTest, AListOfAnotherOwnerKeepsItsOwnerAndMode) {
   const struct stat before = StatOf("ZWORDS.ZOR");
   EXPECT_EQ(InChild([] {
               if (!DropRoot()) return std::string("cannot drop root rights");
-              if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+              if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
               words::AppendWord("BLAME");
               return words::SaveWordListQuietly();
             }),
@@ -783,7 +784,7 @@ std::string CutOffAtEveryWrite(InPlace where, bool kill, int& torn, int& tries) 
       if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
       setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
       words::SetFileName(path);
-      if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+      if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
       DeleteWord("AAAAB");
       words::InjectWriteFault(at, kill);
       const std::string e = words::SaveWordListQuietly();
@@ -794,7 +795,7 @@ std::string CutOffAtEveryWrite(InPlace where, bool kill, int& torn, int& tries) 
     const std::string outcome = InChild([&] {
       if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
       setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
-      const std::string first = LoadOutcome(path);
+      std::string first = LoadOutcome(path);
       if (first.rfind("torn", 0) == 0) return first;
       const std::string again = LoadOutcome(path);
       if (again != "old" && again != "new") return "the start after says " + again;
@@ -854,7 +855,7 @@ TEST_F(WordAttackTest, ACopyOfAnotherUserIsNotPutBack) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(OldList())));
   fs::create_hard_link("ZWORDS.ZOR", "other.zor");
   const std::string saved = InChild([] {
-    if (const std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+    if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
     DeleteWord("AAAAB");
     words::InjectWriteFault(4, true);  // the copy written and synced, the mark written: killed at its sync
     return words::SaveWordListQuietly();

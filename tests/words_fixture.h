@@ -34,6 +34,7 @@ inline std::vector<unsigned char> ReadFile(const std::string& path) {
 
 inline std::vector<words::Word> WordsOf(const std::vector<std::string>& texts) {
   std::vector<words::Word> w;
+  w.reserve(texts.size());
   for (const auto& t : texts) w.push_back(words::MakeWord(t));
   return w;
 }

@@ -18,7 +18,7 @@ struct ToolRun {
   std::string out, err;
 };
 
-ToolRun Tool(std::vector<std::string> args, const std::string& input = "") {
+ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out, err;
   const int status = wordtool::Run(args, in, out, err);

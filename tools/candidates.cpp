@@ -37,6 +37,11 @@ struct Bits {
   std::uint64_t low, high;
 };
 
+// The count `a` and `b` show against each other in the loop's fields.
+[[gnu::always_inline]] inline int Shared(Bits a, Bits b) {
+  return __builtin_popcountll(a.low & b.low) + __builtin_popcountll(a.high & b.high);
+}
+
 // The counting loop adds, for every word, one to a 10-bit field of a 64-bit
 // sum chosen by the count (a table load and an add, no store to reload), and
 // empties the fields into the histogram before any can overflow.
@@ -56,14 +61,10 @@ void Unpack(std::uint64_t sum, Histogram& h) {
     std::uint64_t sum0 = 0, sum1 = 0;
     int i = start;
     for (; i + 1 < end; i += 2) {
-      sum0 += kOne[static_cast<std::size_t>(__builtin_popcountll(g.low & words[i].low) +
-                                            __builtin_popcountll(g.high & words[i].high))];
-      sum1 += kOne[static_cast<std::size_t>(__builtin_popcountll(g.low & words[i + 1].low) +
-                                            __builtin_popcountll(g.high & words[i + 1].high))];
+      sum0 += kOne[static_cast<std::size_t>(Shared(g, words[i]))];
+      sum1 += kOne[static_cast<std::size_t>(Shared(g, words[i + 1]))];
     }
-    if (i < end)
-      sum0 += kOne[static_cast<std::size_t>(__builtin_popcountll(g.low & words[i].low) +
-                                            __builtin_popcountll(g.high & words[i].high))];
+    if (i < end) sum0 += kOne[static_cast<std::size_t>(Shared(g, words[i]))];
     Unpack(sum0, h);
     Unpack(sum1, h);
   }
@@ -270,8 +271,7 @@ Rated Choose(const Lexicon& lex, const std::vector<int>& cand, const std::vector
     std::array<std::vector<int>, kCounts> groups;
     for (int w : cand) {
       if (w == rated[k].index) continue;
-      const Bits s = lex.bits[w];
-      groups[__builtin_popcountll(g.low & s.low) + __builtin_popcountll(g.high & s.high)].push_back(w);
+      groups[Shared(g, lex.bits[w])].push_back(w);
     }
     for (auto& group : groups)
       if (!group.empty()) tasks.push_back(Task{k, std::move(group)});
@@ -395,75 +395,93 @@ Best BestGuess(const std::vector<std::string>& words) {
   return Best{lex.words[r.index], static_cast<int>(r.key)};
 }
 
+namespace {
+
+// A state of play: the words that agree with every count so far, the
+// secret words played that reach it, and the guesses made.
+struct Node {
+  std::vector<int> cand, secrets, guessed;
+};
+
+// The state before the first guess: every word a candidate, and the words of
+// `secrets` found in the lexicon, each once.
+Node FirstNode(const Lexicon& lex, const std::vector<std::string>& secrets) {
+  Node first;
+  first.cand.reserve(lex.words.size());
+  for (std::size_t i = 0; i < lex.words.size(); ++i) first.cand.push_back(static_cast<int>(i));
+  std::set<int> chosen;
+  for (const std::string& s : secrets)
+    if (const auto it = lex.index.find(s); it != lex.index.end()) chosen.insert(it->second);
+  first.secrets.assign(chosen.begin(), chosen.end());
+  return first;
+}
+
+// The guess for each state of `level`. A large state gets every thread to
+// itself; the many small ones are shared out whole.
+std::vector<Rated> PickGuesses(const Lexicon& lex, const std::vector<Node>& level, Rule rule, int jobs) {
+  std::vector<Rated> picks(level.size());
+  auto choose = [&](int i, int threads) {
+    std::vector<char> banned(lex.words.size(), 0);
+    for (int g : level[i].guessed) banned[g] = 1;
+    double unused = 0;
+    picks[i] = Choose(lex, level[i].cand, banned, rule, threads, unused);
+  };
+  constexpr double kLargeWork = 1e6;  // word pairs counted
+  std::vector<int> small;
+  for (int i = 0; i < static_cast<int>(level.size()); ++i) {
+    if (static_cast<double>(level[i].cand.size()) * static_cast<double>(lex.words.size()) >= kLargeWork)
+      choose(i, jobs);
+    else
+      small.push_back(i);
+  }
+  ParallelFor(static_cast<int>(small.size()), jobs, 1, [&](int k) { choose(small[k], 1); });
+  return picks;
+}
+
+// Plays guess number `guess`, the word `g`, in the state `node`: the secret
+// words it finds are counted in `played` (their guesses added to
+// `guessesOfWon`), the others go on in the states of `next`, one for each
+// count shown.
+void Split(const Lexicon& lex, const Node& node, int g, int guess, Played& played, long long& guessesOfWon,
+           std::vector<Node>& next) {
+  const Bits gb = lex.bits[g];
+  std::array<Node, kCounts> children;
+  for (int w : node.cand)
+    if (w != g) children[Shared(gb, lex.bits[w])].cand.push_back(w);
+  for (int s : node.secrets) {
+    if (s == g) {
+      ++played.byGuesses[guess];
+      guessesOfWon += guess;
+      played.most = std::max(played.most, guess);
+      continue;
+    }
+    children[Shared(gb, lex.bits[s])].secrets.push_back(s);
+  }
+  for (Node& child : children) {
+    if (child.secrets.empty()) continue;
+    child.guessed = node.guessed;
+    child.guessed.push_back(g);
+    next.push_back(std::move(child));
+  }
+}
+
+}  // namespace
+
 Played Simulate(const std::vector<std::string>& list, const std::vector<std::string>& secrets, const Options& options) {
   const Lexicon lex = MakeLexicon(list);
   const int jobs = Jobs(options.jobs);
-  // A state of play: the words that agree with every count so far, the
-  // secret words played that reach it, and the guesses made.
-  struct Node {
-    std::vector<int> cand, secrets, guessed;
-  };
   Played played;
   played.byGuesses.assign(score::kMaxGuesses + 1, 0);
-  std::vector<Node> level(1);
-  for (std::size_t i = 0; i < lex.words.size(); ++i) level[0].cand.push_back(static_cast<int>(i));
-  {
-    std::set<int> chosen;
-    for (const std::string& s : secrets)
-      if (const auto it = lex.index.find(s); it != lex.index.end()) chosen.insert(it->second);
-    level[0].secrets.assign(chosen.begin(), chosen.end());
-  }
+  std::vector<Node> level;
+  level.push_back(FirstNode(lex, secrets));
   played.games = static_cast<int>(level[0].secrets.size());
   if (played.games == 0) return played;
   long long guessesOfWon = 0;
   for (int guess = 1; guess <= score::kMaxGuesses && !level.empty(); ++guess) {
-    std::vector<Rated> picks(level.size());
-    auto choose = [&](int i, int threads) {
-      std::vector<char> banned(lex.words.size(), 0);
-      for (int g : level[i].guessed) banned[g] = 1;
-      double unused = 0;
-      picks[i] = Choose(lex, level[i].cand, banned, options.rule, threads, unused);
-    };
-    // A large state gets every thread to itself; the many small ones are
-    // shared out whole.
-    constexpr double kLargeWork = 1e6;  // word pairs counted
-    std::vector<int> small;
-    for (int i = 0; i < static_cast<int>(level.size()); ++i) {
-      if (static_cast<double>(level[i].cand.size()) * static_cast<double>(lex.words.size()) >= kLargeWork)
-        choose(i, jobs);
-      else
-        small.push_back(i);
-    }
-    ParallelFor(static_cast<int>(small.size()), jobs, 1, [&](int k) { choose(small[k], 1); });
+    const std::vector<Rated> picks = PickGuesses(lex, level, options.rule, jobs);
     std::vector<Node> next;
-    for (std::size_t i = 0; i < level.size(); ++i) {
-      const Node& node = level[i];
-      const int g = picks[i].index;
-      const Bits gb = lex.bits[g];
-      std::array<Node, kCounts> children;
-      std::vector<int> countOf(node.cand.size());
-      for (int w : node.cand) {
-        if (w == g) continue;
-        const Bits s = lex.bits[w];
-        children[__builtin_popcountll(gb.low & s.low) + __builtin_popcountll(gb.high & s.high)].cand.push_back(w);
-      }
-      for (int s : node.secrets) {
-        if (s == g) {
-          ++played.byGuesses[guess];
-          guessesOfWon += guess;
-          played.most = std::max(played.most, guess);
-          continue;
-        }
-        const Bits sb = lex.bits[s];
-        children[__builtin_popcountll(gb.low & sb.low) + __builtin_popcountll(gb.high & sb.high)].secrets.push_back(s);
-      }
-      for (Node& child : children) {
-        if (child.secrets.empty()) continue;
-        child.guessed = node.guessed;
-        child.guessed.push_back(g);
-        next.push_back(std::move(child));
-      }
-    }
+    for (std::size_t i = 0; i < level.size(); ++i)
+      Split(lex, level[i], picks[i].index, guess, played, guessesOfWon, next);
     level = std::move(next);
   }
   for (const Node& node : level) played.unfinished += static_cast<int>(node.secrets.size());

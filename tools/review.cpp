@@ -133,84 +133,111 @@ std::string Format(const Walk& walk, const std::string& secret, int listSize) {
   return out;
 }
 
-int Run(const std::string& listPath, const std::string& historyPath, const std::vector<std::string>& operands,
-        std::ostream& out, std::ostream& err) {
+namespace {
+
+// What the operands ask for: a game of the history, or a secret word with
+// the clues given.
+struct Request {
   int back = 1;  // the game to review, counting back from the last
   std::string secret;
   std::vector<candidates::Clue> clues;
   bool fromHistory = true;
   bool gameNamed = false;  // --last or --game: a game of the history, which clues given cannot go with
+};
+
+// Reads the operands into `r`; false after saying what is wrong.
+bool ParseOperands(const std::vector<std::string>& operands, Request& r, std::ostream& err) {
   for (std::size_t i = 0; i < operands.size(); ++i) {
     const std::string& op = operands[i];
     std::string why;
     if (op == "--last") {
-      back = 1;
-      gameNamed = true;
-    } else if (op == "--game" && i + 1 < operands.size() && ParseCount(operands[i + 1], back)) {
+      r.back = 1;
+      r.gameNamed = true;
+    } else if (op == "--game" && i + 1 < operands.size() && ParseCount(operands[i + 1], r.back)) {
       ++i;
-      gameNamed = true;
+      r.gameNamed = true;
     } else if (op == "--secret" && i + 1 < operands.size()) {
-      secret = operands[++i];
-      for (char& c : secret) c = console::UpperCase(c);
-      fromHistory = false;
-      if (!candidates::ParseClue(secret + "=0", why)) {
+      r.secret = operands[++i];
+      for (char& c : r.secret) c = console::UpperCase(c);
+      r.fromHistory = false;
+      if (!candidates::ParseClue(r.secret + "=0", why)) {
         err << "zorps-words: review: the secret word must be five letters A-Z: " << wordtool::Printable(operands[i])
             << "\n";
-        return 2;
+        return false;
       }
     } else if (auto clue = candidates::ParseClue(op, why)) {
-      clues.push_back(*clue);
+      r.clues.push_back(*clue);
     } else {
       err << "zorps-words: review: expected --last, --game N, --secret WORD or GUESS=COUNT: "
           << wordtool::Printable(op) << "\n";
-      return 2;
+      return false;
     }
   }
-  if (gameNamed && !fromHistory) {
+  return true;
+}
+
+// False, after saying why, when the operands read do not go together or a
+// clue does not agree with the secret word.
+bool Consistent(const Request& r, std::ostream& err) {
+  if (r.gameNamed && !r.fromHistory) {
     err << "zorps-words: review: --last or --game N (a game of the history), or --secret WORD with clues: not both\n";
-    return 2;
+    return false;
   }
-  if (fromHistory != clues.empty() || static_cast<int>(clues.size()) > kMaxGuesses) {
+  if (r.fromHistory != r.clues.empty() || static_cast<int>(r.clues.size()) > kMaxGuesses) {
     err << "zorps-words: review: GUESS=COUNT clues (at most " << kMaxGuesses << ") go with --secret WORD\n";
-    return 2;
+    return false;
   }
-  for (const candidates::Clue& c : clues) {
-    const int shared = gueslist::CommonLetters(c.guess, secret);
+  for (const candidates::Clue& c : r.clues) {
+    const int shared = gueslist::CommonLetters(c.guess, r.secret);
     if (shared != c.count) {
-      err << "zorps-words: review: " << c.guess << "=" << c.count << " does not agree with " << secret << " (they share "
-          << shared << ")\n";
-      return 2;
+      err << "zorps-words: review: " << c.guess << "=" << c.count << " does not agree with " << r.secret
+          << " (they share " << shared << ")\n";
+      return false;
     }
   }
-  if (fromHistory) {
-    const history::Read read = history::ReadHistory(historyPath);
-    if (read.error != 0) {
-      err << "zorps-words: cannot read the history " << wordtool::Printable(historyPath) << ": "
-          << history::ReasonText(read.error) << "\n";
-      return 1;
-    }
-    if (static_cast<int>(read.games.size()) < back) {
-      err << "zorps-words: review: the history " << wordtool::Printable(historyPath) << " holds "
-          << read.games.size() << (read.games.size() == 1 ? " game" : " games") << "\n";
-      return 1;
-    }
-    const history::Game& game = read.games[read.games.size() - static_cast<std::size_t>(back)];
-    secret = game.secret;
-    for (const history::Clue& c : game.clues) clues.push_back(candidates::Clue{c.guess, c.count});
-    out << "Game " << read.games.size() + 1 - static_cast<std::size_t>(back) << " of " << read.games.size() << ", "
-        << game.Date() << " " << game.time.substr(11, 5) << " UTC"
-        << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << secret << ", "
-        << history::HowItWent(game) << ", " << game.points << " points.\n";
-    if (read.torn + read.malformed > 0)
-      out << "(" << read.torn + read.malformed << (read.torn + read.malformed == 1 ? " damaged line" : " damaged lines")
-          << " of the history skipped.)\n";
+  return true;
+}
+
+// Takes the secret word and the clues of game `r.back` of the history into
+// `r` and says which game it is; false after saying why it cannot.
+bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std::ostream& err) {
+  const history::Read read = history::ReadHistory(historyPath);
+  if (read.error != 0) {
+    err << "zorps-words: cannot read the history " << wordtool::Printable(historyPath) << ": "
+        << history::ReasonText(read.error) << "\n";
+    return false;
   }
+  if (static_cast<int>(read.games.size()) < r.back) {
+    err << "zorps-words: review: the history " << wordtool::Printable(historyPath) << " holds " << read.games.size()
+        << (read.games.size() == 1 ? " game" : " games") << "\n";
+    return false;
+  }
+  const history::Game& game = read.games[read.games.size() - static_cast<std::size_t>(r.back)];
+  r.secret = game.secret;
+  for (const history::Clue& c : game.clues) r.clues.push_back(candidates::Clue{c.guess, c.count});
+  out << "Game " << read.games.size() + 1 - static_cast<std::size_t>(r.back) << " of " << read.games.size() << ", "
+      << game.Date() << " " << game.time.substr(11, 5) << " UTC"
+      << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << r.secret << ", "
+      << history::HowItWent(game) << ", " << game.points << " points.\n";
+  if (read.torn + read.malformed > 0)
+    out << "(" << read.torn + read.malformed << (read.torn + read.malformed == 1 ? " damaged line" : " damaged lines")
+        << " of the history skipped.)\n";
+  return true;
+}
+
+}  // namespace
+
+int Run(const std::string& listPath, const std::string& historyPath, const std::vector<std::string>& operands,
+        std::ostream& out, std::ostream& err) {
+  Request r;
+  if (!ParseOperands(operands, r, err) || !Consistent(r, err)) return 2;
+  if (r.fromHistory && !TakeGame(historyPath, r, out, err)) return 1;
   words::FileImage image;
   if (!wordtool::Load(listPath, image, err)) return 1;
   std::vector<std::string> list;
   list.reserve(image.words.size());
   for (const words::Word& w : image.words) list.push_back(words::ToString(w));
-  out << Format(Replay(list, secret, clues), secret, static_cast<int>(list.size()));
+  out << Format(Replay(list, r.secret, r.clues), r.secret, static_cast<int>(list.size()));
   return wordtool::Flushed(out, err) ? 0 : 1;
 }
 

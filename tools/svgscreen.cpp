@@ -10,13 +10,18 @@ namespace svgscreen {
 namespace {
 
 // The PC text console's 16 colours.
-const char* const kPalette[16] = {
+constexpr int kColours = 16;
+const char* const kPalette[kColours] = {
     "#000000", "#0000AA", "#00AA00", "#00AAAA",  // black, blue, green, cyan
     "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",  // red, magenta, brown, light grey
     "#555555", "#5555FF", "#55FF55", "#55FFFF",  // dark grey, light blue, light green, light cyan
     "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",  // light red, light magenta, yellow, white
 };
-static_assert(colour::White == 15 && colour::Black == 0, "the palette is indexed by the PC colour numbers");
+static_assert(colour::White == kColours - 1 && colour::Black == 0, "the palette is indexed by the PC colour numbers");
+
+// The colour number of a cell's or the border's colour: its low four bits.
+int ColourOf(int attribute) { return attribute & (kColours - 1); }
+const char* Paint(int attribute) { return kPalette[ColourOf(attribute)]; }
 
 // Cell geometry in pixels, and where a glyph's baseline sits in its cell.
 constexpr int kCellWidth = 10, kCellHeight = 20, kBaseline = 15, kFontSize = 17;
@@ -98,80 +103,116 @@ const Strokes* FrameStrokes(char32_t glyph) {
   }
 }
 
+void AppendRect(std::string& svg, int x, int y, int width, int height, const char* fill) {
+  svg += "<rect x=\"";
+  svg += std::to_string(x);
+  svg += "\" y=\"";
+  svg += std::to_string(y);
+  svg += "\" width=\"";
+  svg += std::to_string(width);
+  svg += "\" height=\"";
+  svg += std::to_string(height);
+  svg += "\" fill=\"";
+  svg += fill;
+  svg += "\"/>\n";
+}
+
+int Left(int col) { return (col - 1) * kCellWidth; }
+int Top(int row) { return (row - 1) * kCellHeight; }
+
+// One rectangle per run of cells whose background is not the border's.
+void AppendBackgrounds(std::string& svg, int border) {
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int col = 1; col <= console::kCols;) {
+      const int bg = ColourOf(console::CellAt(row, col).bg);
+      int end = col;
+      while (end <= console::kCols && ColourOf(console::CellAt(row, end).bg) == bg) ++end;
+      if (bg != border) AppendRect(svg, Left(col), Top(row), (end - col) * kCellWidth, kCellHeight, Paint(bg));
+      col = end;
+    }
+  }
+}
+
+// Adds the strokes of a frame glyph at (row, col) to `path`, path data.
+void AppendStrokes(std::string& path, const Strokes& strokes, int row, int col) {
+  for (const auto& line : strokes) {
+    char op = 'M';
+    for (const Point& p : line) {
+      path += op;
+      path += std::to_string(Left(col) + p.x);
+      path += ' ';
+      path += std::to_string(Top(row) + p.y);
+      op = 'L';
+    }
+  }
+}
+
+// The glyphs of `row` as texts, one per run of the same foreground; the
+// frame glyphs go to `frames`, by colour.
+void AppendRow(std::string& svg, int row, std::string (&frames)[kColours]) {
+  for (int col = 1; col <= console::kCols;) {
+    const console::Cell first = console::CellAt(row, col);
+    const int fg = ColourOf(first.fg);
+    if (const Strokes* strokes = FrameStrokes(console::ToUnicode(first.ch))) {
+      AppendStrokes(frames[fg], *strokes, row, col);
+      ++col;
+      continue;
+    }
+    if (IsBlank(first.ch)) {
+      ++col;
+      continue;
+    }
+    std::string xs, text;
+    int end = col;
+    for (; end <= console::kCols; ++end) {
+      const console::Cell c = console::CellAt(row, end);
+      if (IsBlank(c.ch) || ColourOf(c.fg) != fg || FrameStrokes(console::ToUnicode(c.ch))) break;
+      if (!xs.empty()) xs += ' ';
+      xs += std::to_string(Left(end));
+      AppendGlyph(text, c.ch);
+    }
+    svg += "<text x=\"";
+    svg += xs;
+    svg += "\" y=\"";
+    svg += std::to_string(Top(row) + kBaseline);
+    svg += "\" fill=\"";
+    svg += Paint(fg);
+    svg += "\">";
+    svg += text;
+    svg += "</text>\n";
+    col = end;
+  }
+}
+
+}  // namespace
+
 // The model's screen as SVG: the border colour behind everything, one
 // rectangle per run of cells with another background, one text per run of
 // glyphs with the same foreground (each glyph placed at its own cell, so the
 // columns line up whatever monospace font draws them), one path per colour
 // for the frames, and a shown cursor as a block in its cell's text colour.
-}  // namespace
-
 std::string ScreenToSvg(std::string_view title) {
-  const int width = console::kCols * kCellWidth, height = console::kRows * kCellHeight;
-  const auto num = [](int n) { return std::to_string(n); };
-  const auto left = [](int col) { return (col - 1) * kCellWidth; };
-  const auto top = [](int row) { return (row - 1) * kCellHeight; };
+  const std::string width = std::to_string(console::kCols * kCellWidth);
+  const std::string height = std::to_string(console::kRows * kCellHeight);
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" + num(height) +
-         "\" viewBox=\"0 0 " + num(width) + " " + num(height) +
-         "\" font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" + num(kFontSize) + "\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+         "\" viewBox=\"0 0 " + width + " " + height +
+         "\" font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" + std::to_string(kFontSize) +
+         "\">\n";
   svg += "<title>" + EscapeText(title) + "</title>\n";
-  const int border = console::Border() & 15;
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(kPalette[border]) + "\"/>\n";
-  for (int row = 1; row <= console::kRows; ++row) {
-    for (int col = 1; col <= console::kCols;) {
-      const int bg = console::CellAt(row, col).bg & 15;
-      int end = col;
-      while (end <= console::kCols && (console::CellAt(row, end).bg & 15) == bg) ++end;
-      if (bg != border)
-        svg += "<rect x=\"" + num(left(col)) + "\" y=\"" + num(top(row)) + "\" width=\"" +
-               num((end - col) * kCellWidth) + "\" height=\"" + num(kCellHeight) + "\" fill=\"" + kPalette[bg] +
-               "\"/>\n";
-      col = end;
-    }
-  }
-  std::string frames[16];  // path data of the frame strokes, by colour
-  for (int row = 1; row <= console::kRows; ++row) {
-    for (int col = 1; col <= console::kCols;) {
-      const console::Cell first = console::CellAt(row, col);
-      const int fg = first.fg & 15;
-      if (const Strokes* strokes = FrameStrokes(console::ToUnicode(first.ch))) {
-        for (const auto& line : *strokes) {
-          char op = 'M';
-          for (const Point& p : line) {
-            frames[fg] += op + num(left(col) + p.x) + " " + num(top(row) + p.y);
-            op = 'L';
-          }
-        }
-        ++col;
-        continue;
-      }
-      if (IsBlank(first.ch)) {
-        ++col;
-        continue;
-      }
-      std::string xs, text;
-      int end = col;
-      for (; end <= console::kCols; ++end) {
-        const console::Cell c = console::CellAt(row, end);
-        if (IsBlank(c.ch) || (c.fg & 15) != fg || FrameStrokes(console::ToUnicode(c.ch))) break;
-        xs += (xs.empty() ? "" : " ") + num(left(end));
-        AppendGlyph(text, c.ch);
-      }
-      svg += "<text x=\"" + xs + "\" y=\"" + num(top(row) + kBaseline) + "\" fill=\"" + kPalette[fg] + "\">" + text +
-             "</text>\n";
-      col = end;
-    }
-  }
-  for (int c = 0; c < 16; ++c)
+  const int border = ColourOf(console::Border());
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(Paint(border)) + "\"/>\n";
+  AppendBackgrounds(svg, border);
+  std::string frames[kColours];  // path data of the frame strokes, by colour
+  for (int row = 1; row <= console::kRows; ++row) AppendRow(svg, row, frames);
+  for (int c = 0; c < kColours; ++c)
     if (!frames[c].empty())
-      svg += "<path fill=\"none\" stroke=\"" + std::string(kPalette[c]) + "\" stroke-width=\"2\" d=\"" + frames[c] +
+      svg += "<path fill=\"none\" stroke=\"" + std::string(Paint(c)) + "\" stroke-width=\"2\" d=\"" + frames[c] +
              "\"/>\n";
   if (console::CursorVisible() && console::CursorCol() <= console::kCols) {
     const console::Cell c = console::CellAt(console::CursorRow(), console::CursorCol());
-    svg += "<rect x=\"" + num(left(console::CursorCol())) + "\" y=\"" + num(top(console::CursorRow())) +
-           "\" width=\"" + num(kCellWidth) + "\" height=\"" + num(kCellHeight) + "\" fill=\"" + kPalette[c.fg & 15] +
-           "\"/>\n";
+    AppendRect(svg, Left(console::CursorCol()), Top(console::CursorRow()), kCellWidth, kCellHeight, Paint(c.fg));
   }
   svg += "</svg>\n";
   return svg;

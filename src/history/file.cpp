@@ -146,7 +146,10 @@ int WriteWhole(int fd, const std::string& text, off_t size) {
     done += static_cast<std::size_t>(n);
   }
   if (done == text.size()) return 0;
-  if (done > 0) (void)ftruncate(fd, size);  // the lock is ours: only our own bytes go
+  if (done > 0 && ftruncate(fd, size) != 0) {  // the lock is ours: only our own bytes go
+    // Should that fail too, the torn line left is skipped by every reader and
+    // ended by the next append; the write's failure is what is told.
+  }
   return err != 0 ? err : ENOSPC;
 }
 
@@ -206,7 +209,7 @@ int AppendGame(const std::string& path, const Game& game) {
       // one stays whole.
       char last = '\n';
       if (pread(fd.get(), &last, 1, st.st_size - 1) != 1) return errno ? errno : EIO;
-      if (last != '\n') text = "\n";
+      if (last != '\n') text = '\n';
     }
     text += line;
     if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;

@@ -331,7 +331,10 @@ std::string StatsJson(const Stats& s) {
   else
     field("best", "null");
   std::string counts = "[";
-  for (std::size_t i = 0; i < s.wonIn.size(); ++i) counts += (i ? "," : "") + std::to_string(s.wonIn[i]);
+  for (std::size_t i = 0; i < s.wonIn.size(); ++i) {
+    if (i > 0) counts += ',';
+    counts += std::to_string(s.wonIn[i]);
+  }
   field("won_in", counts + "]");
   field("daily", "{\"played\":" + std::to_string(s.dailyPlayed) + ",\"won\":" + std::to_string(s.dailyWon) +
                      ",\"streak\":" + std::to_string(s.dailyStreak) +

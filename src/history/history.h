@@ -18,7 +18,7 @@ inline constexpr int kFormat = 1;
 // The header line (without its line end): the names of the columns.
 inline constexpr std::string_view kHeader = "format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues";
 // Past this size the next append moves the file aside as the rotated file.
-inline constexpr std::int64_t kRotateBytes = 4 * 1024 * 1024;
+inline constexpr std::int64_t kRotateBytes = std::int64_t{4} * 1024 * 1024;
 
 enum class Outcome { Won, Lost, GaveUp };
 enum class Mode { Series, Daily };
