@@ -112,7 +112,8 @@ TEST_F(NotesBox, OtherKeysDoNothing) {
   const std::string before = console::DumpText();
   EXPECT_TRUE(EditKeys(keys));
   ExpectCursorAt(18, 20);
-  EXPECT_EQ(console::DumpText().substr(16 * 81, 5 * 81), before.substr(16 * 81, 5 * 81));
+  constexpr std::size_t kDumpLine = console::kCols + 1;  // a row of the dump and its newline
+  EXPECT_EQ(console::DumpText().substr(16 * kDumpLine, 5 * kDumpLine), before.substr(16 * kDumpLine, 5 * kDumpLine));
 }
 
 TEST_F(NotesBox, TabAndEscLeaveAndTheCursorStaysWhereItWasLeft) {

@@ -76,7 +76,7 @@ class PlayTest : public ::testing::Test {
   static std::string FixSecret(std::uint64_t seed) {
     words::SetSeed(seed);
     words::PickSecretWord();
-    const std::string secret = words::GetSecretWord();
+    std::string secret = words::GetSecretWord();
     words::SetSeed(seed);
     return secret;
   }
