@@ -7,6 +7,7 @@
 //   core, divided by the cores used), target within 1.2x;
 // - `import` of the same 32,767 words into an empty list against `export`
 //   of the list, target within 3x.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,12 +17,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "candidates.h"
-#include "wordtool.h"
 #include "words/words.h"
+#include "wordtool.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::vector<std::string> LargestList() {
 // population counts), summed so that none is left out; built for the
 // processor's population count instruction, as the helper's loop is.
 [[gnu::target("popcnt")]] std::uint64_t SumOfCounts(const candidates::LetterMask& g,
-                                                     const std::vector<candidates::LetterMask>& others) {
+                                                    const std::vector<candidates::LetterMask>& others) {
   std::uint64_t sum = 0;
   for (const candidates::LetterMask& s : others)
     sum += static_cast<std::uint64_t>(__builtin_popcountll(g.low & s.low) + __builtin_popcountll(g.high & s.high));
@@ -166,8 +166,9 @@ void TimeLargest(const std::vector<std::string>& largest, const std::string& lar
     candidates::Run(large, {"--best"}, out, err);
   });
   constexpr int kFewJobs = 4;  // fewer threads than cores, likelier to find cores free on a shared machine
-  const double fewCores =
-      MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, kFewJobs}); });
+  const double fewCores = MedianMs(3, [&] {
+    candidates::Advise(largest, {}, {candidates::Rule::kExpected, kFewJobs});
+  });
   const double oneCore = TimeMs([&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, 1}); });
   std::printf("largest list, %zu words, %.3g word pairs, median of 3 runs:\n", largest.size(), pairs);
   std::printf("  one mask count: %.3f ns (sum %llu); floor: pairs x that / %d cores = %.1f ms\n", nsPerPair,

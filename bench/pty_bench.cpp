@@ -256,8 +256,7 @@ Child StartInGuess(const std::string& game, const std::string& dir) {
 void Drain(Child& c, int ms) {
   std::string junk;
   Clock::time_point t;
-  while (ReadSome(c.master, ms, junk, t)) {
-  }
+  while (ReadSome(c.master, ms, junk, t)) {}
 }
 
 // Latency: the game in Your Guess beside a raw echo, keys sent in turn.

@@ -45,7 +45,7 @@ struct Fixture {
   std::vector<words::Word> extra;
   std::vector<std::string> hits, misses;
   std::vector<unsigned char> saveBase;  // SAVE.ZOR as first written
-  std::filesystem::path folder;          // where the files are, removed at the end
+  std::filesystem::path folder;         // where the files are, removed at the end
   Fixture() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
@@ -57,7 +57,8 @@ struct Fixture {
     for (std::size_t i = 0; i < list.size(); i += 97) hits.push_back(words::ToString(list[i]));
     WriteList("ZWORDS.ZOR", list);
     std::vector<words::Word> rest;
-    for (std::size_t i = 0; i < list.size(); ++i) (i % 163 == 5 && extra.size() < 200 ? extra : rest).push_back(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      (i % 163 == 5 && extra.size() < 200 ? extra : rest).push_back(list[i]);
     std::shuffle(extra.begin(), extra.end(), std::mt19937(3));
     WriteList("SAVE.ZOR", rest);
     saveBase = words::EncodeList(rest);

@@ -9,17 +9,15 @@
 
 class BoxesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartBlankScreen();
-  }
+  void SetUp() override { StartBlankScreen(); }
 };
 
 TEST_F(BoxesTest, TableHoldsEveryBoxInFieldOrder) {
   struct Case {
     int n, top, bottom, left, right;
-  } cases[] = {{1, 1, 22, 4, 15},   {2, 1, 5, 19, 32},  {3, 1, 5, 41, 57},   {4, 1, 5, 65, 73},
-               {5, 6, 10, 19, 73},  {6, 11, 15, 19, 73}, {7, 16, 22, 19, 73}, {8, 23, 25, 1, 79},
-               {9, 5, 20, 20, 60},  {10, 7, 18, 15, 65}, {11, 11, 13, 20, 60}};
+  } cases[] = {{1, 1, 22, 4, 15},  {2, 1, 5, 19, 32},   {3, 1, 5, 41, 57},   {4, 1, 5, 65, 73},
+               {5, 6, 10, 19, 73}, {6, 11, 15, 19, 73}, {7, 16, 22, 19, 73}, {8, 23, 25, 1, 79},
+               {9, 5, 20, 20, 60}, {10, 7, 18, 15, 65}, {11, 11, 13, 20, 60}};
   for (const Case& c : cases) {
     const boxes::BoxRect b = boxes::GetBoxRect(c.n);
     EXPECT_EQ(b.Top, c.top) << c.n;
@@ -101,9 +99,7 @@ TEST_F(BoxesTest, ABoxNumberOutsideTheTableStopsAndNamesIt) {
     try {
       boxes::GetBoxRect(n);
       ADD_FAILURE() << "box " << n << " was given";
-    } catch (const std::out_of_range& e) {
-      EXPECT_EQ(e.what(), named);
-    }
+    } catch (const std::out_of_range& e) { EXPECT_EQ(e.what(), named); }
     EXPECT_THROW(boxes::DrawFrameWhite(n), std::out_of_range) << n;
   }
   const std::string before = console::DumpText();

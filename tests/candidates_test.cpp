@@ -10,9 +10,9 @@
 #include "candidates.h"
 #include "console/console.h"
 #include "gueslist/common.h"
-#include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"
+#include "wordtool.h"
 #include "workdir.h"
 
 namespace {
@@ -76,11 +76,11 @@ TEST(CandidatesParse, ReadsGuessAndCount) {
     int count;
   };
   const Case cases[] = {
-      {"CRANE=2", true, "CRANE", 2},   {"crane=0", true, "CRANE", 0},  {"LeVeL=5", true, "LEVEL", 5},
-      {"CRANE", false, "", 0},         {"CRANE=", false, "", 0},       {"CRANE=6", false, "", 0},
-      {"CRANE=-1", false, "", 0},      {"CRANE=22", false, "", 0},     {"CRANE=2x", false, "", 0},
-      {"CRANE==2", false, "", 0},      {"=2", false, "", 0},           {"CRAN=2", false, "", 0},
-      {"CRANES=2", false, "", 0},      {"CR4NE=2", false, "", 0},      {"CR NE=2", false, "", 0},
+      {"CRANE=2", true, "CRANE", 2},    {"crane=0", true, "CRANE", 0}, {"LeVeL=5", true, "LEVEL", 5},
+      {"CRANE", false, "", 0},          {"CRANE=", false, "", 0},      {"CRANE=6", false, "", 0},
+      {"CRANE=-1", false, "", 0},       {"CRANE=22", false, "", 0},    {"CRANE=2x", false, "", 0},
+      {"CRANE==2", false, "", 0},       {"=2", false, "", 0},          {"CRAN=2", false, "", 0},
+      {"CRANES=2", false, "", 0},       {"CR4NE=2", false, "", 0},     {"CR NE=2", false, "", 0},
       {"\xc3\x89TUDE=1", false, "", 0},
   };
   for (const Case& c : cases) {
@@ -123,7 +123,8 @@ TEST(CandidatesFilter, KeepsTheWordsThatAgreeWithEveryClueAndNoGuess) {
 }
 
 TEST(CandidatesFilter, NoClueKeepsEveryWordOnceAndLeavesOutWhatIsNoWord) {
-  const std::vector<std::string> list = {"ABACK", "AB-CD", "ABACK", "ZEBRA", std::string("\xff\xff\xff\xff\xff"), "zebra"};
+  const std::vector<std::string> list = {"ABACK", "AB-CD", "ABACK", "ZEBRA", std::string("\xff\xff\xff\xff\xff"),
+                                         "zebra"};
   EXPECT_EQ(candidates::Filter(list, {}), (std::vector<std::string>{"ABACK", "ZEBRA"}));
 }
 
@@ -197,9 +198,7 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   for (int k = 1; k <= 20; ++k) {
     games += all.byGuesses[k];
     guesses += static_cast<long long>(k) * all.byGuesses[k];
-    if (all.byGuesses[k] > 0) {
-      EXPECT_LE(k, all.most);
-    }
+    if (all.byGuesses[k] > 0) { EXPECT_LE(k, all.most); }
   }
   EXPECT_EQ(games, 400);
   EXPECT_GT(all.byGuesses[static_cast<std::size_t>(all.most)], 0);
@@ -219,9 +218,7 @@ TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
   std::vector<std::string> list;
   const std::string letters = "ABCDE";
   std::string w = letters;
-  do {
-    list.push_back(w);
-  } while (std::next_permutation(w.begin(), w.end()) && list.size() < 22);
+  do { list.push_back(w); } while (std::next_permutation(w.begin(), w.end()) && list.size() < 22);
   const candidates::Played p = candidates::Simulate(list, list, {candidates::Rule::kExpected, 1});
   EXPECT_EQ(p.games, 22);
   EXPECT_EQ(p.unfinished, 2);
@@ -304,10 +301,15 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("HELLO=9"), std::string::npos) << r.err;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"candidates", "--worst"}, {"candidates", "--jobs"}, {"candidates", "--jobs", "0"},
-           {"candidates", "--jobs=x"}, {"candidates", "--jobs", "-3"}, {"simulate", "--sample"},
-           {"simulate", "--sample", "0"}, {"simulate", "--seed", "9x"}, {"simulate", "EERIE=2"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"candidates", "--worst"},
+                                                                                    {"candidates", "--jobs"},
+                                                                                    {"candidates", "--jobs", "0"},
+                                                                                    {"candidates", "--jobs=x"},
+                                                                                    {"candidates", "--jobs", "-3"},
+                                                                                    {"simulate", "--sample"},
+                                                                                    {"simulate", "--sample", "0"},
+                                                                                    {"simulate", "--seed", "9x"},
+                                                                                    {"simulate", "EERIE=2"}}) {
     r = Tool(args);
     EXPECT_EQ(r.status, 2) << args.back();
     EXPECT_EQ(r.out, "") << args.back();

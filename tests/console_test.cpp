@@ -149,26 +149,50 @@ void TextOnEveryRow() {
 
 const SpareCase kSpareCases[] = {
     {"a blank screen", [] {}, 25},
-    {"text on the bottom row", [] { console::MoveCursor(25, 80, false); console::PutText("x"); }, 24},
+    {"text on the bottom row",
+     [] {
+       console::MoveCursor(25, 80, false);
+       console::PutText("x");
+     },
+     24},
     {"the shown cursor on the bottom row", [] { console::MoveCursor(25, 1, true); }, 24},
     {"a hidden cursor on the bottom row", [] { console::MoveCursor(25, 1, false); }, 25},
-    {"frame lines, codes 0 and 255", [] {
+    {"frame lines, codes 0 and 255",
+     [] {
        console::MoveCursor(25, 1, false);
        console::PutText("\xc9\xcd\xbb\xba\xc8\xbc\xb3\xc4\xda\xd9");
        console::PutText(std::string{'\0', '\xff'});
-     }, 25},
-    {"the highlight marks on the bottom row", [] { console::MoveCursor(25, 1, false); console::PutText("\xaf"); }, 24},
-    {"a block on the bottom row", [] { console::MoveCursor(25, 1, false); console::PutText("\xdb"); }, 24},
-    {"text on rows 25 and 24, a frame line on 23", [] {
+     },
+     25},
+    {"the highlight marks on the bottom row",
+     [] {
+       console::MoveCursor(25, 1, false);
+       console::PutText("\xaf");
+     },
+     24},
+    {"a block on the bottom row",
+     [] {
+       console::MoveCursor(25, 1, false);
+       console::PutText("\xdb");
+     },
+     24},
+    {"text on rows 25 and 24, a frame line on 23",
+     [] {
        console::MoveCursor(25, 1, false);
        console::PutText("a");
        console::MoveCursor(24, 1, false);
        console::PutText("\xba b \xba");
        console::MoveCursor(23, 1, false);
        console::PutText("\xc9\xcd\xbb");
-     }, 23},
+     },
+     23},
     {"text on every row", TextOnEveryRow, 1},
-    {"text on every row, the shown cursor on row 1", [] { TextOnEveryRow(); console::MoveCursor(1, 1, true); }, 25},
+    {"text on every row, the shown cursor on row 1",
+     [] {
+       TextOnEveryRow();
+       console::MoveCursor(1, 1, true);
+     },
+     25},
 };
 
 TEST_F(ConsoleTest, TheRowLeftOutIsTheLowestOfFrameLinesAndBlanksWithoutTheShownCursor) {
@@ -208,8 +232,11 @@ TEST_F(ConsoleTest, PutNumberFieldTemplates) {
     const char* tmpl;
     int n;
     const char* shown;
-  } cases[] = {{"###", 0, "  0"},        {"###", 130, "130"},       {" ###", 5, "   5"},
-               {"----- ###", 100, "----- 100"}, {"----- ###", 35, "-----  35"}};
+  } cases[] = {{"###", 0, "  0"},
+               {"###", 130, "130"},
+               {" ###", 5, "   5"},
+               {"----- ###", 100, "----- 100"},
+               {"----- ###", 35, "-----  35"}};
   for (const Case& c : cases) {
     console::MoveCursor(5, 10, false);
     console::PutNumberField(c.tmpl, c.n);
@@ -300,8 +327,8 @@ TEST(Cp437, TableMatchesTheGlyphsTheGameDraws) {
     unsigned char code;
     char32_t glyph;
   } cases[] = {{201, U'╔'}, {187, U'╗'}, {200, U'╚'}, {188, U'╝'}, {186, U'║'}, {205, U'═'},
-               {175, U'»'}, {174, U'«'}, {0, U' '},   {255, U' '},  {'A', U'A'},  {1, U'☺'},
-               {127, U'⌂'}, {128, U'Ç'}, {176, U'░'}, {219, U'█'},  {224, U'α'},  {254, U'■'}};
+               {175, U'»'}, {174, U'«'}, {0, U' '},   {255, U' '}, {'A', U'A'}, {1, U'☺'},
+               {127, U'⌂'}, {128, U'Ç'}, {176, U'░'}, {219, U'█'}, {224, U'α'}, {254, U'■'}};
   for (const Case& c : cases) EXPECT_EQ(console::ToUnicode(c.code), c.glyph) << int(c.code);
 }
 
@@ -317,6 +344,7 @@ TEST(Cp437, EveryPrintableCodeRoundTripsAndNoGlyphPosesAsAControlKey) {
   }
   // Code 255 shows as a blank, and a typed blank is the blank of code 32.
   EXPECT_EQ(console::FromUnicode(console::ToUnicode(255)), ' ');
-  for (int code = 1; code < 32; ++code) EXPECT_EQ(console::FromUnicode(console::ToUnicode(static_cast<unsigned char>(code))), -1);
+  for (int code = 1; code < 32; ++code)
+    EXPECT_EQ(console::FromUnicode(console::ToUnicode(static_cast<unsigned char>(code))), -1);
   EXPECT_EQ(console::FromUnicode(U'€'), -1);
 }

@@ -8,8 +8,8 @@
 #include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
-#include "screen.h"
 #include "score/score.h"
+#include "screen.h"
 
 TEST(CommonLetters, CountsEachLetterAsOftenAsItOccursInBoth) {
   struct Case {
@@ -19,7 +19,8 @@ TEST(CommonLetters, CountsEachLetterAsOftenAsItOccursInBoth) {
   } cases[] = {{"LEVEL", "HELLO", 3}, {"HELLO", "LEVEL", 3}, {"EERIE", "THERE", 3}, {"THERE", "EERIE", 3},
                {"MELON", "LEMON", 5}, {"QUICK", "HELLO", 0}, {"HELLO", "HELLO", 5}, {"AAAAA", "ABACK", 2},
                {"ABACK", "AAAAA", 2}, {"SPOON", "ONION", 3}};
-  for (const Case& c : cases) EXPECT_EQ(gueslist::CommonLetters(c.guess, c.secret), c.count) << c.guess << "/" << c.secret;
+  for (const Case& c : cases)
+    EXPECT_EQ(gueslist::CommonLetters(c.guess, c.secret), c.count) << c.guess << "/" << c.secret;
 }
 
 TEST(PointsTable, FallsByFiveToFortyThenHolds) {
@@ -54,7 +55,8 @@ TEST_F(RecordGuess, OnlyAGuessWithNoCommonLetterIsCrossedOff) {
   for (const Case& c : cases) {
     posslist::InitPossibleLetters();
     gueslist::RecordGuess(c.guess);
-    EXPECT_EQ(console::TextAt(1 + gueslist::GuessCount(), 6, 9), std::string(c.guess) + "   " + std::to_string(c.count));
+    EXPECT_EQ(console::TextAt(1 + gueslist::GuessCount(), 6, 9),
+              std::string(c.guess) + "   " + std::to_string(c.count));
     for (char letter : std::string(c.guess)) {
       EXPECT_EQ(posslist::GetCrossedOff()[letter - 'A'] == letter, c.crossed) << c.guess << " " << letter;
       EXPECT_EQ(PossibleColour(letter), c.crossed ? 9 : 15) << c.guess << " " << letter;

@@ -29,8 +29,8 @@ using history::Outcome;
 
 namespace {
 
-Game MakeGame(const std::string& time, const std::string& secret, Outcome outcome, std::vector<Clue> clues,
-              int points, Mode mode = Mode::Series) {
+Game MakeGame(const std::string& time, const std::string& secret, Outcome outcome, std::vector<Clue> clues, int points,
+              Mode mode = Mode::Series) {
   Game g;
   g.time = time;
   g.secret = secret;
@@ -50,8 +50,8 @@ void Append(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::app) << text;
 }
 
-const Game kWon = MakeGame("2026-12-21T01:49:05Z", "PLANT", Outcome::Won,
-                           {{"CRANE", 2}, {"MOIST", 1}, {"PLANT", 5}}, 93);
+const Game kWon =
+    MakeGame("2026-12-21T01:49:05Z", "PLANT", Outcome::Won, {{"CRANE", 2}, {"MOIST", 1}, {"PLANT", 5}}, 93);
 
 }  // namespace
 
@@ -77,21 +77,21 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
   const std::string good = "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5";
   ASSERT_TRUE(history::ParseLine(good));
   const char* const bad[] = {
-      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // another format
-      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // time
-      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // month
-      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // day
-      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // hour
-      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // minute
-      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",    // secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",    // outcome
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",    // guess count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",    // points
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",    // mode
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",    // count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",    // a count the secret does not give
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",    // won, not on the secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",    // lost before 20 guesses
+      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // another format
+      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",   // time
+      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // month
+      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // day
+      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // hour
+      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // minute
+      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",  // outcome
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",  // guess count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",  // points
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",  // mode
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",  // count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",  // a count the secret does not give
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",  // won, not on the secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",  // lost before 20 guesses
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries",
       "",
@@ -103,7 +103,8 @@ TEST(HistoryFile, NewFileStartsWithTheHeaderAndAppendsOneLineAGame) {
   TempWorkDir dir;
   ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
   ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
-  EXPECT_EQ(Text("ZHISTORY.TSV"), std::string(history::kHeader) + "\n" + history::FormatLine(kWon) + history::FormatLine(kWon));
+  EXPECT_EQ(Text("ZHISTORY.TSV"),
+            std::string(history::kHeader) + "\n" + history::FormatLine(kWon) + history::FormatLine(kWon));
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), 2u);
   EXPECT_EQ(read.torn + read.malformed + read.error, 0);
@@ -122,7 +123,8 @@ TEST(HistoryFile, TwoWritersAtOnceInterleaveNothing) {
       // Long lines, so that a write split in two would show.
       std::vector<Clue> clues(19, Clue{secrets[1 - w], 0});
       for (int i = 0; i < kEach; ++i)
-        if (history::AppendGame("ZHISTORY.TSV", MakeGame("2026-12-21T00:00:00Z", secrets[w], Outcome::GaveUp, clues, i)) != 0)
+        if (history::AppendGame("ZHISTORY.TSV",
+                                MakeGame("2026-12-21T00:00:00Z", secrets[w], Outcome::GaveUp, clues, i)) != 0)
           _exit(1);
       _exit(0);
     }
@@ -182,7 +184,8 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   while (static_cast<std::int64_t>(text.size()) <= history::kRotateBytes) {
     Game g = kWon;
     g.points = games++ % 1000;
-    g.secret = std::string{static_cast<char>('A' + games / 26000 % 26), static_cast<char>('A' + games / 1000 % 26)} + "ANT";
+    g.secret =
+        std::string{static_cast<char>('A' + games / 26000 % 26), static_cast<char>('A' + games / 1000 % 26)} + "ANT";
     g.clues = {{g.secret, 5}};
     text += history::FormatLine(g);
   }
@@ -349,7 +352,13 @@ TEST(HistoryStats, TextChartAndJson) {
   EXPECT_NE(text.find("\n 6 0\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("\n 7 "), std::string::npos) << text;
   const std::string blocks = history::StatsText(s, 40, true, "H");
-  EXPECT_NE(blocks.find("\n 3 " + [] { std::string b; for (int i = 0; i < 35; ++i) b += "\u2588"; return b; }() + " 4\n"),
+  EXPECT_NE(blocks.find("\n 3 " +
+                        [] {
+                          std::string b;
+                          for (int i = 0; i < 35; ++i) b += "\u2588";
+                          return b;
+                        }() +
+                        " 4\n"),
             std::string::npos)
       << blocks;
   EXPECT_NE(blocks.find("\u258C 2\n"), std::string::npos) << blocks;  // 17 and a half cells
@@ -360,7 +369,8 @@ TEST(HistoryStats, TextChartAndJson) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"won_in\":[1,0,4,2,0,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"daily\":{\"played\":4,\"won\":4,\"streak\":2,\"longest_streak\":2}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"daily\":{\"played\":4,\"won\":4,\"streak\":2,\"longest_streak\":2}"), std::string::npos)
+      << json;
 }
 
 TEST(HistoryDaily, TheDaysWordDependsOnTheDayAndTheListOnly) {

@@ -39,9 +39,7 @@ bool AnyFrameGlyph() {
 
 class InstructTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartBlankScreen();
-  }
+  void SetUp() override { StartBlankScreen(); }
   // Runs the tour with these keys; true when it was still waiting when they ran out.
   static bool Tour(const std::vector<std::string>& keys) {
     console::QueueKeys(keys);
@@ -139,8 +137,11 @@ TEST_F(InstructTest, EachScreenShowsItsTextItsRedFrameAndThePrompt) {
       const std::string line(t.Lines[i]);
       const int len = static_cast<int>(line.size());
       EXPECT_EQ(console::TextAt(row, l.col, len), line) << console::DumpText();
-      for (int c = l.col; c < l.col + len; ++c) EXPECT_EQ(console::CellAt(row, c), (console::Cell{static_cast<unsigned char>(line[c - l.col]), 15, 1})) << row << "," << c;
-      EXPECT_EQ(console::TextAt(row, l.col + len, l.areaEnd - l.col - len + 1), std::string(l.areaEnd - l.col - len + 1, ' '))
+      for (int c = l.col; c < l.col + len; ++c)
+        EXPECT_EQ(console::CellAt(row, c), (console::Cell{static_cast<unsigned char>(line[c - l.col]), 15, 1}))
+            << row << "," << c;
+      EXPECT_EQ(console::TextAt(row, l.col + len, l.areaEnd - l.col - len + 1),
+                std::string(l.areaEnd - l.col - len + 1, ' '))
           << "row " << row << console::DumpText();
     }
     for (int box = 1; box <= 8; ++box) {
@@ -334,7 +335,12 @@ TEST_F(InstructTest, PromptWaitsAtColumnSixtyAndHidesTheCursorAfter) {
   struct Case {
     std::string key;
     bool esc;
-  } cases[] = {{Esc, true}, {" ", false}, {"a", false}, {Enter, false}, {Tab, false}, {Up, false},
+  } cases[] = {{Esc, true},
+               {" ", false},
+               {"a", false},
+               {Enter, false},
+               {Tab, false},
+               {Up, false},
                {console::Extended(console::kEsc), false}};
   for (const Case& c : cases) {
     console::Reset();

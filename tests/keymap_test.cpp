@@ -17,22 +17,34 @@ TEST(KeyMap, TerminalKeysBecomeTheGamesCodes) {
     bool isKeyCode;
     std::string key;
   } cases[] = {
-      {KEY_UP, true, console::Extended(72)},    {KEY_DOWN, true, console::Extended(80)},
-      {KEY_LEFT, true, console::Extended(75)},  {KEY_RIGHT, true, console::Extended(77)},
-      {KEY_HOME, true, console::Extended(71)},  {KEY_END, true, console::Extended(79)},
-      {KEY_PPAGE, true, console::Extended(73)}, {KEY_NPAGE, true, console::Extended(81)},
-      {KEY_DC, true, console::Extended(83)},    {KEY_BACKSPACE, true, "\x08"},
-      {KEY_ENTER, true, "\r"},                  {8, false, "\x08"},
-      {127, false, "\x08"},                     {13, false, "\r"},
-      {10, false, "\r"},                        {9, false, "\t"},
-      {27, false, "\x1b"},                      {'a', false, "a"},
-      {'Z', false, "Z"},                        {'5', false, "5"},
-      {' ', false, " "},                        {0x00E9, false, "\x82"},  // é
-      {0x00C7, false, "\x80"},                  // Ç
-      {0x20AC, false, ""},                      // € has no code page 437 code
-      {0x263A, false, ""},                      // a glyph of a control code is dropped
-      {KEY_F(1), true, console::Extended(59)},  {KEY_MOUSE, true, ""},
-      {0, false, ""},                           // Ctrl+Space: not half an extended key
+      {KEY_UP, true, console::Extended(72)},
+      {KEY_DOWN, true, console::Extended(80)},
+      {KEY_LEFT, true, console::Extended(75)},
+      {KEY_RIGHT, true, console::Extended(77)},
+      {KEY_HOME, true, console::Extended(71)},
+      {KEY_END, true, console::Extended(79)},
+      {KEY_PPAGE, true, console::Extended(73)},
+      {KEY_NPAGE, true, console::Extended(81)},
+      {KEY_DC, true, console::Extended(83)},
+      {KEY_BACKSPACE, true, "\x08"},
+      {KEY_ENTER, true, "\r"},
+      {8, false, "\x08"},
+      {127, false, "\x08"},
+      {13, false, "\r"},
+      {10, false, "\r"},
+      {9, false, "\t"},
+      {27, false, "\x1b"},
+      {'a', false, "a"},
+      {'Z', false, "Z"},
+      {'5', false, "5"},
+      {' ', false, " "},
+      {0x00E9, false, "\x82"},  // é
+      {0x00C7, false, "\x80"},  // Ç
+      {0x20AC, false, ""},      // € has no code page 437 code
+      {0x263A, false, ""},      // a glyph of a control code is dropped
+      {KEY_F(1), true, console::Extended(59)},
+      {KEY_MOUSE, true, ""},
+      {0, false, ""},  // Ctrl+Space: not half an extended key
   };
   for (const Case& c : cases) EXPECT_EQ(terminal::MapKey(c.code, c.isKeyCode), c.key) << c.code;
 }
@@ -71,15 +83,15 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
       {"a", false, false, Kind::kKey, 1, "a"},  // a byte of the locale
       {"\r", false, true, Kind::kKey, 1, "\r"},
       {"\x7f", false, true, Kind::kKey, 1, "\x08"},
-      {esc, true, true, Kind::kKey, 1, esc},                       // a lone Esc, once the delay passed
+      {esc, true, true, Kind::kKey, 1, esc},  // a lone Esc, once the delay passed
       {"\x1b[A", false, true, Kind::kKey, 3, console::Extended(console::kUp)},
       {"\x1bOA", false, true, Kind::kKey, 3, console::Extended(console::kUp)},
       {"\x1b[A", false, false, Kind::kKey, 3, console::Extended(console::kUp)},
       {"\x1b[3~", false, true, Kind::kKey, 4, console::Extended(console::kDel)},
       {"\x1b[5~x", false, true, Kind::kKey, 4, console::Extended(console::kPgUp)},  // the x is the next key
-      {"\x1b[[A", false, true, Kind::kKey, 4, console::Extended(59)},              // F1 on the Linux console
-      {"\x1bOM", false, true, Kind::kKey, 3, "\r"},                                // keypad Enter
-      {"\x1bOp", false, true, Kind::kKey, 3, "0"},                                 // keypad digits
+      {"\x1b[[A", false, true, Kind::kKey, 4, console::Extended(59)},               // F1 on the Linux console
+      {"\x1bOM", false, true, Kind::kKey, 3, "\r"},                                 // keypad Enter
+      {"\x1bOp", false, true, Kind::kKey, 3, "0"},                                  // keypad digits
       {"\x1bOq", false, true, Kind::kKey, 3, "1"},
       {"\x1bOy", false, true, Kind::kKey, 3, "9"},
       {"\x1bOk", false, true, Kind::kKey, 3, "+"},
@@ -96,8 +108,10 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
       {"\xc3\xa9", false, true, Kind::kKey, 2, "\x82"},  // é in UTF-8
       {"\xc3", true, true, Kind::kKey, 1, ""},           // half a character
       {"\xa9", false, true, Kind::kKey, 1, ""},          // not the start of a character
-      {"\xc3" "a", false, true, Kind::kKey, 1, ""},      // broken off; the a is the next key
-      {"\xc0\x9b", false, true, Kind::kKey, 2, ""},      // overlong forms of Esc and Enter
+      {"\xc3"
+       "a",
+       false, true, Kind::kKey, 1, ""},              // broken off; the a is the next key
+      {"\xc0\x9b", false, true, Kind::kKey, 2, ""},  // overlong forms of Esc and Enter
       {"\xe0\x80\x8d", false, true, Kind::kKey, 3, ""},
       {"\xf0\x80\x80\x9b", false, true, Kind::kKey, 4, ""},
       {"\xc2\xa2", false, true, Kind::kKey, 2, "\x9b"},  // ¢, a true two-byte character, still counts
@@ -120,18 +134,24 @@ TEST(KeyDecoding, SequencesBecomeOneKeyAndUnknownOnesAreDropped) {
 // the usual sequences and may take a form of their own.
 TEST(KeyDecoding, TheTerminalsOwnKeyStringsComeFirst) {
   const terminal::KeyStrings own = {
-      {"\x1b" "A", KEY_UP},      // a VT52's arrow: Esc and a letter, else Alt with it
-      {"\x1b!5", KEY_F(5)},      // a form no usual sequence has
-      {"\x1b[A", KEY_DOWN},      // the usual Up's sequence, meaning another key here
-      {"\x1b[30~", KEY_F(10)},   // F10 where it is not the usual one
+      {"\x1b"
+       "A",
+       KEY_UP},                 // a VT52's arrow: Esc and a letter, else Alt with it
+      {"\x1b!5", KEY_F(5)},     // a form no usual sequence has
+      {"\x1b[A", KEY_DOWN},     // the usual Up's sequence, meaning another key here
+      {"\x1b[30~", KEY_F(10)},  // F10 where it is not the usual one
       {"\x1bOM", KEY_ENTER},
   };
   const DecodeCase cases[] = {
-      {"\x1b" "A", false, true, Kind::kKey, 2, console::Extended(console::kUp)},
-      {"\x1b" "Ax", false, true, Kind::kKey, 2, console::Extended(console::kUp)},  // the x is the next key
+      {"\x1b"
+       "A",
+       false, true, Kind::kKey, 2, console::Extended(console::kUp)},
+      {"\x1b"
+       "Ax",
+       false, true, Kind::kKey, 2, console::Extended(console::kUp)},  // the x is the next key
       {"\x1b!5", false, true, Kind::kKey, 3, console::Extended(63)},
       {"\x1b!", false, true, Kind::kMore, 0, "", terminal::kRestDelayMs},  // the start of one: wait for the rest
-      {"\x1b!", true, true, Kind::kKey, 2, ""},  // the rest never came: Alt+!
+      {"\x1b!", true, true, Kind::kKey, 2, ""},                            // the rest never came: Alt+!
       {"\x1b!6", false, true, Kind::kKey, 2, ""},  // not one of them: Alt+!, the 6 is the next key
       {"\x1b[A", false, true, Kind::kKey, 3, console::Extended(console::kDown)},
       {"\x1b[30~", false, true, Kind::kKey, 5, console::Extended(68)},
@@ -142,7 +162,10 @@ TEST(KeyDecoding, TheTerminalsOwnKeyStringsComeFirst) {
   };
   for (const DecodeCase& c : cases) ExpectDecodes(c, own);
   // Without them the VT52's arrow is Alt+A and the F10 a sequence of no use.
-  ExpectDecodes({"\x1b" "A", false, true, Kind::kKey, 2, ""}, {});
+  ExpectDecodes({"\x1b"
+                 "A",
+                 false, true, Kind::kKey, 2, ""},
+                {});
   ExpectDecodes({"\x1b[30~", false, true, Kind::kKey, 5, ""}, {});
 }
 
@@ -150,16 +173,16 @@ TEST(KeyDecoding, TheTerminalsOwnKeyStringsComeFirst) {
 TEST(KeyDecoding, OnlyKeyStringsThatBeginWithEscAndCanBeMatchedAreRead) {
   const std::string longest = "\x1b[" + std::string(terminal::kLongestSequence - 3, '1') + "~";
   const std::map<std::string, std::string> description = {
-      {"kcuu1", "\x1bOA"},                // kept
-      {"kdch1", "\x7f"},                  // one byte: read as a character, not matched
-      {"khome", "\x1b"},                  // Esc alone is Esc
-      {"kend", "[F"},                     // no Esc: never matched
-      {"kent", "\x1bOM"},                 // kept
-      {"kf1", ""},                        // none
-      {"kf2", longest},                   // as long as the longest kept
-      {"kf3", longest + "1"},             // one longer: it could never be matched whole
-      {"kf10", "\x1b[21~"},               // kept
-      {"kbs", "\x1b\x7f"},                // not a key the game asks for
+      {"kcuu1", "\x1bOA"},     // kept
+      {"kdch1", "\x7f"},       // one byte: read as a character, not matched
+      {"khome", "\x1b"},       // Esc alone is Esc
+      {"kend", "[F"},          // no Esc: never matched
+      {"kent", "\x1bOM"},      // kept
+      {"kf1", ""},             // none
+      {"kf2", longest},        // as long as the longest kept
+      {"kf3", longest + "1"},  // one longer: it could never be matched whole
+      {"kf10", "\x1b[21~"},    // kept
+      {"kbs", "\x1b\x7f"},     // not a key the game asks for
   };
   const terminal::KeyStrings got = terminal::ReadKeyStrings([&](const char* name) {
     const auto found = description.find(name);
@@ -238,7 +261,7 @@ TEST(KeyInput, AnOverlongSequenceIsDroppedAsItArrives) {
   struct Case {
     const char* name;
     std::string opening;
-    std::string end;      // read after the paste ("" for none: the wait times out)
+    std::string end;  // read after the paste ("" for none: the wait times out)
     std::vector<std::string> keys;
   } cases[] = {
       {"a final byte ends it, dropped with it", "\x1b[", "~x", {"x"}},

@@ -212,7 +212,8 @@ TEST_F(UntriedLettersBox, RecordedGuessesMarkTheirLettersOnce) {
   for (int fg : ForegroundsAt(14, 21, 52)) EXPECT_EQ(fg, 15);
   gueslist::RecordGuess("EERIE");
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E   I        R        ");
-  for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(UntriedColour(c), std::string("EIR").find(c) != std::string::npos ? 9 : 15) << c;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    EXPECT_EQ(UntriedColour(c), std::string("EIR").find(c) != std::string::npos ? 9 : 15) << c;
   // Light blue is the crossed-off colour too: the tried letters alone carry the
   // mark that shows them apart, the blanks beside them not.
   for (int col = 21; col <= 72; ++col) {
@@ -234,10 +235,8 @@ TEST_F(PlayScreen, GuessRowsAreColouredByTheKnownAndCrossedOffLetters) {
     const char* known;  // typed in the Known box
     std::vector<int> colours;
   } cases[] = {
-      {"e", {14, 7, 9, 15, 7}},
-      {"ee", {14, 14, 9, 15, 7}},
-      {"eee", {14, 14, 9, 15, 14}},
-      {"r", {15, 15, 14, 15, 15}},  // known wins over crossed off
+      {"e", {14, 7, 9, 15, 7}},     {"ee", {14, 14, 9, 15, 7}},
+      {"eee", {14, 14, 9, 15, 14}}, {"r", {15, 15, 14, 15, 15}},  // known wins over crossed off
       {"", {15, 15, 9, 15, 15}},
   };
   gueslist::RecordGuess("EERIE");

@@ -17,7 +17,9 @@ using colour::Mark;
 using terminal::Abilities;
 using terminal::Look;
 
-Look On(int fg, const Abilities& a, Mark mark = Mark::kNone) { return terminal::LookOf(fg, colour::Background, mark, a); }
+Look On(int fg, const Abilities& a, Mark mark = Mark::kNone) {
+  return terminal::LookOf(fg, colour::Background, mark, a);
+}
 
 struct States {
   Look plain, known, crossedOff, tried, extra;
@@ -62,17 +64,12 @@ TEST(Looks, EveryTerminalKeepsTheLetterStatesApartAsFarAsItsAttributesAllow) {
           EXPECT_NE(On(colour::Focus, a), On(colour::Text, a));
         } else {
           // 2 attributes give 3 looks besides plain: enough for the four states; 3 give room for the extra.
-          if (count >= 2) {
-            EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried}));
-          }
-          if (count >= 3) {
-            EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried, l.extra}));
-          }
-          if (count >= 1) {
-            EXPECT_NE(On(colour::Focus, a), On(colour::Text, a));
-          }
+          if (count >= 2) { EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried})); }
+          if (count >= 3) { EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried, l.extra})); }
+          if (count >= 1) { EXPECT_NE(On(colour::Focus, a), On(colour::Text, a)); }
           // Only the attributes the terminal has.
-          for (const Look& look : {l.plain, l.known, l.crossedOff, l.tried, l.extra}) EXPECT_EQ(look.attributes & ~has, 0u);
+          for (const Look& look : {l.plain, l.known, l.crossedOff, l.tried, l.extra})
+            EXPECT_EQ(look.attributes & ~has, 0u);
           EXPECT_EQ(l.plain, Look{});
         }
       }
@@ -88,12 +85,27 @@ TEST(Looks, TheUsualTerminalsGetTheirOwnAttributes) {
     Abilities a;
     unsigned known, crossedOff, tried, extra, focus;
   } cases[] = {
-      {"no colour, with dim (NO_COLOR on xterm)", {0, all, all}, kBold | kUnderline, kDim, kDim | kUnderline, kItalic,
+      {"no colour, with dim (NO_COLOR on xterm)",
+       {0, all, all},
+       kBold | kUnderline,
+       kDim,
+       kDim | kUnderline,
+       kItalic,
        kReverse},
-      {"no colour, no italics (NO_COLOR on linux)", {0, all & ~kItalic, all}, kBold | kUnderline, kDim,
-       kDim | kUnderline, kUnderline, kReverse},
-      {"no colour, no dim (vt100, xterm-mono)", {0, vt100, vt100}, kBold | kUnderline, kReverse,
-       kReverse | kUnderline, kUnderline, kReverse},
+      {"no colour, no italics (NO_COLOR on linux)",
+       {0, all & ~kItalic, all},
+       kBold | kUnderline,
+       kDim,
+       kDim | kUnderline,
+       kUnderline,
+       kReverse},
+      {"no colour, no dim (vt100, xterm-mono)",
+       {0, vt100, vt100},
+       kBold | kUnderline,
+       kReverse,
+       kReverse | kUnderline,
+       kUnderline,
+       kReverse},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,13 +140,11 @@ TEST(Looks, WithColoursTriedLettersAreLightBlueWithOneAttributeMore) {
 }
 
 TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
-  const short curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+  const short curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < 16; ++fg)
-      if (fg != bg) {
-        EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg;
-      }
+      if (fg != bg) { EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg; }
   // Light blue on blue becomes cyan; elsewhere it stays bold blue.
   EXPECT_EQ(terminal::OnEightColours(9, 1).colour, COLOR_CYAN);
   EXPECT_EQ(terminal::OnEightColours(9, 0).colour, COLOR_BLUE);

@@ -23,12 +23,9 @@ void ExpectMenuShown() {
   struct Line {
     int row, col;
     std::string text;
-  } lines[] = {{6, 32, "The Game of Zorps"},
-               {10, 32, "1. Play the Game"},
-               {12, 32, "2. Instructions"},
-               {14, 30, "3. Maintain Word List"},
-               {16, 36, "4. Quit"},
-               {19, 25, "   Press number of your choice"}};
+  } lines[] = {{6, 32, "The Game of Zorps"}, {10, 32, "1. Play the Game"},
+               {12, 32, "2. Instructions"},  {14, 30, "3. Maintain Word List"},
+               {16, 36, "4. Quit"},          {19, 25, "   Press number of your choice"}};
   for (const Line& l : lines) {
     EXPECT_TEXT_AT(l.row, l.col, l.text);
     EXPECT_EQ(console::CellAt(l.row, l.col - 1).ch, ' ') << l.text;

@@ -88,7 +88,8 @@ TEST_F(MessageTest, ElevenPushesThenElevenPops) {
   for (int i = 1; i <= 11; ++i) {
     msgbox::PopMessage();
     const std::string& line = msgbox::MessageLine();
-    shown.push_back(line.substr(line.find_first_not_of(' '), line.find_last_not_of(' ') - line.find_first_not_of(' ') + 1));
+    shown.push_back(
+        line.substr(line.find_first_not_of(' '), line.find_last_not_of(' ') - line.find_first_not_of(' ') + 1));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"line 10", "line 9", "line 8", "line 7", "line 6", "line 5", "line 4",
                                              "line 3", "line 2", "line 1", "line 1"}));

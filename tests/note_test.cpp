@@ -106,9 +106,13 @@ TEST_F(NotesBox, BackspaceErasesLeftAndStopsAtTheFirstColumn) {
 }
 
 TEST_F(NotesBox, OtherKeysDoNothing) {
-  const std::vector<std::string> keys = {std::string(1, '\x01'), std::string(1, '\x1f'), std::string(1, '\0'),
-                                         console::Extended(console::kHome), console::Extended(console::kDel),
-                                         console::Extended(console::kPgDn), console::Extended(59)};
+  const std::vector<std::string> keys = {std::string(1, '\x01'),
+                                         std::string(1, '\x1f'),
+                                         std::string(1, '\0'),
+                                         console::Extended(console::kHome),
+                                         console::Extended(console::kDel),
+                                         console::Extended(console::kPgDn),
+                                         console::Extended(59)};
   const std::string before = console::DumpText();
   EXPECT_TRUE(EditKeys(keys));
   ExpectCursorAt(18, 20);

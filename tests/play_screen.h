@@ -15,8 +15,8 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
-#include "guess/guess.h"
 #include "gueslist/gueslist.h"
+#include "guess/guess.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
 #include "note/note.h"

@@ -234,8 +234,8 @@ TEST_F(PlayTest, TypedLettersSurviveTheRoundTripAndTypingGoesOn) {
 TEST_F(PlayTest, ANewGameStartsWithEmptyLetterBoxesAndNotes) {
   // The first game leaves known letters, crossed-off letters and a note, then
   // is won; the second game is entered as far as the Notes box.
-  EXPECT_TRUE(Play(Tab, "hel", Tab, "xyz", Tab, Down, Down, "old note", Esc, "HELLO", Enter, Pause, "k", "y",
-                   Tab, Tab, Tab));
+  EXPECT_TRUE(
+      Play(Tab, "hel", Tab, "xyz", Tab, Down, Down, "old note", Esc, "HELLO", Enter, Pause, "k", "y", Tab, Tab, Tab));
   EXPECT_EQ(GuessRow(1), "----- 100");
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) EXPECT_NE(console::CellAt(row, col).fg, 14) << row << "," << col;

@@ -8,9 +8,9 @@
 
 #include "history/history.h"
 #include "review.h"
-#include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"
+#include "wordtool.h"
 #include "workdir.h"
 
 namespace {
@@ -109,11 +109,15 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
   EXPECT_EQ(given.status, 0) << given.err;
   EXPECT_EQ(given.out, second.out.substr(second.out.find('\n') + 1));
   // Wrong operands, a count that disagrees with the secret, a game not there.
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"review", "--game", "0"}, {"review", "CRANE=2"}, {"review", "--secret", "SLAN"},
-           {"review", "--secret", "SLANT", "CRANE=3"}, {"review", "--last", "--secret", "SLANT"},
-           // A game of the history and clues given: which one is meant is not clear.
-           {"review", "--last", "--secret", "SLANT", "CRANE=2"}, {"review", "--secret", "SLANT", "CRANE=2", "--game", "1"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"review", "--game", "0"},
+                                             {"review", "CRANE=2"},
+                                             {"review", "--secret", "SLAN"},
+                                             {"review", "--secret", "SLANT", "CRANE=3"},
+                                             {"review", "--last", "--secret", "SLANT"},
+                                             // A game of the history and clues given: which one is meant is not clear.
+                                             {"review", "--last", "--secret", "SLANT", "CRANE=2"},
+                                             {"review", "--secret", "SLANT", "CRANE=2", "--game", "1"}}) {
     EXPECT_EQ(Tool(args).status, 2) << args.back();
   }
   const ToolRun missing = Tool({"review", "--game", "3"});

@@ -67,9 +67,7 @@ template <typename F>
 bool RunsOutOfKeys(F f) {
   try {
     f();
-  } catch (const console::OutOfKeys&) {
-    return true;
-  }
+  } catch (const console::OutOfKeys&) { return true; }
   return false;
 }
 
@@ -86,6 +84,6 @@ inline std::vector<int> ForegroundsAt(int row, int col, int length) {
   return fg;
 }
 
-#define EXPECT_TEXT_AT(row, col, text) \
+#define EXPECT_TEXT_AT(row, col, text)                                                                \
   EXPECT_EQ(console::TextAt(row, col, static_cast<int>(std::string(text).size())), std::string(text)) \
       << console::DumpText()

@@ -17,9 +17,7 @@ int Count(const std::string& text, const std::string& what) {
 
 class SvgScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartBlankScreen();
-  }
+  void SetUp() override { StartBlankScreen(); }
 };
 
 TEST_F(SvgScreenTest, TextIsEscapedInItsCellsAndColours) {

@@ -28,11 +28,16 @@ const std::string Del = console::Extended(console::kDel);
 // The glyphs the game draws frames with, and the codes that show as blanks.
 bool FrameOrBlank(unsigned char ch) {
   switch (ch) {
-    case ' ': case 0: case 255:
-    case 201: case 187: case 200: case 188: case 186: case 205:
-      return true;
-    default:
-      return false;
+    case ' ':
+    case 0:
+    case 255:
+    case 201:
+    case 187:
+    case 200:
+    case 188:
+    case 186:
+    case 205: return true;
+    default: return false;
   }
 }
 
@@ -43,11 +48,9 @@ void ExpectSpareRow(int spare) {
   EXPECT_EQ(hidden, spare) << console::DumpText();
   if (hidden < 1) return;
   for (int c = 1; c <= console::kCols; ++c)
-    EXPECT_TRUE(FrameOrBlank(console::CellAt(hidden, c).ch))
-        << "row " << hidden << ", column " << c << " is lost\n" << console::DumpText();
-  if (console::CursorVisible()) {
-    EXPECT_NE(console::CursorRow(), hidden) << "the cursor is lost";
-  }
+    EXPECT_TRUE(FrameOrBlank(console::CellAt(hidden, c).ch)) << "row " << hidden << ", column " << c << " is lost\n"
+                                                             << console::DumpText();
+  if (console::CursorVisible()) { EXPECT_NE(console::CursorRow(), hidden) << "the cursor is lost"; }
 }
 
 // n entries for the add-words screen, every fourth one refused with a message.

@@ -10,16 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <sstream>
 
 #include "console/console.h"
 #include "main/program.h"
 #include "screen.h"
-#include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"
+#include "wordtool.h"
 #include "workdir.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +95,7 @@ std::string SaveExpectingRefusal(const std::string& reason) {
 // SA_RESTART, as the game catches SIGTERM and SIGCONT, and a second process
 // runs `send` on this one; gives what the save said. Run it in a child.
 std::string SaveWhileSignalled(int signal, void (*send)(pid_t)) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = [](int) {};
   sigaction(signal, &sa, nullptr);
   words::SetList(WordsOf({"ABACK"}));
@@ -151,7 +151,8 @@ TEST_F(WordAttackTest, ASaveThroughLinksWritesTheirTargetAndKeepsTheLinksEvenWhe
   EXPECT_TRUE(fs::is_symlink("ZWORDS.ZOR")) << "the link was replaced by a file";
   EXPECT_TRUE(fs::is_symlink("lists/middle")) << "the link was replaced by a file";
   EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2) << "a file was left beside the links";
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+      << "a file was left beside the links";
 }
 
 // --- Links another user planted ------------------------------------------
@@ -260,15 +261,13 @@ TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
     fs::permissions("shared", fs::perms::all | (c.sticky ? fs::perms::sticky_bit : fs::perms::none));
     if (!c.dangling) {
       WriteFile("lists/real.zor", words::EncodeList(WordsOf({"ABACK"})));
-      fs::permissions("lists/real.zor", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                            ~fs::perms::others_exec);
+      fs::permissions("lists/real.zor",
+                      fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
     }
     // For the player who is not root, "another user" is root, the folder's owner too:
     // so that row makes the folder the other user's.
     const bool foreignToOther = !c.playerIsRoot && !c.followed;
-    if (foreignToOther) {
-      ASSERT_EQ(chown("shared", 1, 1), 0);
-    }
+    if (foreignToOther) { ASSERT_EQ(chown("shared", 1, 1), 0); }
     LinkOwnedBy((dir.path() / "lists/real.zor").string(), "shared/ZWORDS.ZOR", c.linkOwner);
     const std::string result = InChild([&] {
       if (!c.playerIsRoot && !DropRoot()) return std::string("cannot become the other user");
@@ -279,9 +278,7 @@ TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
       texts += words::SaveWordListQuietly();
       return texts;
     });
-    if (foreignToOther) {
-      ASSERT_EQ(chown("shared", 0, 0), 0);
-    }
+    if (foreignToOther) { ASSERT_EQ(chown("shared", 0, 0), 0); }
     if (c.followed) {
       EXPECT_EQ(result, "|") << "the load and the save";
       EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK", "BLAME"}));
@@ -291,9 +288,7 @@ TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
                 "Could not read ZWORDS.ZOR: another user's link in a shared folder|"
                 "Could not save ZWORDS.ZOR: another user's link in a shared folder");
       EXPECT_EQ(fs::exists("lists/real.zor"), !c.dangling);
-      if (!c.dangling) {
-        EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK"}));
-      }
+      if (!c.dangling) { EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK"})); }
     }
   }
 }
@@ -335,7 +330,7 @@ TEST_F(WordAttackTest, AGigabyteSparseFileLoadsAndSavesInBoundedMemory) {
   // The child starts as a copy of this process; reading or copying the file
   // whole would add a gigabyte or two.
   EXPECT_LT(peak, baseline + 200) << "megabytes at the peak of a load and a save";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat("ZWORDS.ZOR", &st), 0);
   EXPECT_EQ(st.st_size, kGigabyte) << "the old bytes beyond the list stay";
   EXPECT_LT(st.st_blocks * 512, off_t{1} << 20) << "the hole was written out";
@@ -495,7 +490,8 @@ TEST_F(WordAttackTest, TwoGamesAndAnImportKeepEveryChangeOfEach) {
   EXPECT_FALSE(words::ListChanged());
   // A later save of the other game does not bring back what this one deleted.
   EXPECT_EQ(OtherGame({"GAMEF"}, {}), "");
-  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "ACORN", "GAMEA", "GAMEB", "GAMEE", "GAMEF", "TOOLC", "TOOLD"}));
+  EXPECT_EQ(FileWords(),
+            (std::vector<std::string>{"ABACK", "ACORN", "GAMEA", "GAMEB", "GAMEE", "GAMEF", "TOOLC", "TOOLD"}));
 }
 
 TEST_F(WordAttackTest, ImportedWordsSurviveAMergeAndADeletionAmongThem) {
@@ -537,9 +533,7 @@ TEST_F(WordAttackTest, TheWordThatSortsLastSurvivesEverySave) {
     SCOPED_TRACE(c.name);
     LoadList({"ABACK", "ZZZZY"});
     words::AppendWord("ZZZZZ");
-    if (c.otherSavedMeanwhile) {
-      ASSERT_EQ(OtherGame({"CRANE"}, {}), "");
-    }
+    if (c.otherSavedMeanwhile) { ASSERT_EQ(OtherGame({"CRANE"}, {}), ""); }
     EXPECT_EQ(words::SaveWordListQuietly(), "");
     EXPECT_EQ(FileWords(), c.expected);
     EXPECT_EQ(StoredList(), c.expected);
@@ -623,7 +617,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   fs::create_directory("state");  // the player's state folder, for the copy of the old list
   fs::permissions("state", fs::perms::all);
   const struct stat before = [] {
-    struct stat st{};
+    struct stat st {};
     stat("ro/ZWORDS.ZOR", &st);
     return st;
   }();
@@ -650,7 +644,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   std::vector<unsigned char> expected = words::EncodeList(WordsOf(want));
   expected.insert(expected.end(), file.begin() + static_cast<long>(expected.size()), file.end());
   EXPECT_EQ(ReadFile("ro/ZWORDS.ZOR"), expected);
-  struct stat after{};
+  struct stat after {};
   stat("ro/ZWORDS.ZOR", &after);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
   EXPECT_TRUE(fs::is_empty("state/zorps")) << "the copy of the old list was left";
@@ -658,7 +652,7 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
 
 // The list's inode, owner and mode.
 struct stat StatOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   stat(path.c_str(), &st);
   return st;
 }
@@ -741,9 +735,7 @@ std::string LoadOutcome(const std::string& path) {
   console::QueueKeys({console::kPause, "x"});  // for the notice of a list put back
   try {
     words::LoadWordList();
-  } catch (const words::ReadFailure&) {
-    return "refused";
-  }
+  } catch (const words::ReadFailure&) { return "refused"; }
   const std::vector<std::string> got = StoredList();
   const bool said = Row(4) == "The last save of ZWORDS.ZOR was cut off: the list before it is back.";
   if (words::LoadRestored() != said) return "restored without saying so, or said so without it";
@@ -775,8 +767,8 @@ std::string CutOffAtEveryWrite(InPlace where, bool kill, int& torn, int& tries) 
     WriteFile(path, words::EncodeList(WordsOf(OldList())));
     fs::permissions(path, fs::perms::all);
     if (readOnly) {
-      fs::permissions("ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
+      fs::permissions("ro",
+                      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     } else {
       fs::create_hard_link(path, "other.zor");
     }

@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <cctype>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "console/console.h"
 #include "screen.h"
@@ -25,8 +25,8 @@ class WordFileTest : public ::testing::Test {
   TempWorkDir dir;
 };
 
-const std::vector<unsigned char> kExample = Bytes({0x03, 0x00, 0x02, 0x41, 0x42, 0x41, 0x43, 0x4B, 0x41, 0x53, 0x45,
-                                                   0x01, 0x41, 0x43, 0x4F, 0x52, 0x4E});
+const std::vector<unsigned char> kExample =
+    Bytes({0x03, 0x00, 0x02, 0x41, 0x42, 0x41, 0x43, 0x4B, 0x41, 0x53, 0x45, 0x01, 0x41, 0x43, 0x4F, 0x52, 0x4E});
 
 TEST_F(WordFileTest, ThreeWordExampleIsWrittenAsSeventeenBytes) {
   LoadList({});
@@ -94,7 +94,8 @@ TEST_F(WordFileTest, ReaderRules) {
     std::vector<unsigned char> bytes;
     std::vector<std::string> words;
   } cases[] = {
-      {"count smaller than the groups give", Bytes({2, 0, 3, 'A', 'B', 'A', 'C', 'K', 'A', 'S', 'E', 'A', 'T', 'E'}),
+      {"count smaller than the groups give",
+       Bytes({2, 0, 3, 'A', 'B', 'A', 'C', 'K', 'A', 'S', 'E', 'A', 'T', 'E'}),
        {"ABACK", "ABASE"}},
       {"a group of 0 words", Bytes({1, 0, 0, 'X', 'X', 1, 'A', 'B', 'A', 'C', 'K'}), {"ABACK"}},
       {"one byte", Bytes({0}), {}},
@@ -127,9 +128,7 @@ TEST_F(WordFileTest, UnreadableFilesEndWithTheTwoLineMessageAndSayWhy) {
     std::string reason = "no read failure";
     try {
       words::LoadWordList();
-    } catch (const words::ReadFailure& failure) {
-      reason = failure.reason;
-    }
+    } catch (const words::ReadFailure& failure) { reason = failure.reason; }
     EXPECT_EQ(reason, c.reason) << c.what;
     EXPECT_EQ(console::TextAt(1, 1, 37), "Error trying to read ZWORDS.ZOR file ") << c.what;
     EXPECT_EQ(console::TextAt(2, 1, 18), "Program stopping. ") << c.what;

@@ -98,9 +98,7 @@ inline std::string InChild(const std::function<std::string()>& body, unsigned se
       result = body();
     } catch (const std::exception& e) {
       result = std::string("exception: ") + e.what();
-    } catch (const words::ReadFailure&) {
-      result = "unexpected read failure";
-    } catch (...) {
+    } catch (const words::ReadFailure&) { result = "unexpected read failure"; } catch (...) {
       result = "unknown exception";
     }
     if (result.empty()) result = "ok";
@@ -117,8 +115,7 @@ inline std::string InChild(const std::function<std::string()>& body, unsigned se
   }
   close(fds[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
     return std::string(sig == SIGALRM ? "hung: ended by SIGALRM after " + std::to_string(seconds) + " s"

@@ -23,9 +23,9 @@ using namespace testing_keys;
 namespace {
 
 const char* const kKeyHelp = "Use arrows, PgUp and PgDn, Del to delete, Esc to end";
-const std::string kFree(5, '\0');                                   // a free position as allocated
-const std::string kDeleted(5, static_cast<char>(255));              // a deleted entry
-const unsigned char kMarkBefore = 175, kMarkAfter = 174;             // » and «
+const std::string kFree(5, '\0');                         // a free position as allocated
+const std::string kDeleted(5, static_cast<char>(255));    // a deleted entry
+const unsigned char kMarkBefore = 175, kMarkAfter = 174;  // » and «
 
 // The screen row and first word column of a cell (numbered down the columns).
 int CellRow(int cell) { return (cell - 1) % 20 + 2; }
@@ -486,12 +486,12 @@ TEST_F(MaintainTest, LeavingAfterDeletionsAndAdditionsWritesTheNewListOnce) {
   EXPECT_FALSE(Menu("1", Del, "y", Down, Down, Del, "Y", Down, Down, Del, "y", Esc,  //
                     "2", "zebra", Enter, "abbey", Enter, Enter, "3"));
   EXPECT_TEXT_AT(1, 1, "Sorting and saving new word list ");
-  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), Bytes({6,    0,                            // six words
-                                           2,    'A', 'B', 'A', 'S', 'E', 'B', 'E', 'Y',  // ABASE ABBEY
-                                           1,    'C', 'R', 'A', 'N', 'E',      // CRANE
-                                           1,    'H', 'E', 'L', 'L', 'O',      // HELLO
-                                           1,    'L', 'E', 'V', 'E', 'L',      // LEVEL
-                                           1,    'Z', 'E', 'B', 'R', 'A'}));   // ZEBRA
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), Bytes({6, 0,                                       // six words
+                                           2, 'A', 'B', 'A', 'S', 'E', 'B', 'E', 'Y',  // ABASE ABBEY
+                                           1, 'C', 'R', 'A', 'N', 'E',                 // CRANE
+                                           1, 'H', 'E', 'L', 'L', 'O',                 // HELLO
+                                           1, 'L', 'E', 'V', 'E', 'L',                 // LEVEL
+                                           1, 'Z', 'E', 'B', 'R', 'A'}));              // ZEBRA
   EXPECT_FALSE(words::ListChanged());
   const std::vector<std::string> saved = {"ABASE", "ABBEY", "CRANE", "HELLO", "LEVEL", "ZEBRA"};
   EXPECT_EQ(StoredList(), saved);
@@ -505,14 +505,14 @@ TEST_F(MaintainTest, LeavingAfterDeletionsAndAdditionsWritesTheNewListOnce) {
 
 TEST_F(MaintainTest, LeavingWithoutAChangeWritesNothingAndShowsNoSaveScreen) {
   LoadList({"ABACK", "HELLO"});
-  struct stat before{};
+  struct stat before {};
   ASSERT_EQ(stat("ZWORDS.ZOR", &before), 0);
   const std::vector<unsigned char> bytes = ReadFile("ZWORDS.ZOR");
   // Browsing, a deletion answered N and an empty add-words screen change nothing.
   EXPECT_FALSE(Menu("1", PgDn, Down, Del, "n", Esc, "2", Enter, "3"));
   EXPECT_TEXT_AT(8, 30, "Word List Maintenance");
   EXPECT_EQ(console::DumpText().find("Sorting"), std::string::npos);
-  struct stat after{};
+  struct stat after {};
   ASSERT_EQ(stat("ZWORDS.ZOR", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);

@@ -6,8 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -17,7 +17,8 @@ class StoreTest : public ::testing::Test {
 };
 
 TEST_F(StoreTest, FindsEveryWordOfTheSortedPartAndNoOther) {
-  for (const char* w : {"ABACK", "ABASE", "ABATE", "ACORN", "BLAME", "BLAND", "CRANE"}) EXPECT_TRUE(words::IsKnownWord(w)) << w;
+  for (const char* w : {"ABACK", "ABASE", "ABATE", "ACORN", "BLAME", "BLAND", "CRANE"})
+    EXPECT_TRUE(words::IsKnownWord(w)) << w;
   for (const char* w : {"ABACA", "ABATF", "ACORM", "BLANK", "CRANF", "AAAAA", "ZZZZZ", "abaci"})
     EXPECT_FALSE(words::IsKnownWord(w)) << w;
 }

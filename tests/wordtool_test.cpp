@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "wordtool.h"
 #include "words/words.h"
 #include "words_fixture.h"
+#include "wordtool.h"
 #include "workdir.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +35,10 @@ class EnvVar {
   }
   ~EnvVar() { Set(old_ ? old_->c_str() : nullptr); }
   void Set(const char* value) {
-    if (value) setenv(name_, value, 1);
-    else unsetenv(name_);
+    if (value)
+      setenv(name_, value, 1);
+    else
+      unsetenv(name_);
   }
   EnvVar(const EnvVar&) = delete;
   EnvVar& operator=(const EnvVar&) = delete;
@@ -173,7 +175,8 @@ TEST_F(WordToolTest, WithoutFileTheListHereElseTheGamesList) {
     EXPECT_EQ(wordtool::FindDefaultList().path, c.path) << c.what;
     const ToolRun help = Tool({"--help"});
     EXPECT_EQ(help.status, 0) << c.what;
-    EXPECT_NE(help.out.find("\nThe list here: " + c.path + " " + c.shown + "\n"), std::string::npos) << c.what << "\n" << help.out;
+    EXPECT_NE(help.out.find("\nThe list here: " + c.path + " " + c.shown + "\n"), std::string::npos) << c.what << "\n"
+                                                                                                     << help.out;
   }
   xdgData.Set(xdg.c_str());
   EXPECT_NE(Tool({"--file", "other.zor", "--help"}).out.find("The list here: other.zor (--file)\n"), std::string::npos);
@@ -233,10 +236,13 @@ TEST_F(WordToolTest, FailuresAreReportedWithStatusOne) {
     const char* message;
   } cases[] = {
       {"import of a folder", {"import", "folder"}, "zorps-words: cannot read folder: it is a folder"},
-      {"import of an endless device", {"import", "/dev/zero"},
+      {"import of an endless device",
+       {"import", "/dev/zero"},
        "/dev/zero:1: refused, the line is longer than 1024 bytes; the rest of the file is skipped"},
       {"a missing input", {"import", "missing.txt"}, "zorps-words: cannot read missing.txt: no such file or folder"},
-      {"a list that is a folder", {"--file", "folder", "export"}, "zorps-words: cannot read folder: not a regular file"},
+      {"a list that is a folder",
+       {"--file", "folder", "export"},
+       "zorps-words: cannot read folder: not a regular file"},
   };
   for (const Case& c : cases) {
     const ToolRun r = Tool(c.args);
@@ -248,15 +254,17 @@ TEST_F(WordToolTest, FailuresAreReportedWithStatusOne) {
 
 TEST_F(WordToolTest, OutputThatCannotBeWrittenIsAFailure) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "BLAME"})));
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"export"}, {"check"}, std::vector<std::string>{"import", "-"},
-        std::vector<std::string>{"candidates"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"export"},
+                                               {"check"},
+                                               std::vector<std::string>{"import", "-"},
+                                               std::vector<std::string>{"candidates"}}) {
     FullBuffer full;
     std::ostream out(&full);
     std::istringstream in("CRANE\n");
     std::ostringstream err;
     EXPECT_EQ(wordtool::Run(args, in, out, err), 1) << args[0];
-    EXPECT_NE(err.str().find("zorps-words: cannot write the output"), std::string::npos) << args[0] << ": " << err.str();
+    EXPECT_NE(err.str().find("zorps-words: cannot write the output"), std::string::npos)
+        << args[0] << ": " << err.str();
   }
 }
 
@@ -278,9 +286,9 @@ TEST_F(WordToolTest, AnOverLongLineIsRefusedInBoundedMemory) {
 TEST_F(WordToolTest, FileNamesAreEscapedLikeLineContents) {
   const std::string evil = "list\x1b[2J.zor";
   WriteFile(evil, Bytes({5, 0}));
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--file", evil, "check"},
-                                               std::vector<std::string>{"--file", evil, "export"},
-                                               std::vector<std::string>{"--file", "ZWORDS.ZOR", "import", evil}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--file", evil, "check"}, std::vector<std::string>{"--file", evil, "export"},
+        std::vector<std::string>{"--file", "ZWORDS.ZOR", "import", evil}}) {
     const ToolRun r = Tool(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos) << "a raw escape byte reached the output";

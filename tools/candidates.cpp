@@ -14,8 +14,8 @@
 
 #include "console/keywait.h"
 #include "score/score.h"
-#include "wordtool.h"
 #include "words/words.h"
+#include "wordtool.h"
 
 namespace candidates {
 namespace {
@@ -47,7 +47,7 @@ struct Bits {
 // empties the fields into the histogram before any can overflow.
 constexpr int kPackBits = 10;
 constexpr std::array<std::uint64_t, kCounts> kOne = {1ull, 1ull << 10, 1ull << 20, 1ull << 30, 1ull << 40, 1ull << 50};
-constexpr int kSums = 2;                                   // independent sums, so two words are counted at once
+constexpr int kSums = 2;                                     // independent sums, so two words are counted at once
 constexpr int kFlushEvery = kSums * ((1 << kPackBits) - 1);  // words per emptying, no field past 1023
 
 void Unpack(std::uint64_t sum, Histogram& h) {
@@ -338,8 +338,7 @@ std::optional<Clue> ParseClue(std::string_view arg, std::string& why) {
     return std::nullopt;
   }
   std::string guess(arg.substr(0, eq));
-  for (char& c : guess)
-    c = console::UpperCase(c);
+  for (char& c : guess) c = console::UpperCase(c);
   if (!IsWord(guess)) {
     why = "the guess must be five letters A-Z";
     return std::nullopt;
@@ -499,9 +498,7 @@ bool ReadNumber(const std::string& text, long long least, long long& value, std:
   bool ok = !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
   try {
     if (ok) value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    ok = false;
-  }
+  } catch (const std::exception&) { ok = false; }
   if (!ok || used != text.size() || value < least) {
     why = "expected a whole number from " + std::to_string(least) + " up";
     return false;

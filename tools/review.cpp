@@ -9,8 +9,8 @@
 #include "console/keywait.h"
 #include "gueslist/common.h"
 #include "history/history.h"
-#include "wordtool.h"
 #include "words/words.h"
+#include "wordtool.h"
 
 namespace review {
 namespace {
@@ -66,7 +66,8 @@ bool ParseCount(const std::string& text, int& n) {
 
 }  // namespace
 
-Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<candidates::Clue>& clues) {
+Walk Replay(const std::vector<std::string>& list, const std::string& secret,
+            const std::vector<candidates::Clue>& clues) {
   Walk walk;
   walk.secretListed = std::find(list.begin(), list.end(), secret) != list.end();
   Advisor advisor(list);
@@ -116,7 +117,7 @@ std::string Format(const Walk& walk, const std::string& secret, int listSize) {
     const Step& s = walk.steps[i];
     char head[64];
     std::snprintf(head, sizeof head, "%3zu  %s  %5d  %6d  %5d  ", i + 1, s.guess.c_str(), s.count, s.before, s.after);
-    std::string leaves = s.best.empty()  ? "-"
+    std::string leaves = s.best.empty()     ? "-"
                          : s.best == secret ? "finds it"
                                             : std::to_string(s.bestLeaves) + " (" + std::to_string(s.bestWorst) + ")";
     out += head + Padded(s.best.empty() ? "-" : s.best, 15) + leaves + "\n";
@@ -125,8 +126,8 @@ std::string Format(const Walk& walk, const std::string& secret, int listSize) {
   if (walk.helperGuesses.empty()) {
     out += "the helper cannot find " + secret + " in this list.\n";
   } else {
-    out += "the helper, playing its best guess each time, needs " + Guesses(static_cast<int>(walk.helperGuesses.size())) +
-           " for " + secret + ":";
+    out += "the helper, playing its best guess each time, needs " +
+           Guesses(static_cast<int>(walk.helperGuesses.size())) + " for " + secret + ":";
     for (const std::string& g : walk.helperGuesses) out += " " + g;
     out += ".\n";
   }
@@ -168,8 +169,8 @@ bool ParseOperands(const std::vector<std::string>& operands, Request& r, std::os
     } else if (auto clue = candidates::ParseClue(op, why)) {
       r.clues.push_back(*clue);
     } else {
-      err << "zorps-words: review: expected --last, --game N, --secret WORD or GUESS=COUNT: "
-          << wordtool::Printable(op) << "\n";
+      err << "zorps-words: review: expected --last, --game N, --secret WORD or GUESS=COUNT: " << wordtool::Printable(op)
+          << "\n";
       return false;
     }
   }

@@ -14,9 +14,9 @@ namespace review {
 struct Step {
   std::string guess;
   int count = 0;
-  int before = 0;    // list words still possible before it
-  int after = 0;     // and after its count
-  std::string best;  // the helper's guess at that point ("" when no word agreed)
+  int before = 0;      // list words still possible before it
+  int after = 0;       // and after its count
+  std::string best;    // the helper's guess at that point ("" when no word agreed)
   int bestWorst = 0;   // the most words its guess can leave
   int bestLeaves = 0;  // what it would have left with this secret (0: it is the secret)
 };
@@ -30,7 +30,8 @@ struct Walk {
 };
 
 // Walks through the clues of a game with the secret word `secret` on `list`.
-Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<candidates::Clue>& clues);
+Walk Replay(const std::vector<std::string>& list, const std::string& secret,
+            const std::vector<candidates::Clue>& clues);
 
 // The table and the summing-up line of a walk.
 std::string Format(const Walk& walk, const std::string& secret, int listSize);

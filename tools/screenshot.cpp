@@ -77,9 +77,12 @@ void StatsScene() {
     read.games.push_back(g);
   };
   for (int n : games) {
-    if (n == 0) add(history::Outcome::Lost, 20, history::Mode::Series);
-    else if (n < 0) add(history::Outcome::GaveUp, 6, history::Mode::Series);
-    else add(history::Outcome::Won, n, day % 3 == 0 ? history::Mode::Daily : history::Mode::Series);
+    if (n == 0)
+      add(history::Outcome::Lost, 20, history::Mode::Series);
+    else if (n < 0)
+      add(history::Outcome::GaveUp, 6, history::Mode::Series);
+    else
+      add(history::Outcome::Won, n, day % 3 == 0 ? history::Mode::Daily : history::Mode::Series);
   }
   const std::string text = history::StatsText(history::Compute(read, history::DayNumber("2026-12-10")), console::kCols,
                                               true, history::kFileName);
@@ -118,8 +121,7 @@ struct Scene {
 const std::vector<Scene>& Scenes() {
   static const std::vector<Scene> scenes = {
       {"menu", "The Game of Zorps: the main menu", menu::MainMenu, "", {}},
-      {"game-in-progress",
-       "A game in progress: four guesses, A N T known, R E crossed off, a note being typed",
+      {"game-in-progress", "A game in progress: four guesses, A N T known, R E crossed off, a note being typed",
        play::PlayGame, "PLANT",
        Keys({"CRANE", Enter, "MOIST", Enter, "SHOCK", Enter, "CHANT", Enter, "PLA", Tab, "ANT", Tab, "RE", Tab,
              "?ANT: PLANT GIANT"})},
@@ -129,8 +131,11 @@ const std::vector<Scene>& Scenes() {
        Keys({Down, Down, Right})},
       {"instructions", "The instructions tour explaining the Known Letters box", instruct::ShowInstructions, "",
        Keys({" ", console::kPause, " ", " "})},
-      {"stats", "zorps --stats: the statistics of a player's games, with the guesses of the won games as a bar chart",
-       StatsScene, "", {}},
+      {"stats",
+       "zorps --stats: the statistics of a player's games, with the guesses of the won games as a bar chart",
+       StatsScene,
+       "",
+       {}},
   };
   return scenes;
 }
@@ -163,8 +168,7 @@ bool RunScene(const Scene& scene, const std::vector<words::Word>& list, std::str
   console::QueueKeys(scene.keys);
   try {
     scene.run();
-  } catch (const console::OutOfKeys&) {
-  }
+  } catch (const console::OutOfKeys&) {}
   words::SetSeed(std::nullopt);
   if (console::KeysLeft()) {
     error = "the scene ended before its keys did";
@@ -180,8 +184,7 @@ std::optional<std::vector<words::Word>> ReadWords(const std::string& path) {
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() != words::kWordLength) continue;
-    for (char& c : line)
-      c = console::UpperCase(c);
+    for (char& c : line) c = console::UpperCase(c);
     list.push_back(words::MakeWord(line));
   }
   std::sort(list.begin(), list.end(), words::WordLess);
@@ -212,7 +215,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = args[1];
   std::vector<const Scene*> chosen;
   for (std::size_t i = 2; i < args.size(); ++i) {
-    const auto found = std::find_if(Scenes().begin(), Scenes().end(), [&](const Scene& s) { return args[i] == s.name; });
+    const auto found =
+        std::find_if(Scenes().begin(), Scenes().end(), [&](const Scene& s) { return args[i] == s.name; });
     if (found == Scenes().end()) {
       std::cerr << "zorps-screenshot: no scene " << args[i] << " (see --scenes)\n";
       return 2;

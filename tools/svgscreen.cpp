@@ -63,10 +63,14 @@ void AppendGlyph(std::string& out, unsigned char code) {
 std::string EscapeText(std::string_view text) {
   std::string out;
   for (char ch : text) {
-    if (ch == '&') out += "&amp;";
-    else if (ch == '<') out += "&lt;";
-    else if (ch == '>') out += "&gt;";
-    else out += ch;
+    if (ch == '&')
+      out += "&amp;";
+    else if (ch == '<')
+      out += "&lt;";
+    else if (ch == '>')
+      out += "&gt;";
+    else
+      out += ch;
   }
   return out;
 }
@@ -84,8 +88,7 @@ struct Point {
 using Strokes = std::vector<std::vector<Point>>;
 
 const Strokes* FrameStrokes(char32_t glyph) {
-  constexpr int w = kCellWidth, h = kCellHeight, l = kMidX - kGap, r = kMidX + kGap, t = kMidY - kGap,
-                b = kMidY + kGap;
+  constexpr int w = kCellWidth, h = kCellHeight, l = kMidX - kGap, r = kMidX + kGap, t = kMidY - kGap, b = kMidY + kGap;
   static const Strokes horizontal = {{{0, t}, {w, t}}, {{0, b}, {w, b}}};
   static const Strokes vertical = {{{l, 0}, {l, h}}, {{r, 0}, {r, h}}};
   static const Strokes downRight = {{{l, h}, {l, t}, {w, t}}, {{r, h}, {r, b}, {w, b}}};
@@ -196,10 +199,9 @@ std::string ScreenToSvg(std::string_view title) {
   const std::string height = std::to_string(console::kRows * kCellHeight);
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
-         "\" viewBox=\"0 0 " + width + " " + height +
-         "\" font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" + std::to_string(kFontSize) +
-         "\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " +
+         width + " " + height + "\" font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" +
+         std::to_string(kFontSize) + "\">\n";
   svg += "<title>" + EscapeText(title) + "</title>\n";
   const int border = ColourOf(console::Border());
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(Paint(border)) + "\"/>\n";
@@ -208,8 +210,8 @@ std::string ScreenToSvg(std::string_view title) {
   for (int row = 1; row <= console::kRows; ++row) AppendRow(svg, row, frames);
   for (int c = 0; c < kColours; ++c)
     if (!frames[c].empty())
-      svg += "<path fill=\"none\" stroke=\"" + std::string(Paint(c)) + "\" stroke-width=\"2\" d=\"" + frames[c] +
-             "\"/>\n";
+      svg +=
+          "<path fill=\"none\" stroke=\"" + std::string(Paint(c)) + "\" stroke-width=\"2\" d=\"" + frames[c] + "\"/>\n";
   if (console::CursorVisible() && console::CursorCol() <= console::kCols) {
     const console::Cell c = console::CellAt(console::CursorRow(), console::CursorCol());
     AppendRect(svg, Left(console::CursorCol()), Top(console::CursorRow()), kCellWidth, kCellHeight, Paint(c.fg));

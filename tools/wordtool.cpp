@@ -134,8 +134,7 @@ LineReader::Fill FileFill(const words::Fd& fd) {
 
 // Line `number` of the input shown as `name`: a word to add, skipped when the
 // list has it, refused when it is not five letters A-Z or the list is full.
-void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts,
-                std::ostream& err) {
+void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
   std::string word = Trim(line);
   if (word.empty()) return;
   bool ok = word.size() == words::kWordLength;
@@ -327,7 +326,7 @@ bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
 namespace {
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
@@ -395,8 +394,10 @@ int Review(const std::string& path, const std::vector<std::string>& operands, st
   std::string historyPath = history::PathBeside(path);
   std::vector<std::string> reviewed;
   for (std::size_t i = 0; i < operands.size(); ++i) {
-    if (operands[i] == "--history" && i + 1 < operands.size()) historyPath = operands[++i];
-    else reviewed.push_back(operands[i]);
+    if (operands[i] == "--history" && i + 1 < operands.size())
+      historyPath = operands[++i];
+    else
+      reviewed.push_back(operands[i]);
   }
   return review::Run(path, historyPath, reviewed, out, err);
 }
@@ -404,9 +405,7 @@ int Review(const std::string& path, const std::vector<std::string>& operands, st
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   CommandLine line;
   switch (ParseOptions(args, line, err)) {
-    case Parsed::kVersion:
-      out << "zorps-words " << ZORPS_VERSION << "\n";
-      return Flushed(out, err) ? 0 : 1;
+    case Parsed::kVersion: out << "zorps-words " << ZORPS_VERSION << "\n"; return Flushed(out, err) ? 0 : 1;
     case Parsed::kWrongUsage: return 2;
     case Parsed::kOk: break;
   }
@@ -415,7 +414,10 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   const std::string& path = found.path;
   if (line.help) {
     out << kUsage << "\nThe list here: " << Printable(path)
-        << (given ? " (--file)" : found.gameList ? " (the game's list)" : " (in the current folder)") << "\n";
+        << (given            ? " (--file)"
+            : found.gameList ? " (the game's list)"
+                             : " (in the current folder)")
+        << "\n";
     return Flushed(out, err) ? 0 : 1;
   }
   if (line.rest.empty()) {

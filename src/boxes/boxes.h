@@ -14,9 +14,9 @@ struct BoxRect {
   int Right = 0;
 };
 
-inline constexpr int GuessListBox = 1, YourGuessBox = 2, KnownLettersBox = 3, ScoreBox = 4,
-                     PossibleLettersBox = 5, UntriedLettersBox = 6, NotesBox = 7, MessageBox = 8,
-                     MainMenuBox = 9, WordMenuBox = 10, PlayAgainBox = 11;
+inline constexpr int GuessListBox = 1, YourGuessBox = 2, KnownLettersBox = 3, ScoreBox = 4, PossibleLettersBox = 5,
+                     UntriedLettersBox = 6, NotesBox = 7, MessageBox = 8, MainMenuBox = 9, WordMenuBox = 10,
+                     PlayAgainBox = 11;
 
 void LoadBoxTable();
 BoxRect GetBoxRect(int n);

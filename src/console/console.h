@@ -26,8 +26,8 @@ inline constexpr char kEnter = 13;
 inline constexpr char kEsc = 27;
 inline constexpr char kBell = 7;
 // Scan codes of extended keys (they arrive as "\0" + scan code).
-inline constexpr char kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-                      kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr char kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+                      kIns = 82, kDel = 83;
 
 // An extended key as a two-character key.
 std::string Extended(char scan);
@@ -63,9 +63,9 @@ void PutNumber(int n);
 void PutNumberField(std::string_view tmpl, int n);
 
 // Keyboard operations.
-std::string PollKey();   // "" when no key waits
-std::string WaitKey();   // blocks until a key arrives, returns it whole
-char WaitChar();         // one character; an extended key gives 0, then its scan code
+std::string PollKey();  // "" when no key waits
+std::string WaitKey();  // blocks until a key arrives, returns it whole
+char WaitChar();        // one character; an extended key gives 0, then its scan code
 std::string InputLine(std::string_view prompt);
 
 // Reading the model back. Outside the screen CellAt gives Cell{}, a blank
@@ -123,7 +123,7 @@ void StopIfInterrupted();
 struct Driver {
   virtual std::string ReadKey(bool wait) = 0;
   virtual void Bell() = 0;
-  virtual void Flush() {}  // copies the model onto the terminal
+  virtual void Flush() {}              // copies the model onto the terminal
   virtual void StopIfInterrupted() {}  // throws Interrupted for a signal caught
   virtual ~Driver() = default;
 };

@@ -22,20 +22,20 @@ struct Sequence {
   bool isKeyCode;
 };
 constexpr Sequence kSequences[] = {
-    {"[A", KEY_UP, true},     {"[B", KEY_DOWN, true},   {"[C", KEY_RIGHT, true},  {"[D", KEY_LEFT, true},
-    {"OA", KEY_UP, true},     {"OB", KEY_DOWN, true},   {"OC", KEY_RIGHT, true},  {"OD", KEY_LEFT, true},
-    {"[H", KEY_HOME, true},   {"[F", KEY_END, true},    {"OH", KEY_HOME, true},   {"OF", KEY_END, true},
-    {"[1~", KEY_HOME, true},  {"[7~", KEY_HOME, true},  {"[4~", KEY_END, true},   {"[8~", KEY_END, true},
-    {"[2~", KEY_IC, true},    {"[3~", KEY_DC, true},    {"[5~", KEY_PPAGE, true}, {"[6~", KEY_NPAGE, true},
-    {"OP", KEY_F(1), true},   {"OQ", KEY_F(2), true},   {"OR", KEY_F(3), true},   {"OS", KEY_F(4), true},
-    {"[11~", KEY_F(1), true}, {"[12~", KEY_F(2), true}, {"[13~", KEY_F(3), true}, {"[14~", KEY_F(4), true},
-    {"[15~", KEY_F(5), true}, {"[17~", KEY_F(6), true}, {"[18~", KEY_F(7), true}, {"[19~", KEY_F(8), true},
-    {"[20~", KEY_F(9), true}, {"[21~", KEY_F(10), true}, {"[[A", KEY_F(1), true}, {"[[B", KEY_F(2), true},
-    {"[[C", KEY_F(3), true},  {"[[D", KEY_F(4), true},  {"[[E", KEY_F(5), true},  {"OM", KEY_ENTER, true},
-    {"Op", '0', false},       {"Oq", '1', false},       {"Or", '2', false},       {"Os", '3', false},
-    {"Ot", '4', false},       {"Ou", '5', false},       {"Ov", '6', false},       {"Ow", '7', false},
-    {"Ox", '8', false},       {"Oy", '9', false},       {"Oj", '*', false},       {"Ok", '+', false},
-    {"Ol", ',', false},       {"Om", '-', false},       {"On", '.', false},       {"Oo", '/', false},
+    {"[A", KEY_UP, true},     {"[B", KEY_DOWN, true},    {"[C", KEY_RIGHT, true},  {"[D", KEY_LEFT, true},
+    {"OA", KEY_UP, true},     {"OB", KEY_DOWN, true},    {"OC", KEY_RIGHT, true},  {"OD", KEY_LEFT, true},
+    {"[H", KEY_HOME, true},   {"[F", KEY_END, true},     {"OH", KEY_HOME, true},   {"OF", KEY_END, true},
+    {"[1~", KEY_HOME, true},  {"[7~", KEY_HOME, true},   {"[4~", KEY_END, true},   {"[8~", KEY_END, true},
+    {"[2~", KEY_IC, true},    {"[3~", KEY_DC, true},     {"[5~", KEY_PPAGE, true}, {"[6~", KEY_NPAGE, true},
+    {"OP", KEY_F(1), true},   {"OQ", KEY_F(2), true},    {"OR", KEY_F(3), true},   {"OS", KEY_F(4), true},
+    {"[11~", KEY_F(1), true}, {"[12~", KEY_F(2), true},  {"[13~", KEY_F(3), true}, {"[14~", KEY_F(4), true},
+    {"[15~", KEY_F(5), true}, {"[17~", KEY_F(6), true},  {"[18~", KEY_F(7), true}, {"[19~", KEY_F(8), true},
+    {"[20~", KEY_F(9), true}, {"[21~", KEY_F(10), true}, {"[[A", KEY_F(1), true},  {"[[B", KEY_F(2), true},
+    {"[[C", KEY_F(3), true},  {"[[D", KEY_F(4), true},   {"[[E", KEY_F(5), true},  {"OM", KEY_ENTER, true},
+    {"Op", '0', false},       {"Oq", '1', false},        {"Or", '2', false},       {"Os", '3', false},
+    {"Ot", '4', false},       {"Ou", '5', false},        {"Ov", '6', false},       {"Ow", '7', false},
+    {"Ox", '8', false},       {"Oy", '9', false},        {"Oj", '*', false},       {"Ok", '+', false},
+    {"Ol", ',', false},       {"Om", '-', false},        {"On", '.', false},       {"Oo", '/', false},
     {"OX", '=', false},
 };
 
@@ -149,7 +149,7 @@ Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, const Key
   if (!altMayFollow) return Key(1, std::string(1, console::kEsc));
   // Alt with a key: Esc and the key's own bytes, dropped whole.
   Decoded inner = rest[0] == console::kEsc ? DecodeEscape(rest, timedOut, utf8, keyStrings, false)
-                                                 : DecodeCharacter(rest, timedOut, utf8);
+                                           : DecodeCharacter(rest, timedOut, utf8);
   if (inner.kind == Decoded::Kind::kMore) return inner;
   return Key(1 + inner.length, {});
 }
@@ -178,8 +178,10 @@ std::string MapKey(int code, bool isKeyCode) {
     }
   }
   switch (code) {
-    case 8: case 127: return std::string(1, console::kBackspace);
-    case 10: case 13: return std::string(1, console::kEnter);
+    case 8:
+    case 127: return std::string(1, console::kBackspace);
+    case 10:
+    case 13: return std::string(1, console::kEnter);
     // Ctrl+Space sends NUL, which alone would read as the first half of an
     // extended key and take the next key with it.
     case 0: return {};
@@ -201,19 +203,17 @@ KeyStrings ReadKeyStrings(const std::function<std::string(const char*)>& capabil
   struct Name {
     const char* cap;
     int code;
-  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT},
-               {"khome", KEY_HOME}, {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},
-               {"kdch1", KEY_DC},   {"kich1", KEY_IC},   {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},
-               {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},   {"kf5", KEY_F(5)},
-               {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},   {"kf9", KEY_F(9)},
+  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT}, {"khome", KEY_HOME},
+               {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},  {"kdch1", KEY_DC},    {"kich1", KEY_IC},
+               {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},    {"kf4", KEY_F(4)},
+               {"kf5", KEY_F(5)},   {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},
                {"kf10", KEY_F(10)}};
   KeyStrings keyStrings;
   for (const Name& n : names) {
     const std::string seq = capability(n.cap);
     // Only sequences that begin with Esc: single bytes are read as characters.
     // One longer than any sequence kept could never be matched whole.
-    if (seq.size() > 1 && seq[0] == '\033' && seq.size() <= kLongestSequence)
-      keyStrings.emplace_back(seq, n.code);
+    if (seq.size() > 1 && seq[0] == '\033' && seq.size() <= kLongestSequence) keyStrings.emplace_back(seq, n.code);
   }
   return keyStrings;
 }

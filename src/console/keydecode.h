@@ -80,7 +80,7 @@ class KeyInput {
 
  private:
   std::string bytes_;
-  std::size_t taken_ = 0;   // bytes at the front already taken as keys
+  std::size_t taken_ = 0;  // bytes at the front already taken as keys
   bool dropping_ = false;  // the rest of an overlong sequence is still to come
 };
 

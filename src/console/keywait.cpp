@@ -5,8 +5,7 @@
 namespace console {
 
 void WaitForKey() {
-  while (!PollKey().empty()) {
-  }
+  while (!PollKey().empty()) {}
   WaitKey();
 }
 

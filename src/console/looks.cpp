@@ -24,8 +24,8 @@ static_assert(static_cast<int>(colour::Mark::kTried) == kMarks - 1, "a look for 
 
 // What the palette keeps, worked out once when the terminal opens.
 struct State {
-  ColourMode colourMode = ColourMode::kNone;           // what the terminal's colours allow
-  attr_t reverse = A_REVERSE;                          // reverse video, or standout where it has none
+  ColourMode colourMode = ColourMode::kNone;  // what the terminal's colours allow
+  attr_t reverse = A_REVERSE;                 // reverse video, or standout where it has none
   // The attributes and colour pair of each cell colour, by mark, foreground, background.
   struct Shown {
     attr_t attr;
@@ -40,8 +40,8 @@ State s;
 constexpr int kBright = 8;
 
 // PC colour numbers to curses colours: PC 1 is blue, PC 4 red, and so on.
-constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // With 8 colours, the bright half of the PC palette is the dark half in bold.
 // Many terminals (xterm, the Linux console) show bold without brightening it,
@@ -55,18 +55,18 @@ struct EightEntry {
   short onOwnBackground;
 };
 constexpr EightEntry kEight[16] = {
-    {COLOR_BLACK, false, COLOR_BLACK},     {COLOR_BLUE, false, COLOR_BLUE},
-    {COLOR_GREEN, false, COLOR_GREEN},     {COLOR_CYAN, false, COLOR_CYAN},
-    {COLOR_RED, false, COLOR_RED},         {COLOR_MAGENTA, false, COLOR_MAGENTA},
-    {COLOR_YELLOW, false, COLOR_YELLOW},   {COLOR_WHITE, false, COLOR_WHITE},
-    {COLOR_BLACK, true, COLOR_BLUE},       // dark grey on black
-    {COLOR_BLUE, true, COLOR_CYAN},        // light blue on blue: the crossed-off letters
-    {COLOR_GREEN, true, COLOR_YELLOW},     // light green on green
-    {COLOR_CYAN, true, COLOR_WHITE},       // light cyan on cyan
-    {COLOR_RED, true, COLOR_YELLOW},       // light red on red
-    {COLOR_MAGENTA, true, COLOR_WHITE},    // light magenta on magenta
-    {COLOR_YELLOW, true, COLOR_WHITE},     // yellow on brown
-    {COLOR_WHITE, true, COLOR_BLUE},       // bright white on light grey
+    {COLOR_BLACK, false, COLOR_BLACK},   {COLOR_BLUE, false, COLOR_BLUE},
+    {COLOR_GREEN, false, COLOR_GREEN},   {COLOR_CYAN, false, COLOR_CYAN},
+    {COLOR_RED, false, COLOR_RED},       {COLOR_MAGENTA, false, COLOR_MAGENTA},
+    {COLOR_YELLOW, false, COLOR_YELLOW}, {COLOR_WHITE, false, COLOR_WHITE},
+    {COLOR_BLACK, true, COLOR_BLUE},     // dark grey on black
+    {COLOR_BLUE, true, COLOR_CYAN},      // light blue on blue: the crossed-off letters
+    {COLOR_GREEN, true, COLOR_YELLOW},   // light green on green
+    {COLOR_CYAN, true, COLOR_WHITE},     // light cyan on cyan
+    {COLOR_RED, true, COLOR_YELLOW},     // light red on red
+    {COLOR_MAGENTA, true, COLOR_WHITE},  // light magenta on magenta
+    {COLOR_YELLOW, true, COLOR_WHITE},   // yellow on brown
+    {COLOR_WHITE, true, COLOR_BLUE},     // bright white on light grey
 };
 
 // A terminal with 8 colours often has just 64 colour pairs, pair 0 among
@@ -149,19 +149,54 @@ attr_t ToCurses(unsigned attributes) {
 // box-drawing glyphs, where the locale is not UTF-8; 0 for other glyphs.
 chtype LineDrawing(char32_t glyph) {
   switch (glyph) {
-    case U'│': case U'║': return ACS_VLINE;
-    case U'─': case U'═': return ACS_HLINE;
-    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-    case U'┐': case U'╗': case U'╖': case U'╕': return ACS_URCORNER;
-    case U'└': case U'╚': case U'╙': case U'╘': return ACS_LLCORNER;
-    case U'┘': case U'╝': case U'╜': case U'╛': return ACS_LRCORNER;
-    case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
-    case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
-    case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
-    case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
-    case U'┼': case U'╬': case U'╫': case U'╪': return ACS_PLUS;
-    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-    case U'█': case U'▄': case U'▌': case U'▐': case U'▀': return ACS_BLOCK;
+    case U'│':
+    case U'║': return ACS_VLINE;
+    case U'─':
+    case U'═': return ACS_HLINE;
+    case U'┌':
+    case U'╔':
+    case U'╒':
+    case U'╓': return ACS_ULCORNER;
+    case U'┐':
+    case U'╗':
+    case U'╖':
+    case U'╕': return ACS_URCORNER;
+    case U'└':
+    case U'╚':
+    case U'╙':
+    case U'╘': return ACS_LLCORNER;
+    case U'┘':
+    case U'╝':
+    case U'╜':
+    case U'╛': return ACS_LRCORNER;
+    case U'├':
+    case U'╠':
+    case U'╞':
+    case U'╟': return ACS_LTEE;
+    case U'┤':
+    case U'╣':
+    case U'╡':
+    case U'╢': return ACS_RTEE;
+    case U'┬':
+    case U'╦':
+    case U'╤':
+    case U'╥': return ACS_TTEE;
+    case U'┴':
+    case U'╩':
+    case U'╧':
+    case U'╨': return ACS_BTEE;
+    case U'┼':
+    case U'╬':
+    case U'╫':
+    case U'╪': return ACS_PLUS;
+    case U'░':
+    case U'▒':
+    case U'▓': return ACS_CKBOARD;
+    case U'█':
+    case U'▄':
+    case U'▌':
+    case U'▐':
+    case U'▀': return ACS_BLOCK;
     default: return 0;
   }
 }
@@ -180,8 +215,7 @@ Abilities ReadAbilities() {
   // no_color_video: the attributes that cannot go with a colour, one bit each
   // in the order of sgr's parameters (italics an ncurses addition); -1 for none.
   const int ncv = tigetnum(const_cast<char*>("ncv"));
-  constexpr int kNcvStandout = 1, kNcvUnderline = 2, kNcvReverse = 4, kNcvDim = 16, kNcvBold = 32,
-                kNcvItalic = 32768;
+  constexpr int kNcvStandout = 1, kNcvUnderline = 2, kNcvReverse = 4, kNcvDim = 16, kNcvBold = 32, kNcvItalic = 32768;
   struct Bit {
     chtype curses;
     unsigned ours;

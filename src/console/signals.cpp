@@ -32,7 +32,7 @@ struct State {
   volatile sig_atomic_t resumed = 0;       // the game came back from Ctrl+Z since the last look
   int wakePipe[2] = {-1, -1};              // a handler writes a byte here to end a wait
 
-  bool handlersInstalled = false;  // kCaught and kIgnored are ours until close
+  bool handlersInstalled = false;                                           // kCaught and kIgnored are ours until close
   std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
 };
 
@@ -65,12 +65,12 @@ bool MakeWakePipe(std::string& error) {
 // and SIGWINCH itself only while they are left at their default, so it leaves
 // them to us.
 void InstallHandlers() {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
   for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
@@ -118,8 +118,7 @@ int WakeDescriptor() { return s.wakePipe[0]; }
 
 void DrainWakePipe() {
   char buf[64];
-  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {
-  }
+  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {}
 }
 
 }  // namespace terminal

@@ -27,11 +27,11 @@ namespace {
 
 // Everything the driver keeps, in one place.
 struct State {
-  SCREEN* screen = nullptr;                            // ncurses' screen while open
-  bool utf8 = false;                                   // the locale's characters are UTF-8
+  SCREEN* screen = nullptr;  // ncurses' screen while open
+  bool utf8 = false;         // the locale's characters are UTF-8
   // The model's cells as last sent to the terminal, to send only changes.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
-  bool fullRepaint = true;              // send every cell at the next mirror
+  bool fullRepaint = true;               // send every cell at the next mirror
   int shownHidden = -1;                  // model row left out at the last mirror, 0 for none
   unsigned long shownGeneration = ~0UL;  // model generation last mirrored
   int shownBorder = -1;                  // border colour last painted around the screen

@@ -64,7 +64,7 @@ using words::Fd;
 // through a name they put there.
 bool PlantedByAnother(const std::string& path, const struct stat& entry) {
   const fs::path parent = fs::path(path).parent_path();
-  struct stat folder{};
+  struct stat folder {};
   if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;  // the open tells why
   const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
   return shared && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
@@ -82,7 +82,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
     }
     // A link is followed only when its owner may decide where the history
     // goes; what was no link when looked at is opened only if it still is none.
-    struct stat entry{};
+    struct stat entry {};
     const bool link = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
     if (link && PlantedByAnother(path, entry)) {
       err = kPlanted;
@@ -117,7 +117,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       const timespec pause{0, kLockTryMs * 1000000L};
       (void)nanosleep(&pause, nullptr);  // a signal cutting it short only makes the next try sooner
     }
-    struct stat now{};
+    struct stat now {};
     if (stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
       if (fstat(fd.get(), &st) != 0) {
         err = errno;
@@ -192,7 +192,7 @@ int AppendGame(const std::string& path, const Game& game) {
   if (!ParseLine(std::string_view(line).substr(0, line.size() - 1))) return kNotALine;
   for (int attempt = 0; attempt < kOpenTries; ++attempt) {
     int err = 0;
-    struct stat st{};
+    struct stat st {};
     Fd fd = OpenLocked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, kAppendWaitMs, err, st);
     if (err != 0) return err;
     if (st.st_size > kRotateBytes) {
@@ -220,13 +220,13 @@ int AppendGame(const std::string& path, const Game& game) {
 
 Read ReadHistory(const std::string& path) {
   Read read;
-  struct stat st{};
+  struct stat st {};
   Fd fd = OpenLocked(path, O_RDONLY, LOCK_SH, kReadWaitMs, read.error, st);
   if (read.error == ENOENT) read.error = 0;  // no history yet (the rotated file may still hold some)
   if (read.error != 0) return read;
   // The rotated file first, read while the lock on the file keeps a rotation out.
   std::string text;
-  struct stat rst{};
+  struct stat rst {};
   Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, read.error, rst);
   if (read.error == ENOENT) read.error = 0;
   if (read.error != 0) return read;

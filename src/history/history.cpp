@@ -93,7 +93,11 @@ std::string OneDecimal(double value) {
 
 std::string Ordinal(int n) {
   const int lastTwo = n % 100;
-  const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                       : n % 10 == 1                    ? "st"
+                       : n % 10 == 2                    ? "nd"
+                       : n % 10 == 3                    ? "rd"
+                                                        : "th";
   return std::to_string(n) + suffix;
 }
 
@@ -120,7 +124,8 @@ std::string Row(std::string_view label, const std::string& value) {
 // A bar of `eighths` eighths of a cell.
 std::string Bar(int eighths, bool utf8) {
   if (!utf8) return std::string(static_cast<std::size_t>((eighths + kEighths / 2) / kEighths), '#');
-  static const char* const kPartial[kEighths] = {"", "\u258F", "\u258E", "\u258D", "\u258C", "\u258B", "\u258A", "\u2589"};
+  static const char* const kPartial[kEighths] = {"",       "\u258F", "\u258E", "\u258D",
+                                                 "\u258C", "\u258B", "\u258A", "\u2589"};
   std::string bar;
   for (int i = 0; i < eighths / kEighths; ++i) bar += "\u2588";
   return bar + kPartial[eighths % kEighths];
@@ -144,9 +149,9 @@ std::string FormatLine(const Game& g) {
     clues += c.guess + "=" + std::to_string(c.count);
   }
   std::string line = std::to_string(kFormat);
-  for (const std::string& field : {g.time, g.secret, std::string(OutcomeName(g.outcome)),
-                                   std::to_string(g.clues.size()), std::to_string(g.points),
-                                   std::string(ModeName(g.mode)), clues})
+  for (const std::string& field :
+       {g.time, g.secret, std::string(OutcomeName(g.outcome)), std::to_string(g.clues.size()), std::to_string(g.points),
+        std::string(ModeName(g.mode)), clues})
     line += "\t" + field;
   return line + "\n";
 }
@@ -198,8 +203,10 @@ void ParseText(std::string_view text, Read& into) {
     text.remove_prefix(nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
     if (line == kHeader || line.empty()) continue;
-    if (auto game = ParseLine(line)) into.games.push_back(std::move(*game));
-    else ++into.malformed;
+    if (auto game = ParseLine(line))
+      into.games.push_back(std::move(*game));
+    else
+      ++into.malformed;
   }
 }
 
@@ -299,8 +306,9 @@ std::string StatsText(const Stats& s, int width, bool utf8, std::string_view sou
         std::snprintf(label, sizeof label, "%2d ", n);
         out += label;
         if (count > 0) {
-          const int eighths = std::max(utf8 ? 1 : kEighths, static_cast<int>(std::lround(
-                                                                 static_cast<double>(count) * barRoom * kEighths / most)));
+          const int eighths =
+              std::max(utf8 ? 1 : kEighths,
+                       static_cast<int>(std::lround(static_cast<double>(count) * barRoom * kEighths / most)));
           out += Bar(eighths, utf8) + " ";
         }
         out += std::to_string(count) + "\n";
@@ -308,14 +316,17 @@ std::string StatsText(const Stats& s, int width, bool utf8, std::string_view sou
     }
   }
   if (s.torn + s.malformed > 0)
-    out += "Skipped " + std::to_string(s.torn + s.malformed) + " damaged line" + (s.torn + s.malformed == 1 ? "" : "s") +
-           " (" + std::to_string(s.torn) + " torn, " + std::to_string(s.malformed) + " malformed).\n";
+    out += "Skipped " + std::to_string(s.torn + s.malformed) + " damaged line" +
+           (s.torn + s.malformed == 1 ? "" : "s") + " (" + std::to_string(s.torn) + " torn, " +
+           std::to_string(s.malformed) + " malformed).\n";
   return out;
 }
 
 std::string StatsJson(const Stats& s) {
   std::string j = "{\"format\":" + std::to_string(kFormat);
-  auto field = [&j](std::string_view name, const std::string& value) { j += ",\"" + std::string(name) + "\":" + value; };
+  auto field = [&j](std::string_view name, const std::string& value) {
+    j += ",\"" + std::string(name) + "\":" + value;
+  };
   field("played", std::to_string(s.played));
   field("won", std::to_string(s.won));
   field("lost", std::to_string(s.lost));

@@ -96,8 +96,8 @@ struct Stats {
   int played = 0, won = 0, lost = 0, gaveUp = 0;
   int streak = 0, longestStreak = 0;  // won games in a row, at the end and at most
   double averagePoints = 0;
-  std::optional<Game> best;           // most points, the earliest of equals
-  std::vector<int> wonIn;             // wonIn[n - 1]: games won with guess n (20 entries)
+  std::optional<Game> best;  // most points, the earliest of equals
+  std::vector<int> wonIn;    // wonIn[n - 1]: games won with guess n (20 entries)
   int dailyPlayed = 0, dailyWon = 0;
   int dailyStreak = 0, longestDailyStreak = 0;  // days in a row with a daily game won
   int torn = 0, malformed = 0;

@@ -8,8 +8,8 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
-#include "guess/guess.h"
 #include "gueslist/gueslist.h"
+#include "guess/guess.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
 #include "note/note.h"
@@ -108,26 +108,12 @@ constexpr std::string_view kLeavePossible[] = {
 // The narrow lines left of the Notes box: at most 16 characters, the first
 // indented by four blanks and the others by one.
 constexpr std::string_view kNotes[] = {
-    "    To make",
-    " notes or try",
-    " out different",
-    " ways of writing",
-    " a word, move to",
-    " this box.  It",
-    " has a very",
-    " simple word",
-    " processor.  Tab",
-    " or Esc takes",
-    " you back.",
+    "    To make", " notes or try", " out different",   " ways of writing", " a word, move to", " this box.  It",
+    " has a very", " simple word",  " processor.  Tab", " or Esc takes",    " you back.",
 };
 
 constexpr std::string_view kMessageBox[] = {
-    "    The box at",
-    " the bottom of",
-    " the screen asks",
-    " you questions",
-    " and gives you",
-    " information.",
+    "    The box at", " the bottom of", " the screen asks", " you questions", " and gives you", " information.",
 };
 
 constexpr std::string_view kWordList[] = {
@@ -171,9 +157,10 @@ using Draw = void (*)();
 
 constexpr Draw kWelcomeDraws[] = {SetTextColour, console::ClearScreen};
 // The whole play screen, in the order a game starts it.
-constexpr Draw kPlayScreenDraws[] = {console::ClearScreen, score::InitScore, guess::InitGuessBox,
-                                     gueslist::InitGuessList, usedlist::InitUntriedLetters, knwnlist::InitKnownLetters,
-                                     posslist::InitPossibleLetters, note::InitNotes, msgbox::InitMessageBox};
+constexpr Draw kPlayScreenDraws[] = {
+    console::ClearScreen,         score::InitScore,           guess::InitGuessBox,           gueslist::InitGuessList,
+    usedlist::InitUntriedLetters, knwnlist::InitKnownLetters, posslist::InitPossibleLetters, note::InitNotes,
+    msgbox::InitMessageBox};
 constexpr Draw kYourGuessDraws[] = {console::ClearScreen, guess::InitGuessBox};
 constexpr Draw kKnownLettersDraws[] = {console::ClearScreen, guess::InitGuessBox, knwnlist::InitKnownLetters};
 constexpr Draw kScoreDraws[] = {KnownLettersWhite, score::InitScore};
@@ -240,15 +227,12 @@ void WriteText(const ScreenText& t) {
 // Waits for the key a screen asks for; true when the tour ends there.
 bool WaitAfter(Wait until) {
   switch (until) {
-    case Wait::kPrompt:
-      return PressAnyKeyOrEsc();
+    case Wait::kPrompt: return PressAnyKeyOrEsc();
     case Wait::kMessage:
       msgbox::ShowMessage("Press any key to continue");
       console::WaitForKey();
       return false;
-    case Wait::kClosingKey:
-      console::WaitKey();
-      return true;
+    case Wait::kClosingKey: console::WaitKey(); return true;
   }
   return true;
 }

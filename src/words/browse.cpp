@@ -101,8 +101,14 @@ void BrowseWords() {
       if (key.size() != 2) continue;
       UnhighlightCell(cell);
       switch (key[1]) {
-        case console::kPgUp: PageTopValue -= kPageCells; newPage = true; break;
-        case console::kPgDn: PageTopValue += kPageCells; newPage = true; break;
+        case console::kPgUp:
+          PageTopValue -= kPageCells;
+          newPage = true;
+          break;
+        case console::kPgDn:
+          PageTopValue += kPageCells;
+          newPage = true;
+          break;
         case console::kUp: --cell; break;
         case console::kDown: ++cell; break;
         case console::kLeft: cell -= kPageRows; break;

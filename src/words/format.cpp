@@ -28,8 +28,8 @@ void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImag
   out.reserve(count + kSpareRoom);
   const auto endsEarly = [&] {
     if (fileSize > limit)
-      image.error = "the words are spread over more than " + std::to_string(limit) +
-                    " bytes (more empty groups than words)";
+      image.error =
+          "the words are spread over more than " + std::to_string(limit) + " bytes (more empty groups than words)";
     else
       image.error = "the file ends before word " + std::to_string(out.size() + 1) + " of " + std::to_string(count);
   };
@@ -42,10 +42,12 @@ void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImag
     pos += 3;
     const std::size_t take = std::min(n, count - out.size());
     if (pos + 3 * take > bytes.size()) {
-      for (; pos + 3 <= bytes.size(); pos += 3) out.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
+      for (; pos + 3 <= bytes.size(); pos += 3)
+        out.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
       return endsEarly();
     }
-    for (std::size_t k = 0; k < take; ++k, pos += 3) out.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
+    for (std::size_t k = 0; k < take; ++k, pos += 3)
+      out.push_back(Word{first, second, bytes[pos], bytes[pos + 1], bytes[pos + 2]});
     image.used = pos;
   }
   image.used = std::max(image.used, pos);

@@ -74,7 +74,7 @@ int ReadListBytes(int fd, off_t size, std::vector<unsigned char>& out) {
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes,
               bool restore = false) {
   const GoOnSignalsHeldBack held;
-  struct stat st{};
+  struct stat st {};
   fs::path target;
   Fd fd = OpenList(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st, target);
   // A file in a folder that takes no new file still loads.
@@ -114,7 +114,7 @@ template <typename Decide>
 int SaveLocked(const std::string& path, Decide decide) {
   const GoOnSignalsHeldBack held;
   fs::path target;
-  struct stat st{};
+  struct stat st {};
   int err = 0;
   Fd fd = OpenList(path, O_RDWR | O_CREAT, LOCK_EX, err, st, target);
   if (err != 0) return err;
@@ -153,7 +153,9 @@ int Merge(const FileImage& theirs, std::vector<Word>& merged) {
   return merged.size() > static_cast<std::size_t>(kMaxWords) ? kListFull : 0;
 }
 
-std::string SaveFailure(int err) { return "Could not save " + fs::path(F.name).filename().string() + ": " + Reason(err); }
+std::string SaveFailure(int err) {
+  return "Could not save " + fs::path(F.name).filename().string() + ": " + Reason(err);
+}
 
 }  // namespace
 
@@ -245,8 +247,8 @@ std::string Reason(int error) {
     case ENODEV: return "no such device";
     default: break;
   }
-  // Anything else: the system's text in lower case, cut at a word's end; in
-  // English whatever the locale, so that only ASCII reaches the screen.
+    // Anything else: the system's text in lower case, cut at a word's end; in
+    // English whatever the locale, so that only ASCII reaches the screen.
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
   const char* described = error > 0 ? strerrordesc_np(error) : nullptr;
 #else

@@ -41,9 +41,8 @@ std::string TempPrefix(const fs::path& target) {
 bool IsTempName(std::string_view name, std::string_view prefix) {
   if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
   // mkostemp's letters and digits, in ASCII whatever the locale.
-  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  });
+  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 // Removes the temporary files that saves of the same list left when they were
@@ -54,7 +53,7 @@ void RemoveStaleTemps(const fs::path& dir, const std::string& prefix) {
   if (!d) return;  // a folder we cannot list keeps its old files; the save goes on
   while (const dirent* e = readdir(d)) {
     if (!IsTempName(e->d_name, prefix)) continue;
-    struct stat st{};
+    struct stat st {};
     if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       (void)unlinkat(dirfd(d), e->d_name, 0);  // one we may not remove stays, as before
   }
@@ -73,8 +72,10 @@ int CopyData(int in, int out, off_t from, off_t to) {
     if (!plain) {
       off_t inOff = from, outOff = from;
       n = copy_file_range(in, &inOff, out, &outOff, want, 0);
-      if (n < 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP)) plain = true;
-      else if (n < 0) return errno;
+      if (n < 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP))
+        plain = true;
+      else if (n < 0)
+        return errno;
     }
     if (plain) {
       buffer.resize(std::min<std::size_t>(want, 1 << 16));
@@ -150,11 +151,11 @@ fs::path StateFolder(bool make) {
   fs::path folder = base / "zorps";
   if (make) {
     std::error_code ec;
-    fs::create_directories(base, ec);  // one that cannot be made fails the lstat below
+    fs::create_directories(base, ec);   // one that cannot be made fails the lstat below
     (void)mkdir(folder.c_str(), 0700);  // it may be there already
   }
   // Only a real folder of the player's own holds copies.
-  struct stat st{};
+  struct stat st {};
   if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
   return folder;
 }
@@ -228,7 +229,7 @@ int WriteMarked(int fd, std::span<const unsigned char> bytes) {
 // Puts a copy's bytes back over the list `fd` (marked) and gives it back its
 // size then. 0 or the error.
 int PutBack(int fd, std::span<const unsigned char> kept, off_t oldSize) {
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0) return errno;
   int err = 0;
   if (kept.size() >= 2) {
@@ -271,14 +272,13 @@ int RestoreMarked(int fd, const struct stat& st, const fs::path& target) {
   std::vector<fs::path> copies = {CopyBeside(target)};
   if (!folder.empty()) copies.push_back(CopyInState(folder, target, st));
   const auto modified = [](const fs::path& p) {
-    struct stat cs{};
+    struct stat cs {};
     return lstat(p.c_str(), &cs) == 0 ? std::pair(cs.st_mtim.tv_sec, cs.st_mtim.tv_nsec) : std::pair(time_t{0}, 0L);
   };
-  std::stable_sort(copies.begin(), copies.end(), [&](const fs::path& a, const fs::path& b) {
-    return modified(a) > modified(b);
-  });
+  std::stable_sort(copies.begin(), copies.end(),
+                   [&](const fs::path& a, const fs::path& b) { return modified(a) > modified(b); });
   for (const fs::path& copy : copies) {
-    struct stat cs{};
+    struct stat cs {};
     int err = 0;
     Fd in = OpenRegular(copy.string(), O_RDONLY, err, cs, false);
     if (err != 0 || (cs.st_uid != geteuid() && cs.st_uid != st.st_uid)) continue;
@@ -286,7 +286,8 @@ int RestoreMarked(int fd, const struct stat& st, const fs::path& target) {
     if (cs.st_size > kLargestCopy) continue;
     std::vector<unsigned char> data(static_cast<std::size_t>(cs.st_size));
     const ssize_t n = ReadAt(in.get(), data.data(), data.size(), 0);
-    if (n < static_cast<ssize_t>(kCopyHeader) || !std::equal(std::begin(kCopyMagic), std::end(kCopyMagic), data.begin()))
+    if (n < static_cast<ssize_t>(kCopyHeader) ||
+        !std::equal(std::begin(kCopyMagic), std::end(kCopyMagic), data.begin()))
       continue;
     const std::uint64_t keep = GetU64(&data[32]);
     if (GetU64(&data[8]) != static_cast<std::uint64_t>(st.st_dev) ||

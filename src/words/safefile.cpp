@@ -87,7 +87,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
         return Fd();
       }
     }
-    struct stat now{};
+    struct stat now {};
     if (lstat(path.c_str(), &now) == 0 && SameFile(now, st)) {
       if (fstat(fd.get(), &st) != 0) {
         err = errno;
@@ -107,7 +107,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
 // owner's, never one another user planted there.
 bool MayFollow(const fs::path& link, const struct stat& st) {
   const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
-  struct stat folder{};
+  struct stat folder {};
   if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not followed
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((folder.st_mode & kShared) != kShared) return true;
@@ -121,9 +121,9 @@ bool MayFollow(const fs::path& link, const struct stat& st) {
 int ResolveList(const std::string& path, fs::path& target) {
   target = path;
   for (int links = 0;; ++links) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
-    if (links == 40) return ELOOP;  // as the system's own limit
+    if (links == 40) return ELOOP;                                          // as the system's own limit
     if (!MayFollow(target, st)) return kForeignLink;
     std::error_code ec;
     const fs::path next = fs::read_symlink(target, ec);
@@ -169,7 +169,7 @@ Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bo
 
 Fd OpenToRead(const std::string& path, int& err) {
   Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  struct stat st{};
+  struct stat st {};
   err = fd.get() < 0 ? errno : fstat(fd.get(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
   return err == 0 ? std::move(fd) : Fd();
 }
@@ -221,13 +221,14 @@ void InjectWriteFault(int at, bool kill) { Fault = {at, kill}; }
 
 FileBytes ReadWholeFile(const std::string& path) {
   FileBytes result;
-  struct stat st{};
+  struct stat st {};
   Fd fd = OpenRegular(path, O_RDONLY, result.error, st);
   if (result.error != 0) return result;
   std::size_t have = 0;
   for (;;) {
     result.bytes.resize(std::max<std::size_t>(have + 65536, static_cast<std::size_t>(st.st_size) + 1));
-    const ssize_t n = ReadAt(fd.get(), result.bytes.data() + have, result.bytes.size() - have, static_cast<off_t>(have));
+    const ssize_t n =
+        ReadAt(fd.get(), result.bytes.data() + have, result.bytes.size() - have, static_cast<off_t>(have));
     if (n < 0) {
       result.error = static_cast<int>(-n);
       result.bytes.clear();

@@ -67,11 +67,11 @@ class TailCounts {
 
 // The store's state: the WORDS module's variables and what this run changed.
 struct Store {
-  std::vector<Word> WordList;  // position p is WordList[p - 1]; its size is the capacity
-  int WordCount = 0;           // the sorted part, positions 1 to WordCount
-  int AddedCount = 0;          // the tail, appended since the last load or save
-  TailCounts tailWords;        // the words of the tail, for IsKnownWord
-  bool ListChanged = false;    // something was added or deleted since then
+  std::vector<Word> WordList;    // position p is WordList[p - 1]; its size is the capacity
+  int WordCount = 0;             // the sorted part, positions 1 to WordCount
+  int AddedCount = 0;            // the tail, appended since the last load or save
+  TailCounts tailWords;          // the words of the tail, for IsKnownWord
+  bool ListChanged = false;      // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
   std::set<Word, WordOrder> added;    // words this run added since its last save
@@ -95,7 +95,8 @@ std::uint64_t TimeOfDaySeed() {
   std::tm local{};
   const std::time_t secs = tv.tv_sec;
   (void)localtime_r(&secs, &local);  // fails only past the year 2^31: the seed is then the microseconds
-  const std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 + static_cast<std::uint64_t>(local.tm_min) * 60 +
+  const std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 +
+                                static_cast<std::uint64_t>(local.tm_min) * 60 +
                                 static_cast<std::uint64_t>(local.tm_sec);
   return seconds * 1000000u + static_cast<std::uint64_t>(tv.tv_usec);
 }

@@ -15,11 +15,8 @@ boxes::BoxRect WordMenuRect;  // this menu's copy of box 10
 
 // The lines of the menu, top to bottom, each with its row offset in box 10.
 constexpr boxes::MenuLine kWordMenuLines[] = {
-    {"Word List Maintenance", 1},
-    {"1. View and Delete Words", 3},
-    {"2. Add Words to List", 5},
-    {"3. Return to Main Menu", 7},
-    {"   Enter number of your choice", 9},
+    {"Word List Maintenance", 1},  {"1. View and Delete Words", 3},       {"2. Add Words to List", 5},
+    {"3. Return to Main Menu", 7}, {"   Enter number of your choice", 9},
 };
 
 // Without leading and trailing blanks, the letters a to z upper-cased.
@@ -51,9 +48,7 @@ void WordListMenu() {
     switch (boxes::ShowMenu(boxes::WordMenuBox, WordMenuRect, kWordMenuLines, '1', '3')) {
       case '1': BrowseWords(); break;
       case '2': AddWordsScreen(); break;
-      default:
-        SaveWordList();
-        return;
+      default: SaveWordList(); return;
     }
   }
 }

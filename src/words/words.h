@@ -27,8 +27,8 @@ inline constexpr Word kDeletedWord = {255, 255, 255, 255, 255};
 // it is the same on every byte order; the first four bytes as one 32-bit value
 // let compilers emit one load and a byte swap for them, as for a memcpy.
 constexpr std::uint64_t WordKey(const Word& w) {
-  const std::uint32_t head = (std::uint32_t{w[0]} << 24) | (std::uint32_t{w[1]} << 16) |
-                             (std::uint32_t{w[2]} << 8) | std::uint32_t{w[3]};
+  const std::uint32_t head =
+      (std::uint32_t{w[0]} << 24) | (std::uint32_t{w[1]} << 16) | (std::uint32_t{w[2]} << 8) | std::uint32_t{w[3]};
   return (std::uint64_t{head} << 8) | std::uint64_t{w[4]};
 }
 constexpr bool WordLess(const Word& a, const Word& b) { return WordKey(a) < WordKey(b); }
@@ -50,8 +50,7 @@ struct ReadFailure {
 };
 // The two lines of that message; the program prints them again once the
 // terminal is given back.
-inline constexpr std::string_view kReadFailureLines[2] = {"Error trying to read ZWORDS.ZOR file",
-                                                          "Program stopping."};
+inline constexpr std::string_view kReadFailureLines[2] = {"Error trying to read ZWORDS.ZOR file", "Program stopping."};
 
 // The file the store is loaded from and saved to ("ZWORDS.ZOR" in the current folder).
 void SetFileName(std::string path);
@@ -121,12 +120,12 @@ std::string Reason(int error);
 // The file format.
 struct FileImage {
   bool ok = false;
-  std::string error;          // why a read failed
-  int count = 0;              // the count field as stored
-  std::vector<Word> words;    // the first `count` words
+  std::string error;            // why a read failed
+  int count = 0;                // the count field as stored
+  std::vector<Word> words;      // the first `count` words
   std::vector<int> groupSizes;  // the count byte of every group read
-  std::size_t used = 0;       // bytes up to the end of the last group read
-  std::size_t size = 0;       // bytes in the file
+  std::size_t used = 0;         // bytes up to the end of the last group read
+  std::size_t size = 0;         // bytes in the file
 };
 // The most bytes a list of `count` words can take: the count field, and for
 // every word its three letters, a group header of its own and room for one
