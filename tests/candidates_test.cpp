@@ -10,24 +10,13 @@
 #include "candidates.h"
 #include "console/console.h"
 #include "gueslist/common.h"
+#include "tool_run.h"
 #include "words/words.h"
 #include "words_fixture.h"
 #include "wordtool.h"
 #include "workdir.h"
 
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = wordtool::Run(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // The best guess by its definition, without the shortcuts of BestGuess.
 candidates::Best BruteBest(const std::vector<std::string>& words) {

@@ -8,6 +8,7 @@
 
 #include "history/history.h"
 #include "review.h"
+#include "tool_run.h"
 #include "words/words.h"
 #include "words_fixture.h"
 #include "wordtool.h"
@@ -21,18 +22,6 @@ namespace {
 //   PLANT against the others:     3     2     1     -     4
 const std::vector<std::string> kList = {"CHANT", "CRANE", "MOIST", "PLANT", "SLANT"};
 const std::vector<candidates::Clue> kGame = {{"CRANE", 2}, {"CHANT", 3}, {"PLANT", 4}, {"SLANT", 5}};
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = wordtool::Run(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
 
 }  // namespace
 

@@ -6,24 +6,13 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "tool_run.h"
 #include "words/words.h"
 #include "words_fixture.h"
 #include "wordtool.h"
 #include "workdir.h"
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = wordtool::Run(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // Sets an environment variable (nullptr: unsets it) for the life of the
 // object, then puts back what was there.
