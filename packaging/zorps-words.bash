@@ -92,7 +92,7 @@ _zorps_words() {
   local -a words=("${_zorps_words_line[@]}")
   local cword=$_zorps_words_cword
   local cur=${words[cword]} prev=${words[cword - 1]:-}
-  local i command='' list=ZWORDS.ZOR
+  local i command='' list=''
   COMPREPLY=()
 
   # The command, and the list that --file names (for the guesses).
@@ -104,6 +104,19 @@ _zorps_words() {
       *) [[ -z $command ]] && command=${words[i]} ;;
     esac
   done
+
+  # Without --file the tool works on ZWORDS.ZOR here when there is one, else
+  # on the list the game plays with.
+  if [[ -z $list ]]; then
+    list=ZWORDS.ZOR
+    if [[ ! -e $list && ! -L $list ]]; then
+      if [[ ${XDG_DATA_HOME:-} == /* ]]; then
+        list=$XDG_DATA_HOME/zorps/ZWORDS.ZOR
+      elif [[ -n ${HOME:-} ]]; then
+        list=$HOME/.local/share/zorps/ZWORDS.ZOR
+      fi
+    fi
+  fi
 
   if [[ $prev == --file ]]; then
     _zorps_words_files "$cur"
@@ -117,8 +130,6 @@ _zorps_words() {
   fi
 
   local options='' commands='import export check candidates'
-  # New commands: stats, review and simulate; new options: --version before
-  # the command, --worst-case and --jobs of candidates and simulate.
   commands+=' stats review simulate'
   if [[ -z $command ]]; then
     if [[ $cur == -* ]]; then
@@ -147,14 +158,18 @@ _zorps_words() {
       ;;
     stats) options='--json' ;;
     review)
-      options='--last --game --secret'
+      options='--history --last --game --secret'
       clues=1
       ;;
-    simulate) options='--sample --seed --jobs' ;;
+    simulate) options='--sample --seed --worst-case --jobs' ;;
     *) return 0 ;;
   esac
 
   case $prev in
+    --history)
+      _zorps_words_files "$cur"
+      return 0
+      ;;
     --jobs | --game | --sample | --seed) return 0 ;; # a number of the player's choosing
     --secret)
       [[ ${cur^^} =~ ^[A-Z]{0,4}$ ]] && _zorps_words_guesses "$cmd" "$list" "$cur"

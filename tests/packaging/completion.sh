@@ -72,10 +72,11 @@ zorps-words import my|mywords.txt
 zorps-words import -|-
 zorps-words export |
 zorps-words check --|
-zorps-words review --|--game --last --secret
+zorps-words review --|--game --history --last --secret
+zorps-words review --history my|mywords.txt
 zorps-words review --secret PL|PLANT PLATE
 zorps-words review MO|MOIST=
-zorps-words simulate --|--jobs --sample --seed
+zorps-words simulate --|--jobs --sample --seed --worst-case
 zorps-words stats --|--json
 CASES
 )
@@ -86,8 +87,22 @@ while IFS='|' read -r line want; do
   [ "$got" = "$want" ] || fail "Tab after \"$line\" offers \"$got\", not \"$want\""
 done <<<"$cases"
 [ -e "$tmp/work/missing.zor" ] && fail "Tab created the list it looked in"
+# Without --file and without ZWORDS.ZOR here, the guesses come from the list
+# the game plays with, as the tool itself takes it.
+mkdir -p "$tmp/xdg/zorps" "$tmp/home/.local/share/zorps"
+cp "$tmp/work/other.zor" "$tmp/xdg/zorps/ZWORDS.ZOR"
+printf '%s\n' PLAID | "$tool" --file "$tmp/home/.local/share/zorps/ZWORDS.ZOR" import - >/dev/null || fail "import failed"
+# XDG_DATA_HOME | what Tab offers after "candidates PL"
+while IFS='|' read -r xdg want; do
+  got=$(cd "$tmp/empty" && XDG_DATA_HOME=$xdg HOME=$tmp/home PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
+  [ "$got" = "$want" ] || fail "no list here, XDG_DATA_HOME=\"$xdg\": Tab offers \"$got\", not \"$want\""
+done <<CASES
+$tmp/xdg|PLUMB= PLUSH=
+|PLAID=
+xdg|PLAID=
+CASES
 # Where no list is, guesses are not offered and none is made.
-got=$(cd "$tmp/empty" && PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
+got=$(cd "$tmp/empty" && HOME=$tmp/empty XDG_DATA_HOME= PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
 [ -z "$got" ] && [ -z "$(ls -A "$tmp/empty")" ] || fail "without a list: \"$got\", $(ls -A "$tmp/empty")"
 
 # Tab in a real bash. bash-completion loads the file by the command's name
