@@ -102,7 +102,7 @@ $tmp/xdg|PLUMB= PLUSH=
 xdg|PLAID=
 CASES
 # Where no list is, guesses are not offered and none is made.
-got=$(cd "$tmp/empty" && HOME=$tmp/empty XDG_DATA_HOME= PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
+got=$(cd "$tmp/empty" && HOME=$tmp/empty XDG_DATA_HOME='' PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
 [ -z "$got" ] && [ -z "$(ls -A "$tmp/empty")" ] || fail "without a list: \"$got\", $(ls -A "$tmp/empty")"
 
 # Tab in a real bash. bash-completion loads the file by the command's name
