@@ -7,6 +7,7 @@
 //   core, divided by the cores used), target within 1.2x;
 // - `import` of the same 32,767 words into an empty list against `export`
 //   of the list, target within 3x.
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -204,8 +205,25 @@ void TimeImport(const std::vector<std::string>& largest, const std::filesystem::
     std::ostringstream out, err;
     wordtool::Run({"--file", target, "export"}, none, out, err);
   });
+  // What no import can do without: a save syncs the new file and then its
+  // folder, so that a crash loses nothing; export writes to memory here.
+  const std::vector<char> body(std::filesystem::file_size(target));
+  const std::string scratch = (dir / "synced.zor").string();
+  const double syncs = FastestMs(kIoRuns, [&] {
+    const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || folder < 0 || write(fd, body.data(), body.size()) != static_cast<ssize_t>(body.size()) ||
+        fsync(fd) != 0 || fsync(folder) != 0)
+      std::perror("candidates_bench: the sync floor");
+    if (fd >= 0) close(fd);
+    if (folder >= 0) close(folder);
+  });
   std::printf("import of %zu new words: %.1f ms, export of the list: %.1f ms (fastest of %d): %.2fx   target <= 3x\n",
               largest.size(), import, exportMs, kIoRuns, import / exportMs);
+  std::printf(
+      "  of the import, writing and syncing the file and its folder alone: %.1f ms; the rest %.1f ms, %.2fx the "
+      "export\n",
+      syncs, import - syncs, (import - syncs) / exportMs);
 }
 
 }  // namespace
