@@ -7,15 +7,16 @@
 #include <ctime>
 #include <map>
 
+#include "console/keywait.h"
 #include "gueslist/common.h"
 #include "history/history.h"
+#include "words/words.h"
 
 namespace history {
 
 namespace {
 
 constexpr int kFields = 8;
-constexpr int kLetters = 5;
 constexpr int kMaxGuesses = 20;
 constexpr int kMaxPoints = 999;  // far above any score a game can reach
 constexpr std::string_view kTimeShape = "dddd-dd-ddTdd:dd:ddZ";
@@ -28,7 +29,8 @@ constexpr int kFewestChartRows = 6;
 constexpr int kEighths = 8;
 
 bool IsWord(std::string_view w) {
-  return w.size() == kLetters && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return w.size() == words::kWordLength &&
+         std::all_of(w.begin(), w.end(), [](char c) { return console::IsUpperLetter(c); });
 }
 
 bool IsTime(std::string_view t) {
@@ -175,7 +177,7 @@ std::optional<Game> ParseLine(std::string_view line) {
     for (std::string_view item : Split(f[7], ' ')) {
       const auto eq = item.find('=');
       if (eq == std::string_view::npos) return std::nullopt;
-      const auto count = Number(item.substr(eq + 1), kLetters);
+      const auto count = Number(item.substr(eq + 1), words::kWordLength);
       // The count is the one the game gives for this guess and secret.
       if (!IsWord(item.substr(0, eq)) || !count || gueslist::CommonLetters(item.substr(0, eq), g.secret) != *count)
         return std::nullopt;

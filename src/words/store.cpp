@@ -316,7 +316,7 @@ void PickWordForDay(std::int64_t day) {
   const int total = S.WordCount + S.AddedCount;
   // An empty list yields position 1, a free entry, as PickSecretWord does.
   const int c = total > 0 ? static_cast<int>(z % static_cast<std::uint64_t>(total)) + 1 : 1;
-  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(5, '\0');
+  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
 }
 
 std::string GetSecretWord() { return S.SecretWord; }
