@@ -203,3 +203,18 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+
+# From a game on screen: gives it up (Esc, Y), declines another game, quits
+# the main menu with 4 and expects the terminal restored and exit status 0.
+e2e_give_up_and_quit() {
+  e2e_keys Escape
+  e2e_wait_for "Do you really want to stop?" || fail "no stop question"
+  e2e_keys y
+  e2e_wait_for "Sorry you didn't guess" || fail "no loss message"
+  e2e_keys Space
+  e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
+  e2e_keys n
+  e2e_wait_for "Press number of your choice" || fail "no menu after the series"
+  e2e_keys 4
+  e2e_expect_restored 0
+}

@@ -180,16 +180,7 @@ e2e_keys q x z q x Enter
 e2e_wait_for "Unknown word.  Add it to the dictionary?" || fail "QXZQX was not unknown"
 e2e_keys y
 e2e_wait_for "QXZQX" || fail "guess not recorded"
-e2e_keys Escape
-e2e_wait_for "Do you really want to stop?" || fail "no stop question"
-e2e_keys y
-e2e_wait_for "Sorry you didn't guess" || fail "no loss message"
-e2e_keys Space
-e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
-e2e_keys n
-e2e_wait_for "Press number of your choice" || fail "no menu after the series"
-e2e_keys 4
-e2e_expect_restored 0
+e2e_give_up_and_quit
 "$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
 cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "the game changed the bundled list"
 [ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"

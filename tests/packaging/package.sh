@@ -162,16 +162,7 @@ e2e_start "$tmp/run" "$tmp"
 e2e_wait_for "Press number of your choice" || fail "no menu from /usr/games/zorps"
 e2e_keys 1
 e2e_wait_for "Your Guess" || fail "no play screen from /usr/games/zorps"
-e2e_keys Escape
-e2e_wait_for "Do you really want to stop?" || fail "no stop question"
-e2e_keys y
-e2e_wait_for "Sorry you didn't guess" || fail "no loss message"
-e2e_keys Space
-e2e_wait_for "Do you want to play another game?" || fail "no play-again question"
-e2e_keys n
-e2e_wait_for "Press number of your choice" || fail "no menu after the game"
-e2e_keys 4
-e2e_expect_restored 0
+e2e_give_up_and_quit
 
 # man finds both pages by name, in their sections.
 if command -v man >/dev/null 2>&1; then
