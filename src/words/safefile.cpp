@@ -115,12 +115,12 @@ bool MayFollow(const fs::path& link, const struct stat& st) {
   return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
 }
 
-// The file the list's path names: through symbolic links (a link to a link
-// too, a link to a folder on the way), the file they point to, followed part
-// by part as the kernel does, so that the rule is applied to every link on the
-// way and a link whose target is missing names that target and stays a link.
-// 0 or the error: kForeignLink for a link MayFollow refuses.
-int ResolveList(const std::string& path, fs::path& target) {
+}  // namespace
+
+// The links are followed part by part as the kernel does, so that MayFollow
+// sees every link on the way, and a link whose target is missing names that
+// target and stays a link.
+int ResolveLinks(const std::string& path, fs::path& target) {
   const fs::path whole(path);
   std::deque<fs::path> rest(whole.begin(), whole.end());
   fs::path done;  // the parts gone through, none of them a link
@@ -145,6 +145,8 @@ int ResolveList(const std::string& path, fs::path& target) {
   target = done;
   return 0;
 }
+
+namespace {
 
 // Counts a write or a sync against the fault the tests put in; true when this
 // one is to fail, after half of `size` bytes were written at `offset`.
@@ -195,7 +197,7 @@ Fd OpenToRead(const std::string& path, int& err) {
 Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
   constexpr int kTries = 10;
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    if ((err = ResolveList(path, target)) != 0) return Fd();
+    if ((err = ResolveLinks(path, target)) != 0) return Fd();
     Fd fd = OpenLocked(target.string(), flags, lock, err, st);
     if (err != ELOOP) return fd;
   }
