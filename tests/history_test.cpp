@@ -272,13 +272,18 @@ TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
               if (!DropRoot()) return std::string("cannot drop root");
               if (symlink("../root-only/victim", "shared/swapped") != 0) return std::string("symlink");
               if (symlink("../root-only/made-by-root", "shared/dangling") != 0) return std::string("symlink");
+              if (symlink("../root-only", "shared/folder") != 0) return std::string("symlink");
               std::ofstream("shared/theirs") << "";
               return std::string();
             }),
             "");
-  for (const char* planted : {"shared/swapped", "shared/dangling", "shared/theirs"})
+  // Root's own links, outside the shared folder, that lead through those.
+  ASSERT_EQ(symlink("shared/swapped", "chain"), 0);
+  ASSERT_EQ(symlink("shared/folder/victim", "through-folder"), 0);
+  for (const char* planted : {"shared/swapped", "shared/dangling", "shared/theirs", "chain", "through-folder"})
     EXPECT_NE(history::AppendGame(planted, kWon), 0) << planted;
-  for (const char* link : {"shared/swapped", "shared/dangling"}) EXPECT_NE(history::ReadHistory(link).error, 0) << link;
+  for (const char* link : {"shared/swapped", "shared/dangling", "chain", "through-folder"})
+    EXPECT_NE(history::ReadHistory(link).error, 0) << link;
   EXPECT_EQ(Text("root-only/victim"), "root's own file\n");
   EXPECT_FALSE(std::filesystem::exists("root-only/made-by-root"));
   EXPECT_EQ(Text("shared/theirs"), "");

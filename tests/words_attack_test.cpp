@@ -232,6 +232,25 @@ TEST_F(PlantedLinkTest, ADanglingLinkOfAnotherUserMakesNoFile) {
   EXPECT_FALSE(fs::exists(made)) << "the save made the link's target";
 }
 
+// A link another user planted in the shared folder as a folder on the way to
+// the list (where the player's own folder was, say) is not followed either:
+// not for the list's own path, not for the target of the player's own link.
+TEST_F(PlantedLinkTest, AFolderLinkOfAnotherUserOnTheWayIsNotFollowed) {
+  LinkOwnedBy(privateDir, "shared/sub", kOtherUser);
+  fs::create_symlink("shared/sub/secret", "mine-list-link");
+  for (const std::string name : {"shared/sub/ZWORDS.ZOR", "mine-list-link"}) {
+    SCOPED_TRACE(name);
+    words::SetFileName(name);
+    const std::string shown = fs::path(name).filename().string();
+    EXPECT_EQ(words::LoadWordListQuietly(), "Could not read " + shown + ": another user's link in a shared folder");
+    words::SetList(WordsOf({"ABACK"}));
+    words::AppendWord("BLAME");
+    EXPECT_EQ(words::SaveWordListQuietly(), "Could not save " + shown + ": another user's link in a shared folder");
+    EXPECT_FALSE(fs::exists("private/ZWORDS.ZOR")) << "a file was made through the link";
+    EXPECT_EQ(ReadFile("private/secret"), secret);
+  }
+}
+
 // Every link the kernel's rule for sticky folders lets through is followed,
 // by a load and a save, also one whose target is missing.
 TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {

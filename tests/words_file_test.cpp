@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,39 @@ TEST_F(WordFileTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsPermission
   EXPECT_EQ(ReadFile("real/list.zor"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
   EXPECT_EQ(fs::status("real/list.zor").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A list shared through an access control list (another user may write it
+// too) keeps it after a save: the others can go on saving, and the group
+// gets no more than it had.
+TEST_F(WordFileTest, SaveKeepsTheListsAccessControlList) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  // The system's binary form: a version, then tag, permissions and id for
+  // the owner, user 65534, the group, the mask and the others.
+  std::vector<unsigned char> acl = {2, 0, 0, 0};
+  const auto entry = [&](unsigned tag, unsigned perm, std::uint32_t id) {
+    for (const unsigned v : {tag & 0xFF, tag >> 8, perm, 0u}) acl.push_back(static_cast<unsigned char>(v));
+    for (int i = 0; i < 4; ++i) acl.push_back(static_cast<unsigned char>(id >> (8 * i)));
+  };
+  constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+  entry(0x01, 6, kNoId);
+  entry(0x02, 6, 65534);
+  entry(0x04, 4, kNoId);
+  entry(0x10, 6, kNoId);
+  entry(0x20, 4, kNoId);
+  constexpr const char* kAcl = "system.posix_acl_access";
+  if (setxattr("ZWORDS.ZOR", kAcl, acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no access control lists here: " << strerror(errno);
+  const auto mode = fs::status("ZWORDS.ZOR").permissions();
+  words::LoadWordList();
+  words::AppendWord("BLAME");
+  words::SaveWordList();
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
+  std::vector<unsigned char> now(256);
+  const ssize_t n = getxattr("ZWORDS.ZOR", kAcl, now.data(), now.size());
+  now.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  EXPECT_EQ(now, acl) << "the access control list was lost";
+  EXPECT_EQ(fs::status("ZWORDS.ZOR").permissions(), mode);
 }
 
 // Save failures run in a child process, which may drop root rights (so that

@@ -191,6 +191,24 @@ TEST_F(WordToolTest, WithoutAListHereTheCommandsWorkOnTheGamesList) {
   EXPECT_EQ(Tool({"export"}).out, "ZEBRA\n");
 }
 
+// The launcher uses the game's folder only when it is the player's alone; an
+// import into the game's list does the same, so that a link someone else put
+// in a folder others may write is not written through.
+TEST_F(WordToolTest, AnImportIntoTheGamesListNeedsAFolderOfThePlayersAlone) {
+  fs::create_directories(xdg + "/zorps");
+  fs::permissions(xdg + "/zorps", fs::perms::all);
+  fs::create_symlink((dir.path() / "victim").string(), gameList);
+  ToolRun r = Tool({"import", "-"}, "ACORN\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the data folder " + xdg + "/zorps can be written by others than you"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists("victim")) << "the import wrote through the link";
+  fs::permissions(xdg + "/zorps", fs::perms::owner_all);
+  r = Tool({"import", "-"}, "ACORN\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Tool({"--file", "victim", "export"}).out, "ACORN\n");
+}
+
 TEST_F(WordToolTest, VersionIsTheProjectsVersion) {
   const ToolRun r = Tool({"--version"});
   EXPECT_EQ(r.status, 0);

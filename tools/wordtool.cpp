@@ -402,6 +402,26 @@ int Review(const std::string& path, const std::vector<std::string>& operands, st
   return review::Run(path, historyPath, reviewed, out, err);
 }
 
+// Whether the folder of the game's list `path` is the player's alone, as the
+// launcher requires before it plays there: of the player's, and no one else
+// may write in it (so no one else can have put a link there for a save to
+// write through). Says why not on `err`.
+bool GameFolderIsOwn(const std::string& path, std::ostream& err) {
+  const std::string folder = path.substr(0, path.rfind('/'));
+  struct stat st {};
+  std::string why;
+  if (stat(folder.c_str(), &st) != 0)
+    why = "cannot be looked at";
+  else if (st.st_uid != geteuid())
+    why = "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    why = "can be written by others than you";
+  if (why.empty()) return true;
+  err << "zorps-words: the data folder " << Printable(folder) << " " << why
+      << "; the game keeps its word list only in a folder that is yours alone\n";
+  return false;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   CommandLine line;
   switch (ParseOptions(args, line, err)) {
@@ -434,6 +454,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
           << " does not exist yet: play once with zorps to make it, or name a file with --file\n";
       return 1;
     }
+    if (found.gameList && !GameFolderIsOwn(path, err)) return 1;
     return Import(path, operands, in, out, err);
   }
   if (command == "export" && operands.empty()) return Export(path, out, err);

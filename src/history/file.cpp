@@ -84,7 +84,10 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
     // goes; what was no link when looked at is opened only if it still is none.
     struct stat entry {};
     const bool link = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    if (link && PlantedByAnother(path, entry)) {
+    // Nor any link on the way to it that another user planted (a link to
+    // such a link, or a folder reached through one).
+    fs::path target;
+    if ((link && PlantedByAnother(path, entry)) || words::ResolveLinks(path, target) == words::kForeignLink) {
       err = kPlanted;
       return Fd();
     }

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,6 +243,18 @@ int PutBack(int fd, std::span<const unsigned char> kept, off_t oldSize) {
   return err;
 }
 
+// Gives the new file `to` the access control list of the old one `from`,
+// if it has one (the list shared with other users that way): without it the
+// new file would shut them out, and its group bits, which are the list's mask,
+// would open it to the whole group. 0 or the error.
+int CopyAccessList(int from, int to) {
+  constexpr const char* kAccessList = "system.posix_acl_access";
+  std::vector<unsigned char> acl(4096);
+  const ssize_t n = fgetxattr(from, kAccessList, acl.data(), acl.size());
+  if (n < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : errno;  // none: the mode says it all
+  return fsetxattr(to, kAccessList, acl.data(), static_cast<std::size_t>(n), 0) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 int RewriteInPlace(int fd, const struct stat& st, const fs::path& target, std::span<const unsigned char> bytes) {
@@ -323,6 +336,8 @@ int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& targe
     return EPERM;
   }
   int err = fchmod(fd.get(), oldStat.st_mode & 07777) == 0 ? 0 : errno;
+  // A list whose access control list the new file cannot take is rewritten in place.
+  if (err == 0 && (err = CopyAccessList(old, fd.get())) != 0) inPlace = true;
   const auto size = static_cast<off_t>(bytes.size());
   if (err == 0) err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
   if (err == 0 && oldStat.st_size > size && ftruncate(fd.get(), oldStat.st_size) != 0) err = errno;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <filesystem>
 
 #include "console/console.h"
@@ -114,23 +115,38 @@ bool MayFollow(const fs::path& link, const struct stat& st) {
   return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
 }
 
-// The file the list's path names: through symbolic links (a link to a link
-// too), the file they point to, followed link by link, so that a link whose
-// target is missing names that target and stays a link. 0 or the error:
-// kForeignLink for a link MayFollow refuses.
-int ResolveList(const std::string& path, fs::path& target) {
-  target = path;
-  for (int links = 0;; ++links) {
+}  // namespace
+
+// The links are followed part by part as the kernel does, so that MayFollow
+// sees every link on the way, and a link whose target is missing names that
+// target and stays a link.
+int ResolveLinks(const std::string& path, fs::path& target) {
+  const fs::path whole(path);
+  std::deque<fs::path> rest(whole.begin(), whole.end());
+  fs::path done;  // the parts gone through, none of them a link
+  for (int links = 0; !rest.empty();) {
+    const fs::path part = std::move(rest.front());
+    rest.pop_front();
+    const fs::path next = done / part;
     struct stat st {};
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;  // the open reports what is wrong
-    if (links == 40) return ELOOP;                                          // as the system's own limit
-    if (!MayFollow(target, st)) return kForeignLink;
+    // A part that is missing or no link: the open reports what is wrong.
+    if (part == "/" || part.empty() || lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    if (++links > 40) return ELOOP;  // as the system's own limit
+    if (!MayFollow(next, st)) return kForeignLink;
     std::error_code ec;
-    const fs::path next = fs::read_symlink(target, ec);
+    const fs::path to = fs::read_symlink(next, ec);
     if (ec) return ec.value();
-    target = next.is_absolute() ? next : target.parent_path() / next;
+    if (to.is_absolute()) done.clear();
+    rest.insert(rest.begin(), to.begin(), to.end());
   }
+  target = done;
+  return 0;
 }
+
+namespace {
 
 // Counts a write or a sync against the fault the tests put in; true when this
 // one is to fail, after half of `size` bytes were written at `offset`.
@@ -181,7 +197,7 @@ Fd OpenToRead(const std::string& path, int& err) {
 Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
   constexpr int kTries = 10;
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    if ((err = ResolveList(path, target)) != 0) return Fd();
+    if ((err = ResolveLinks(path, target)) != 0) return Fd();
     Fd fd = OpenLocked(target.string(), flags, lock, err, st);
     if (err != ELOOP) return fd;
   }

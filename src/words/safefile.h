@@ -86,6 +86,12 @@ Fd OpenToRead(const std::string& path, int& err);
 // `target` gets the file opened, `st` its fstat; err: 0 or the error.
 Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, std::filesystem::path& target);
 
+// Follows the symbolic links on the way to `path` (folders too) as OpenList
+// does, by the rule for sticky folders everyone may write; `target` gets the
+// path they lead to. 0 or the error: kForeignLink for a link another user
+// planted there, ELOOP past 40 links.
+int ResolveLinks(const std::string& path, std::filesystem::path& target);
+
 // Reads up to `want` bytes at `offset`; the count read, or -errno.
 ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset);
 // Writes all `size` bytes at `offset`; 0 or the error (ENOSPC when the disk
