@@ -54,13 +54,29 @@ bool TooSmall() { return LINES < console::kShortRows || COLS < console::kCols; }
 // The rows of the model the terminal shows at its size.
 int RowsShown() { return LINES >= console::kRows ? console::kRows : console::kShortRows; }
 
+// Writes `text` from screen line `y` on, broken at blanks into lines no wider
+// than the terminal (a word longer than a line is cut). The next free line.
+int PutWrapped(int y, const std::string& text) {
+  std::size_t from = 0;
+  while (from < text.size() && y < LINES) {
+    std::size_t end = text.size();
+    if (end - from > static_cast<std::size_t>(COLS)) {
+      const std::size_t blank = text.rfind(' ', from + static_cast<std::size_t>(COLS));
+      end = (blank != std::string::npos && blank > from) ? blank : from + static_cast<std::size_t>(COLS);
+    }
+    mvaddnstr(y++, 0, text.c_str() + from, static_cast<int>(end - from));
+    from = end;
+    while (from < text.size() && text[from] == ' ') ++from;
+  }
+  return y;
+}
+
 void PaintNotice() {
   erase();
   char line[160];
   std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
                 console::kShortRows, COLS, LINES);
-  mvaddnstr(0, 0, line, COLS);
-  mvaddnstr(1, 0, "Make the window larger to go on, or press Ctrl+C to quit.", COLS);
+  PutWrapped(PutWrapped(0, line), "Make the window larger to go on, or press Ctrl+C to quit.");
   curs_set(0);
   s.shownCursor = 0;
   wnoutrefresh(stdscr);

@@ -27,6 +27,18 @@ e2e_wait_for "needs 80 x 24, this terminal is 80 x 23" || fail "no notice in an 
 e2e_keys 4
 sleep 0.2
 e2e_screen | grep -q EXIT= && fail "a key typed at the notice reached the game"
+# A window narrower than the notice's lines gets them wrapped at the words,
+# so both sizes and the way out stay readable.
+e2e_resize 40 12 || fail "no resize to 40 x 12"
+for _ in $(seq 1 100); do
+  e2e_screen | grep -q "40 x 12" && break
+  sleep 0.05
+done
+notice=$(e2e_screen | tr -s ' \n' '  ')
+for part in "needs 80 x 24, this terminal is 40 x 12." "Make the window larger to go on, or press Ctrl+C to quit."; do
+  printf '%s' "$notice" | grep -qF -- "$part" || fail "the notice at 40 x 12 lost \"$part\": $(e2e_screen)"
+done
+[ "$(e2e_screen | awk 'length > 40' | wc -l)" = 0 ] || fail "a notice line is wider than 40 columns"
 e2e_resize 80 24 || fail "no resize to 80 x 24"
 e2e_wait_for "Press number of your choice" || fail "menu did not appear after resizing"
 e2e_resize 80 25 || fail "no resize to 80 x 25"
