@@ -1,8 +1,10 @@
 #include "console/signals.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -23,6 +25,13 @@ constexpr int kCaughtCount = sizeof kCaught / sizeof kCaught[0];
 // with the terminal still raw; ignored, the write fails and the save says so.
 constexpr int kIgnored[] = {SIGXFSZ, SIGPIPE};
 constexpr int kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
+// The signals of a crash (or sent as if one): nothing can be saved then, but
+// the terminal is given back before the signal takes its course, so the
+// player's shell is not left raw on the alternate screen.
+constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int kCrashCount = sizeof kCrash / sizeof kCrash[0];
+// Room for the terminal's strings that undo the game's modes.
+constexpr std::size_t kRestoreRoom = 256;
 
 // What the handlers and the session share, in one place.
 struct State {
@@ -34,6 +43,14 @@ struct State {
 
   bool handlersInstalled = false;                                           // kCaught and kIgnored are ours until close
   std::array<struct sigaction, kCaughtCount + kIgnoredCount> oldActions{};  // what they were before
+
+  // What a crash puts back, set before the game changes the terminal's modes.
+  bool crashArmed = false;
+  int terminalFd = -1;
+  struct termios shellModes {};
+  std::array<char, kRestoreRoom> restore{};  // the strings that undo the screen's modes
+  std::size_t restoreLength = 0;
+  std::array<struct sigaction, kCrashCount> crashActions{};  // what they were before
 };
 
 State s;
@@ -52,6 +69,20 @@ void OnSignal(int sig) {
     (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
   }
   errno = saved;
+}
+
+// Gives the terminal back (its strings, then the shell's modes: both safe in
+// a handler), then lets the signal go on to what it did before (the default
+// ends the game with its core; a sanitizer's handler reports the crash).
+void OnCrash(int sig) {
+  if (s.terminalFd >= 0) {
+    (void)!write(s.terminalFd, s.restore.data(), s.restoreLength);
+    (void)tcsetattr(s.terminalFd, TCSANOW, &s.shellModes);
+  }
+  for (int i = 0; i < kCrashCount; ++i)
+    if (kCrash[i] == sig) sigaction(sig, &s.crashActions[static_cast<std::size_t>(i)], nullptr);
+  // Blocked until this handler returns; a fault raises itself again then.
+  (void)raise(sig);
 }
 
 bool MakeWakePipe(std::string& error) {
@@ -93,11 +124,33 @@ bool CatchSignals(std::string& error) {
 }
 
 void ReleaseSignals() {
+  DisarmCrashRestore();
   RemoveHandlers();
   for (int& fd : s.wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
+}
+
+void ArmCrashRestore(int fd, const std::string& restore) {
+  DisarmCrashRestore();
+  if (tcgetattr(fd, &s.shellModes) != 0) return;  // no modes to put back
+  s.terminalFd = fd;
+  s.restoreLength = std::min(restore.size(), s.restore.size());
+  std::memcpy(s.restore.data(), restore.data(), s.restoreLength);
+  struct sigaction sa {};
+  sa.sa_handler = OnCrash;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &sa, &s.crashActions[static_cast<std::size_t>(i)]);
+  s.crashArmed = true;
+}
+
+void DisarmCrashRestore() {
+  if (!s.crashArmed) return;
+  for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &s.crashActions[static_cast<std::size_t>(i)], nullptr);
+  s.crashArmed = false;
+  s.terminalFd = -1;
 }
 
 int CaughtSignal() { return s.caughtSignal; }

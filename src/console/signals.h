@@ -11,8 +11,17 @@ namespace terminal {
 // when the pipe cannot be made. Call it before ncurses starts, so that
 // ncurses leaves these signals to us.
 bool CatchSignals(std::string& error);
-// Puts the handlers back as they were and closes the wake pipe.
+// Puts the handlers back as they were (the crash handlers too) and closes the
+// wake pipe.
 void ReleaseSignals();
+
+// On a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) until disarmed:
+// writes `restore` (the strings that undo the game's screen modes) to the
+// terminal `fd` and puts back the modes `fd` has now, then lets the signal
+// take its course. Arm it before the game changes the modes; ReleaseSignals
+// disarms it.
+void ArmCrashRestore(int fd, const std::string& restore);
+void DisarmCrashRestore();
 
 // The first ending signal caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT), 0 for none.
 int CaughtSignal();

@@ -38,6 +38,7 @@ struct State {
   int shownCursor = -1;                  // curs_set value last sent
   std::string blockCursor;               // steady block cursor, when the terminal can set the shape
   std::string normalCursor;              // the terminal's own cursor shape
+  std::string crashRestore;              // what undoes the screen's modes after a crash
   int oldRows = 0, oldCols = 0;          // the size before the game asked for a larger one
   int askedRows = 0, askedCols = 0;      // the size the game asked for
   bool askedForSize = false;             // the game sent the resize request
@@ -272,6 +273,9 @@ bool CheckTerminalType(std::string& error) {
   bool usable = setupterm(nullptr, STDOUT_FILENO, &status) == OK;
   if (usable) {
     usable = !Capability("cup").empty();
+    // Attributes off, the keypad's normal mode, the cursor shown, the
+    // alternate screen left: what a crash must undo before the shell is back.
+    s.crashRestore = Capability("sgr0") + Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
     del_curterm(cur_term);
   }
   if (usable) return true;
@@ -343,6 +347,7 @@ bool Open(std::string& error) {
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!CheckTerminalType(error)) return false;
   if (!CatchSignals(error)) return false;
+  ArmCrashRestore(STDOUT_FILENO, s.crashRestore);
   AskForGameSize();
   if (!StartCurses(error)) return false;
   SetUpColours();

@@ -88,6 +88,19 @@ kill -HUP "$(e2e_pid)"
 e2e_wait_for "EXIT=" || fail "SIGHUP did not end the game"
 e2e_screen | grep -q "EXIT=$((128 + 1)) " || fail "exit status after SIGHUP: $(e2e_screen | grep EXIT=)"
 
+# A crash saves nothing but gives the terminal back: line mode, echo, the
+# cursor and the normal screen, whatever ends the game then (the signal's
+# default, or a sanitizer's report).
+for sig in SEGV BUS ABRT; do
+  e2e_restart
+  e2e_start "$bin" "$work"
+  e2e_wait_for "Press number of your choice" || fail "no menu"
+  kill -"$sig" "$(e2e_pid)"
+  e2e_expect_restored '[0-9]*'
+  e2e_screen | grep -q "EXIT=0 " && fail "SIG$sig: the game ended with status 0"
+  rm -f "$work"/core*
+done
+
 # Ctrl+\ (SIGQUIT) ends the game like SIGTERM: the word added before it is
 # saved, the terminal restored (keypad mode off), status 128 + 3.
 e2e_restart
