@@ -131,3 +131,17 @@ TEST_F(ReviewToolTest, StatsOfTheHistoryBesideTheListOrNamed) {
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("cannot read the history folder: not a regular file"), std::string::npos) << folder.err;
 }
+
+// The rotated file in a bad state is the one named, not the history beside it
+// that reads well.
+TEST_F(ReviewToolTest, AnUnreadableRotatedFileIsTheOneNamed) {
+  ASSERT_EQ(mkdir(history::kRotatedName, 0700), 0);
+  const ToolRun stats = Tool({"stats"});
+  EXPECT_EQ(stats.status, 1);
+  EXPECT_NE(stats.err.find("cannot read the history ZHISTORY.1.TSV: not a regular file"), std::string::npos)
+      << stats.err;
+  const ToolRun review = Tool({"review", "--last"});
+  EXPECT_EQ(review.status, 1);
+  EXPECT_NE(review.err.find("cannot read the history ZHISTORY.1.TSV: not a regular file"), std::string::npos)
+      << review.err;
+}

@@ -204,7 +204,8 @@ bool Consistent(const Request& r, std::ostream& err) {
 bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std::ostream& err) {
   const history::Read read = history::ReadHistory(historyPath);
   if (read.error != 0) {
-    err << "zorps-words: cannot read the history " << wordtool::Printable(historyPath) << ": "
+    err << "zorps-words: cannot read the history "
+        << wordtool::Printable(read.inRotated ? history::RotatedPath(historyPath) : historyPath) << ": "
         << history::ReasonText(read.error) << "\n";
     return false;
   }
