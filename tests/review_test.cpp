@@ -103,6 +103,8 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
                                              {"review", "CRANE=2"},
                                              {"review", "--secret", "SLAN"},
                                              {"review", "--secret", "SLANT", "CRANE=3"},
+                                             // The game ended when SLANT was found: no guess follows it.
+                                             {"review", "--secret", "SLANT", "SLANT=5", "CRANE=2"},
                                              {"review", "--last", "--secret", "SLANT"},
                                              // A game of the history and clues given: which one is meant is not clear.
                                              {"review", "--last", "--secret", "SLANT", "CRANE=2"},
