@@ -103,6 +103,8 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
                                              {"review", "CRANE=2"},
                                              {"review", "--secret", "SLAN"},
                                              {"review", "--secret", "SLANT", "CRANE=3"},
+                                             // The game ended when SLANT was found: no guess follows it.
+                                             {"review", "--secret", "SLANT", "SLANT=5", "CRANE=2"},
                                              {"review", "--last", "--secret", "SLANT"},
                                              // A game of the history and clues given: which one is meant is not clear.
                                              {"review", "--last", "--secret", "SLANT", "CRANE=2"},
@@ -130,4 +132,18 @@ TEST_F(ReviewToolTest, StatsOfTheHistoryBesideTheListOrNamed) {
   const ToolRun folder = Tool({"--file", "folder", "stats"});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("cannot read the history folder: not a regular file"), std::string::npos) << folder.err;
+}
+
+// The rotated file in a bad state is the one named, not the history beside it
+// that reads well.
+TEST_F(ReviewToolTest, AnUnreadableRotatedFileIsTheOneNamed) {
+  ASSERT_EQ(mkdir(history::kRotatedName, 0700), 0);
+  const ToolRun stats = Tool({"stats"});
+  EXPECT_EQ(stats.status, 1);
+  EXPECT_NE(stats.err.find("cannot read the history ZHISTORY.1.TSV: not a regular file"), std::string::npos)
+      << stats.err;
+  const ToolRun review = Tool({"review", "--last"});
+  EXPECT_EQ(review.status, 1);
+  EXPECT_NE(review.err.find("cannot read the history ZHISTORY.1.TSV: not a regular file"), std::string::npos)
+      << review.err;
 }

@@ -188,7 +188,14 @@ bool Consistent(const Request& r, std::ostream& err) {
     err << "zorps-words: review: GUESS=COUNT clues (at most " << kMaxGuesses << ") go with --secret WORD\n";
     return false;
   }
-  for (const candidates::Clue& c : r.clues) {
+  for (std::size_t i = 0; i < r.clues.size(); ++i) {
+    const candidates::Clue& c = r.clues[i];
+    // A game ends when the secret word is guessed: no clue comes after it.
+    if (i > 0 && r.clues[i - 1].guess == r.secret) {
+      err << "zorps-words: review: " << c.guess << "=" << c.count << " comes after " << r.secret
+          << " was found, where the game ended\n";
+      return false;
+    }
     const int shared = gueslist::CommonLetters(c.guess, r.secret);
     if (shared != c.count) {
       err << "zorps-words: review: " << c.guess << "=" << c.count << " does not agree with " << r.secret
@@ -204,7 +211,8 @@ bool Consistent(const Request& r, std::ostream& err) {
 bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std::ostream& err) {
   const history::Read read = history::ReadHistory(historyPath);
   if (read.error != 0) {
-    err << "zorps-words: cannot read the history " << wordtool::Printable(historyPath) << ": "
+    err << "zorps-words: cannot read the history "
+        << wordtool::Printable(read.inRotated ? history::RotatedPath(historyPath) : historyPath) << ": "
         << history::ReasonText(read.error) << "\n";
     return false;
   }

@@ -232,11 +232,12 @@ Read ReadHistory(const std::string& path) {
   struct stat rst {};
   Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, read.error, rst);
   if (read.error == ENOENT) read.error = 0;
-  if (read.error != 0) return read;
-  if (rotated.get() >= 0) {
-    if ((read.error = ReadAll(rotated.get(), rst.st_size, text)) != 0) return read;
-    ParseText(text, read);
+  if (rotated.get() >= 0 && read.error == 0) read.error = ReadAll(rotated.get(), rst.st_size, text);
+  if (read.error != 0) {
+    read.inRotated = true;
+    return read;
   }
+  if (rotated.get() >= 0) ParseText(text, read);
   if (fd.get() >= 0) {
     if ((read.error = ReadAll(fd.get(), st.st_size, text)) != 0) return read;
     ParseText(text, read);

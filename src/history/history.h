@@ -55,6 +55,7 @@ struct Read {
   int torn = 0;             // a last line without its line end (a write cut short)
   int malformed = 0;        // lines that are not a game (the header excepted)
   int error = 0;            // 0, or why the file could not be read (as words::Reason)
+  bool inRotated = false;   // the error is the rotated file's, not the history's own
 };
 // Parses a file's whole text.
 void ParseText(std::string_view text, Read& into);

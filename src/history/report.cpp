@@ -39,7 +39,8 @@ Report StatsReport(const std::string& path, const std::string& shown, bool json)
   const Read read = ReadHistory(path);
   if (read.error != 0) {
     report.status = 1;
-    report.err = "cannot read the history " + shown + ": " + ReasonText(read.error);
+    report.err =
+        "cannot read the history " + (read.inRotated ? RotatedPath(shown) : shown) + ": " + ReasonText(read.error);
     return report;
   }
   const Stats stats = Compute(read, Today());
