@@ -22,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An append waits this long at most for another program's lock (a reader or
-// a writer holds it for microseconds; longer means a stopped program), so
-// the game is never held up.
+// An append waits this long at most for another program's lock (a writer
+// holds it for microseconds, a reader while it reads the files, a few
+// milliseconds at most; longer means a stopped program), so the game is never
+// held up.
 constexpr int kAppendWaitMs = 300;
 constexpr int kReadWaitMs = 2000;
 constexpr int kLockTryMs = 10;
@@ -228,20 +229,22 @@ Read ReadHistory(const std::string& path) {
   if (read.error == ENOENT) read.error = 0;  // no history yet (the rotated file may still hold some)
   if (read.error != 0) return read;
   // The rotated file first, read while the lock on the file keeps a rotation out.
-  std::string text;
+  std::string older, newer;
   struct stat rst {};
   Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, read.error, rst);
   if (read.error == ENOENT) read.error = 0;
-  if (rotated.get() >= 0 && read.error == 0) read.error = ReadAll(rotated.get(), rst.st_size, text);
+  if (rotated.get() >= 0 && read.error == 0) read.error = ReadAll(rotated.get(), rst.st_size, older);
   if (read.error != 0) {
     read.inRotated = true;
     return read;
   }
-  if (rotated.get() >= 0) ParseText(text, read);
-  if (fd.get() >= 0) {
-    if ((read.error = ReadAll(fd.get(), st.st_size, text)) != 0) return read;
-    ParseText(text, read);
-  }
+  if (fd.get() >= 0 && (read.error = ReadAll(fd.get(), st.st_size, newer)) != 0) return read;
+  // The locks go before the lines are parsed: a game that ends meanwhile
+  // waits only for the reads, however large the history.
+  (void)rotated.Close();  // read-only: closing cannot lose anything
+  (void)fd.Close();
+  ParseText(older, read);
+  ParseText(newer, read);
   return read;
 }
 
