@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "console/console.h"
@@ -310,6 +311,50 @@ TEST_F(PlantedLinkTest, TheLinksTheRuleAllowsAreFollowed) {
       if (!c.dangling) { EXPECT_EQ(FileWords("lists/real.zor"), (std::vector<std::string>{"ABACK"})); }
     }
   }
+}
+
+// fs.protected_regular set to 1 for the life of the object (where it can be
+// set: root, a writable /proc), as Debian's systemd sets it; put back after.
+class ProtectedRegularFiles {
+ public:
+  ProtectedRegularFiles() {
+    std::ifstream in(kPath);
+    if (!std::getline(in, old_)) return;
+    std::ofstream out(kPath);
+    set_ = static_cast<bool>(out << "1\n" << std::flush);
+  }
+  ~ProtectedRegularFiles() {
+    if (set_) std::ofstream(kPath) << old_ << "\n";
+  }
+  ProtectedRegularFiles(const ProtectedRegularFiles&) = delete;
+  ProtectedRegularFiles& operator=(const ProtectedRegularFiles&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  static constexpr const char* kPath = "/proc/sys/fs/protected_regular";
+  std::string old_;
+  bool set_ = false;
+};
+
+// A list another user shares in the sticky folder (a file everyone may
+// write) loads and saves, also where the kernel refuses O_CREAT on another
+// user's file there; a missing list is still made.
+TEST_F(PlantedLinkTest, AListSharedInAStickyFolderSavesWhereTheKernelProtectsItsFiles) {
+  const ProtectedRegularFiles protect;
+  if (!protect.set()) GTEST_SKIP() << "cannot set fs.protected_regular here; not run";
+  WriteFile("shared/ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  ASSERT_EQ(chown("shared/ZWORDS.ZOR", kOtherUser, kOtherUser), 0);
+  fs::permissions("shared/ZWORDS.ZOR", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  ASSERT_EQ(words::LoadWordListQuietly(), "");
+  words::AppendWord("BLAME");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords("shared/ZWORDS.ZOR"), (std::vector<std::string>{"ABACK", "BLAME"}));
+  words::SetFileName("shared/NEW.ZOR");
+  words::SetList(WordsOf({"ABACK"}));
+  words::AppendWord("CRANE");
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  EXPECT_EQ(FileWords("shared/NEW.ZOR"), (std::vector<std::string>{"ABACK", "CRANE"}));
 }
 
 TEST_F(WordAttackTest, ALinkToAnEndlessDeviceIsAReadFailureNotAnEndlessRead) {

@@ -158,6 +158,26 @@ bool FaultHere(int fd, const unsigned char* data, std::size_t size, off_t offset
   return true;
 }
 
+// open(2) of `path`, but where `flags` ask to create the file, one that is
+// there is opened without O_CREAT: in a sticky folder everyone may write, the
+// kernel may refuse O_CREAT on another user's file even where it could be
+// written (fs.protected_regular), so a list shared there could not be saved.
+// A missing file is then only created (O_EXCL); one put there meanwhile is
+// opened as it is. Only with O_NOFOLLOW, where O_EXCL changes nothing else (a
+// dangling link is refused either way).
+int OpenCreatingOnlyWhenMissing(const char* path, int flags) {
+  if ((flags & O_CREAT) == 0 || (flags & O_NOFOLLOW) == 0) return open(path, flags, 0666);
+  constexpr int kTries = 10;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const int fd = open(path, flags & ~O_CREAT);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const int made = open(path, flags | O_EXCL, 0666);
+    if (made >= 0 || errno != EEXIST) return made;
+  }
+  errno = EAGAIN;  // the file kept coming and going
+  return -1;
+}
+
 }  // namespace
 
 Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bool follow) {
@@ -166,7 +186,8 @@ Fd OpenRegular(const std::string& path, int flags, int& err, struct stat& st, bo
     err = kNotRegularFile;
     return Fd();
   }
-  Fd fd(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), 0666));
+  Fd fd(
+      OpenCreatingOnlyWhenMissing(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW)));
   if (fd.get() < 0) {
     err = errno;
     return Fd();
