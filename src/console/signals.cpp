@@ -73,15 +73,19 @@ void OnSignal(int sig) {
 
 // Gives the terminal back (its strings, then the shell's modes: both safe in
 // a handler), then lets the signal go on to what it did before (the default
-// ends the game with its core; a sanitizer's handler reports the crash).
-void OnCrash(int sig) {
+// ends the game with its core; a sanitizer's handler reports the crash). A
+// fault is left to happen again: its instruction runs once more on return,
+// so the handler before sees the fault itself (its address, its kind), not a
+// copy raised here; a signal sent (kill, abort) is sent again.
+void OnCrash(int sig, siginfo_t* info, void* /*context*/) {
   if (s.terminalFd >= 0) {
     (void)!write(s.terminalFd, s.restore.data(), s.restoreLength);
     (void)tcsetattr(s.terminalFd, TCSANOW, &s.shellModes);
   }
   for (int i = 0; i < kCrashCount; ++i)
     if (kCrash[i] == sig) sigaction(sig, &s.crashActions[static_cast<std::size_t>(i)], nullptr);
-  // Blocked until this handler returns; a fault raises itself again then.
+  if (info->si_code > 0) return;  // from the kernel: the fault of the instruction that comes back
+  // Blocked until this handler returns.
   (void)raise(sig);
 }
 
@@ -139,9 +143,11 @@ void ArmCrashRestore(int fd, const std::string& restore) {
   s.restoreLength = std::min(restore.size(), s.restore.size());
   std::memcpy(s.restore.data(), restore.data(), s.restoreLength);
   struct sigaction sa {};
-  sa.sa_handler = OnCrash;
+  sa.sa_sigaction = OnCrash;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;
+  // On the stack set aside for signals where there is one (a sanitizer's), so
+  // that a stack that ran out still gets its report.
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &sa, &s.crashActions[static_cast<std::size_t>(i)]);
   s.crashArmed = true;
 }
