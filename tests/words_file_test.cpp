@@ -252,25 +252,40 @@ TEST_F(WordFileTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsPermission
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// A list shared through an access control list (another user may write it
-// too) keeps it after a save: the others can go on saving, and the group
-// gets no more than it had.
-TEST_F(WordFileTest, SaveKeepsTheListsAccessControlList) {
-  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
-  // The system's binary form: a version, then tag, permissions and id for
-  // the owner, user 65534, the group, the mask and the others.
+// An access control list in the system's binary form: a version, then for
+// each entry its tag, permissions and id (the owner, user 65534, the group,
+// the mask and the others, with these permissions).
+std::vector<unsigned char> AccessList(unsigned owner, unsigned user, unsigned group, unsigned mask, unsigned others) {
   std::vector<unsigned char> acl = {2, 0, 0, 0};
   const auto entry = [&](unsigned tag, unsigned perm, std::uint32_t id) {
     for (const unsigned v : {tag & 0xFF, tag >> 8, perm, 0u}) acl.push_back(static_cast<unsigned char>(v));
     for (int i = 0; i < 4; ++i) acl.push_back(static_cast<unsigned char>(id >> (8 * i)));
   };
   constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-  entry(0x01, 6, kNoId);
-  entry(0x02, 6, 65534);
-  entry(0x04, 4, kNoId);
-  entry(0x10, 6, kNoId);
-  entry(0x20, 4, kNoId);
-  constexpr const char* kAcl = "system.posix_acl_access";
+  entry(0x01, owner, kNoId);
+  entry(0x02, user, 65534);
+  entry(0x04, group, kNoId);
+  entry(0x10, mask, kNoId);
+  entry(0x20, others, kNoId);
+  return acl;
+}
+
+constexpr const char* kAcl = "system.posix_acl_access";
+
+// The access control list of `path`, empty for none.
+std::vector<unsigned char> AccessListOf(const char* path) {
+  std::vector<unsigned char> now(256);
+  const ssize_t n = getxattr(path, kAcl, now.data(), now.size());
+  now.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return now;
+}
+
+// A list shared through an access control list (another user may write it
+// too) keeps it after a save: the others can go on saving, and the group
+// gets no more than it had.
+TEST_F(WordFileTest, SaveKeepsTheListsAccessControlList) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  const std::vector<unsigned char> acl = AccessList(6, 6, 4, 6, 4);
   if (setxattr("ZWORDS.ZOR", kAcl, acl.data(), acl.size(), 0) != 0)
     GTEST_SKIP() << "no access control lists here: " << strerror(errno);
   const auto mode = fs::status("ZWORDS.ZOR").permissions();
@@ -278,10 +293,26 @@ TEST_F(WordFileTest, SaveKeepsTheListsAccessControlList) {
   words::AppendWord("BLAME");
   words::SaveWordList();
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
-  std::vector<unsigned char> now(256);
-  const ssize_t n = getxattr("ZWORDS.ZOR", kAcl, now.data(), now.size());
-  now.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-  EXPECT_EQ(now, acl) << "the access control list was lost";
+  EXPECT_EQ(AccessListOf("ZWORDS.ZOR"), acl) << "the access control list was lost";
+  EXPECT_EQ(fs::status("ZWORDS.ZOR").permissions(), mode);
+}
+
+// A list with no access control list gets none after a save either, where
+// the folder gives its new files one (a default list): the user it names
+// gets no way in that the old list did not give.
+TEST_F(WordFileTest, SaveGivesAListWithoutAnAccessControlListNone) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  fs::permissions("ZWORDS.ZOR",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+  const std::vector<unsigned char> folderDefault = AccessList(6, 6, 6, 6, 0);
+  if (setxattr(".", "system.posix_acl_default", folderDefault.data(), folderDefault.size(), 0) != 0)
+    GTEST_SKIP() << "no access control lists here: " << strerror(errno);
+  const auto mode = fs::status("ZWORDS.ZOR").permissions();
+  words::LoadWordList();
+  words::AppendWord("BLAME");
+  words::SaveWordList();
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
+  EXPECT_EQ(AccessListOf("ZWORDS.ZOR"), std::vector<unsigned char>()) << "the save gave the list the folder's";
   EXPECT_EQ(fs::status("ZWORDS.ZOR").permissions(), mode);
 }
 

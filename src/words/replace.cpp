@@ -251,7 +251,12 @@ int CopyAccessList(int from, int to) {
   constexpr const char* kAccessList = "system.posix_acl_access";
   std::vector<unsigned char> acl(4096);
   const ssize_t n = fgetxattr(from, kAccessList, acl.data(), acl.size());
-  if (n < 0) return errno == ENODATA || errno == ENOTSUP ? 0 : errno;  // none: the mode says it all
+  if (n < 0 && errno == ENODATA) {
+    // None: nor one the folder gives its new files (a default list), which
+    // would let in users the old list kept out. The mode says it all.
+    return fremovexattr(to, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP ? 0 : errno;
+  }
+  if (n < 0) return errno == ENOTSUP ? 0 : errno;
   return fsetxattr(to, kAccessList, acl.data(), static_cast<std::size_t>(n), 0) == 0 ? 0 : errno;
 }
 
