@@ -2,7 +2,8 @@
 # The install tree: cmake --install into a temporary prefix puts every file
 # in its place; bin/zorps answers --help and --version, refuses anything else,
 # and runs the game in a fresh data folder seeded with the bundled list; both
-# manual pages render without a warning.
+# manual pages render without a warning; removing the files install_manifest.txt
+# lists leaves none behind.
 # Usage: install.sh BUILD_DIR
 source "$(dirname "$0")/../e2e/lib.sh"
 build=$1
@@ -207,4 +208,9 @@ if command -v man >/dev/null 2>&1; then
 else
   echo "install: man is not installed (Debian package man-db): the manual pages were not rendered"
 fi
+# The files cmake --install lists are all it installed: removing them, as
+# the README says, leaves no file behind.
+xargs -d '\n' rm -f -- <"$build/install_manifest.txt" || fail "removing the files of install_manifest.txt failed"
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "files left after removing those of install_manifest.txt: $left"
 echo "install: ok"
