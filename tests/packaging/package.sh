@@ -33,8 +33,8 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/libexec/zorps/zorps
 ./usr/share/applications/zorps.desktop
 ./usr/share/bash-completion/completions/zorps-words
-./usr/share/doc/zorps/LICENSE-words.txt
-./usr/share/doc/zorps/README.md
+./usr/share/doc/zorps/LICENSE-words.txt.gz
+./usr/share/doc/zorps/README.md.gz
 ./usr/share/doc/zorps/changelog.gz
 ./usr/share/doc/zorps/copyright
 ./usr/share/games/zorps/ZWORDS.ZOR
@@ -81,6 +81,7 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$("$tmp/x/usr/games/zorps" --version)" = "zorps $version" ] || fail "zorps --version says $("$tmp/x/usr/games/zorps" --version), the package $version"
 gzip -t "$tmp/x/usr/share/doc/zorps/changelog.gz" || fail "changelog.gz is not gzip"
 cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.gz") "$src/packaging/changelog" || fail "changelog.gz is not packaging/changelog"
+cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/README.md.gz") "$src/README.md" || fail "README.md.gz is not README.md"
 if command -v dpkg-parsechangelog >/dev/null 2>&1; then
   [ "$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)" = "$version" ] || fail "the changelog's latest entry is not for $version"
 fi
