@@ -63,6 +63,13 @@ env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>"$tmp/err
 cmp -s "$tmp/home/.local/share/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "no seeded list in ~/.local/share/zorps/"
 XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&1
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
+# Trailing slashes: the messages name the folder as it is, not as a link
+# elsewhere (a folder others can write in, to have one).
+mkdir -p -m 777 "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"
+for xdg in "XDG_DATA_HOME=$tmp/slashed//" "HOME=$tmp/slashed/home/"; do
+  env -u XDG_DATA_HOME "$xdg" "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  grep -qE "data folder $tmp/slashed(/home/\.local/share)?/zorps can be written" "$tmp/err" || fail "$xdg: the data folder is misnamed: $(cat "$tmp/err")"
+done
 XDG_DATA_HOME=/proc/no-such-folder "$zorps" </dev/null >/dev/null 2>"$tmp/err"
 [ $? = 1 ] && grep -q "cannot create /proc/no-such-folder/zorps" "$tmp/err" || fail "a data folder that cannot be made: $(cat "$tmp/err")"
 XDG_DATA_HOME='/proc/no\cfolder' "$zorps" </dev/null >/dev/null 2>"$tmp/err"
