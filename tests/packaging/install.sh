@@ -65,7 +65,8 @@ XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
 # Trailing slashes: the messages name the folder as it is, not as a link
 # elsewhere (a folder others can write in, to have one).
-mkdir -p -m 777 "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"
+mkdir -p "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"
+chmod 777 "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"
 for xdg in "XDG_DATA_HOME=$tmp/slashed//" "HOME=$tmp/slashed/home/"; do
   env -u XDG_DATA_HOME "$xdg" "$zorps" </dev/null >/dev/null 2>"$tmp/err"
   grep -qE "data folder $tmp/slashed(/home/\.local/share)?/zorps can be written" "$tmp/err" || fail "$xdg: the data folder is misnamed: $(cat "$tmp/err")"
