@@ -22,6 +22,19 @@ foreach(page IN LISTS pages)
   endif()
 endforeach()
 
+# So is the documentation larger than 4 kB but the copyright file, as
+# Debian's dh_compress leaves it.
+file(GLOB docs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/doc/zorps/*")
+foreach(doc IN LISTS docs)
+  file(SIZE "${doc}" size)
+  if(size GREATER 4096 AND NOT doc MATCHES "(\\.gz|/copyright)$")
+    execute_process(COMMAND gzip -9nf "${doc}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip ${doc} failed")
+    endif()
+  endif()
+endforeach()
+
 # The programs lose the compiler's .comment and .note sections too, as
 # Debian's dh_strip removes them (cpack has stripped the symbols already).
 file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/libexec/*")

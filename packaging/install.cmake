@@ -5,7 +5,8 @@
 #   libexec/zorps/zorps        the game itself
 #   share/zorps/ZWORDS.ZOR     the bundled word list, copied for each player
 #   share/man/man6/zorps.6, share/man/man1/zorps-words.1 (gzipped in the package)
-#   share/doc/zorps/           README.md, LICENSE-words.txt, copyright, changelog.gz
+#   share/doc/zorps/           README.md, LICENSE-words.txt (both gzipped in the package),
+#                              copyright, changelog.gz
 #   share/applications/zorps.desktop, share/icons/hicolor/scalable/apps/zorps.svg
 #   share/metainfo/io.github.zorps.metainfo.xml
 #   share/bash-completion/completions/zorps-words

@@ -16,9 +16,12 @@ out=${2:-$build}
 shift $(($# < 2 ? $# : 2))
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# The sanitizers and the fuzzers are turned off even when a build folder used
+# again has them on: they would leave the programs unhardened and make the
+# package depend on their runtimes.
 # shellcheck disable=SC2046
 cmake -S "$root" -B "$build" $(generator) -DCMAKE_BUILD_TYPE=Release -DZORPS_TESTS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DZORPS_INSTALL_GAMESDIR=games -DZORPS_INSTALL_GAMESDATADIR=share/games \
+  -DZORPS_SANITIZE=OFF -DZORPS_FUZZ=OFF -DCMAKE_INSTALL_PREFIX=/usr -DZORPS_INSTALL_GAMESDIR=games -DZORPS_INSTALL_GAMESDATADIR=share/games \
   "$@" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: cmake failed" >&2; exit 1; }
 cmake --build "$build" >"$log" 2>&1 || { cat "$log" >&2; echo "make-deb: the build failed" >&2; exit 1; }
 mkdir -p "$out"

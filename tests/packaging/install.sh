@@ -2,7 +2,8 @@
 # The install tree: cmake --install into a temporary prefix puts every file
 # in its place; bin/zorps answers --help and --version, refuses anything else,
 # and runs the game in a fresh data folder seeded with the bundled list; both
-# manual pages render without a warning.
+# manual pages render without a warning; removing the files install_manifest.txt
+# lists leaves none behind.
 # Usage: install.sh BUILD_DIR
 source "$(dirname "$0")/../e2e/lib.sh"
 build=$1
@@ -62,6 +63,14 @@ env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>"$tmp/err
 cmp -s "$tmp/home/.local/share/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "no seeded list in ~/.local/share/zorps/"
 XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&1
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
+# Trailing slashes: the messages name the folder as it is, not as a link
+# elsewhere (a folder others can write in, to have one).
+mkdir -p "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"
+chmod 777 "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"
+for xdg in "XDG_DATA_HOME=$tmp/slashed//" "HOME=$tmp/slashed/home/"; do
+  env -u XDG_DATA_HOME "$xdg" "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+  grep -qE "data folder $tmp/slashed(/home/\.local/share)?/zorps can be written" "$tmp/err" || fail "$xdg: the data folder is misnamed: $(cat "$tmp/err")"
+done
 XDG_DATA_HOME=/proc/no-such-folder "$zorps" </dev/null >/dev/null 2>"$tmp/err"
 [ $? = 1 ] && grep -q "cannot create /proc/no-such-folder/zorps" "$tmp/err" || fail "a data folder that cannot be made: $(cat "$tmp/err")"
 XDG_DATA_HOME='/proc/no\cfolder' "$zorps" </dev/null >/dev/null 2>"$tmp/err"
@@ -207,4 +216,9 @@ if command -v man >/dev/null 2>&1; then
 else
   echo "install: man is not installed (Debian package man-db): the manual pages were not rendered"
 fi
+# The files cmake --install lists are all it installed: removing them, as
+# the README says, leaves no file behind.
+xargs -d '\n' rm -f -- <"$build/install_manifest.txt" || fail "removing the files of install_manifest.txt failed"
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "files left after removing those of install_manifest.txt: $left"
 echo "install: ok"

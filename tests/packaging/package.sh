@@ -14,6 +14,11 @@ for tool in cpack dpkg-deb; do
   command -v "$tool" >/dev/null 2>&1 || { echo "package: $tool is not installed (Debian package ${tool/cpack/cmake}): skipped"; exit 77; }
 done
 e2e_tempdir tmp
+# A build folder used again, one a sanitizer build had before: make-deb.sh
+# turns the sanitizers off (the hardening checks below and Depends show it).
+source "$src/scripts/prereq.sh"
+# shellcheck disable=SC2046
+cmake -S "$src" -B "$build/deb" $(generator) -DZORPS_TESTS=OFF -DZORPS_SANITIZE=ON >"$tmp/seed.log" 2>&1 || { cat "$tmp/seed.log" >&2; fail "cmake -DZORPS_SANITIZE=ON failed"; }
 # The output folder given relative to where make-deb.sh is started.
 deb=$(cd "$tmp" && "$src/packaging/make-deb.sh" "$build/deb" debs 2>"$tmp/make.log") || { cat "$tmp/make.log" >&2; fail "make-deb.sh failed"; }
 echo "package: $deb"
@@ -28,8 +33,8 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/libexec/zorps/zorps
 ./usr/share/applications/zorps.desktop
 ./usr/share/bash-completion/completions/zorps-words
-./usr/share/doc/zorps/LICENSE-words.txt
-./usr/share/doc/zorps/README.md
+./usr/share/doc/zorps/LICENSE-words.txt.gz
+./usr/share/doc/zorps/README.md.gz
 ./usr/share/doc/zorps/changelog.gz
 ./usr/share/doc/zorps/copyright
 ./usr/share/games/zorps/ZWORDS.ZOR
@@ -50,6 +55,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libncursesw6 libtinfo6 libc6 libstdc++6; do
   printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" || fail "Depends lacks $lib: $depends"
 done
+case $depends in *libasan* | *libubsan*) fail "the package is a sanitizer build: Depends $depends" ;; esac
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [ "$maintainer" = "$(sed -n 's/^ZORPS_MAINTAINER:STRING=//p' "$build/deb/CMakeCache.txt")" ] || fail "Maintainer $maintainer is not ZORPS_MAINTAINER"
 # "Name <address>" with a mail host that has a domain (not localhost).
@@ -75,6 +81,7 @@ version=$(dpkg-deb -f "$deb" Version)
 [ "$("$tmp/x/usr/games/zorps" --version)" = "zorps $version" ] || fail "zorps --version says $("$tmp/x/usr/games/zorps" --version), the package $version"
 gzip -t "$tmp/x/usr/share/doc/zorps/changelog.gz" || fail "changelog.gz is not gzip"
 cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.gz") "$src/packaging/changelog" || fail "changelog.gz is not packaging/changelog"
+cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/README.md.gz") "$src/README.md" || fail "README.md.gz is not README.md"
 if command -v dpkg-parsechangelog >/dev/null 2>&1; then
   [ "$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)" = "$version" ] || fail "the changelog's latest entry is not for $version"
 fi
