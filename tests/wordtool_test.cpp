@@ -174,14 +174,21 @@ TEST_F(WordToolTest, WithoutFileTheListHereElseTheGamesList) {
 TEST_F(WordToolTest, WithoutAListHereTheCommandsWorkOnTheGamesList) {
   // Not made by an import: it would hold the imported words alone, and the
   // launcher would no longer copy the bundled list there.
-  ToolRun r = Tool({"import", "-"}, "ACORN\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("the game's list " + gameList + " does not exist yet"), std::string::npos) << r.err;
+  // Nor does any other command read a list that is not there yet without
+  // saying why.
+  for (const std::vector<std::string>& command :
+       std::vector<std::vector<std::string>>{{"import", "-"}, {"export"}, {"check"}}) {
+    const ToolRun none = Tool(command, "ACORN\n");
+    EXPECT_EQ(none.status, 1) << command[0];
+    EXPECT_NE(none.err.find("the game's list " + gameList + " does not exist yet: play once with zorps"),
+              std::string::npos)
+        << none.err;
+  }
   EXPECT_FALSE(fs::exists(gameList));
   EXPECT_FALSE(fs::exists("ZWORDS.ZOR"));
   fs::create_directories(xdg + "/zorps");
   WriteFile(gameList, words::EncodeList(WordsOf({"BLAME"})));
-  r = Tool({"import", "-"}, "ACORN\n");
+  ToolRun r = Tool({"import", "-"}, "ACORN\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Tool({"export"}).out, "ACORN\nBLAME\n");
   EXPECT_EQ(Tool({"candidates", "CRANE=2"}).status, 0);

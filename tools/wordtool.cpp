@@ -446,19 +446,22 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const std::string command = line.rest[0];
   const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
+  // Before the first game there is no list to read; and made by an import,
+  // the game's list would hold the imported words alone, and the launcher
+  // would no longer start it with a copy of the bundled list.
+  const auto noListYet = [&] {
+    if (!found.gameList || Exists(path)) return false;
+    err << "zorps-words: the game's list " << Printable(path)
+        << " does not exist yet: play once with zorps to make it, or name a file with --file\n";
+    return true;
+  };
   if (command == "import" && !operands.empty()) {
-    // Made here, the game's list would hold the imported words alone, and
-    // the launcher would no longer start it with a copy of the bundled list.
-    if (found.gameList && !Exists(path)) {
-      err << "zorps-words: the game's list " << Printable(path)
-          << " does not exist yet: play once with zorps to make it, or name a file with --file\n";
-      return 1;
-    }
+    if (noListYet()) return 1;
     if (found.gameList && !GameFolderIsOwn(path, err)) return 1;
     return Import(path, operands, in, out, err);
   }
-  if (command == "export" && operands.empty()) return Export(path, out, err);
-  if (command == "check" && operands.empty()) return Check(path, out, err);
+  if (command == "export" && operands.empty()) return noListYet() ? 1 : Export(path, out, err);
+  if (command == "check" && operands.empty()) return noListYet() ? 1 : Check(path, out, err);
   if (command == "candidates") return candidates::Run(path, operands, out, err);
   if (command == "simulate") return candidates::RunSimulate(path, operands, out, err);
   if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json")))
