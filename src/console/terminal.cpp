@@ -21,6 +21,7 @@
 #include "console/keydecode.h"
 #include "console/looks.h"
 #include "console/signals.h"
+#include "console/termcheck.h"
 
 namespace terminal {
 namespace {
@@ -243,46 +244,6 @@ NcursesDriver driver;
 
 // ---- Opening and closing -------------------------------------------------
 
-bool CheckStreams(std::string& error) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
-  error = "zorps: this game needs a terminal; start it in a terminal window.";
-  return false;
-}
-
-// A string capability, or "" when the terminal has none. Ss and Se (set and
-// reset the cursor shape) are extended names that tmux and xterm-like
-// terminals add; tigetstr gives (char*)-1 for a name it does not know as a string.
-std::string Capability(const char* name) {
-  std::string copy(name);
-  const char* v = tigetstr(copy.data());
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
-  return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
-}
-
-// The message for a terminal the game cannot draw on, naming its TERM.
-std::string UnusableTerminal() {
-  const char* term = std::getenv("TERM");
-  return std::string("zorps: cannot use this terminal (TERM=") + (term ? term : "") + ")";
-}
-
-// A terminal ncurses does not know, or one without cursor addressing (TERM=dumb:
-// its description has no `cup`), cannot show the screen. Looked up before
-// anything is sent, so such a terminal sees nothing of the game.
-bool CheckTerminalType(std::string& error) {
-  int status = 0;
-  bool usable = setupterm(nullptr, STDOUT_FILENO, &status) == OK;
-  if (usable) {
-    usable = !Capability("cup").empty();
-    // Attributes off, the keypad's normal mode, the cursor shown, the
-    // alternate screen left: what a crash must undo before the shell is back.
-    s.crashRestore = Capability("sgr0") + Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
-    del_curterm(cur_term);
-  }
-  if (usable) return true;
-  error = UnusableTerminal();
-  return false;
-}
-
 // Asks a terminal too small to play in (under 80 x 24) to grow to at least
 // 80 x 25, the whole screen, keeping a size it already has beyond that (the
 // xterm window-size request; many terminals honour it, the rest ignore it),
@@ -345,7 +306,7 @@ bool Open(std::string& error) {
   if (!CheckStreams(error)) return false;
   std::setlocale(LC_ALL, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!CheckTerminalType(error)) return false;
+  if (!CheckTerminalType(error, s.crashRestore)) return false;
   if (!CatchSignals(error)) return false;
   ArmCrashRestore(STDOUT_FILENO, s.crashRestore);
   AskForGameSize();

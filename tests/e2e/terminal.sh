@@ -149,6 +149,18 @@ for term in dumb zorps-no-such-terminal; do
   e2e_screen | grep -q "EXIT=1 " || fail "TERM=$term: exit status $(e2e_screen | grep EXIT=)"
   [ "$(e2e_screen | grep -c .)" = 2 ] || fail "TERM=$term: more than the error was shown: $(e2e_screen)"
 done
+# An empty TERM is named as not set; a name with control bytes is shown with
+# them escaped, never sent to the terminal.
+# TERM | the error line
+while IFS='|' read -r term want; do
+  e2e_restart
+  E2E_ENV="TERM=$(printf "$term")" e2e_start "$bin" "$work"
+  e2e_wait_for "EXIT=1 " || fail "TERM=$term: the game did not end with status 1"
+  e2e_screen | grep -qxF "$want" || fail "TERM=$term: no \"$want\": $(e2e_screen)"
+done <<'CASES'
+|zorps: cannot use this terminal (TERM is not set)
+no\033[2Jsuch|zorps: cannot use this terminal (TERM=no\x1b[2Jsuch)
+CASES
 
 # Where the game asked the terminal to grow, it asks for the old size again
 # at the end; where it asked nothing, it asks nothing. sizes_asked starts the

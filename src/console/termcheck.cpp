@@ -1,0 +1,60 @@
+#include "console/termcheck.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace terminal {
+
+bool CheckStreams(std::string& error) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+  error = "zorps: this game needs a terminal; start it in a terminal window.";
+  return false;
+}
+
+// tigetstr gives (char*)-1 for a name it does not know as a string.
+std::string Capability(const char* name) {
+  std::string copy(name);
+  const char* v = tigetstr(copy.data());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
+  return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
+}
+
+std::string UnusableTerminal() {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return "zorps: cannot use this terminal (TERM is not set)";
+  // The name as text: a byte that is no printable ASCII is shown as \xNN, so
+  // the message cannot drive the terminal it is written to.
+  std::string shown;
+  for (const char* p = term; *p; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= ' ' && byte <= '~' && byte != '\\') {
+      shown += *p;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      shown += hex;
+    }
+  }
+  return "zorps: cannot use this terminal (TERM=" + shown + ")";
+}
+
+bool CheckTerminalType(std::string& error, std::string& crashRestore) {
+  int status = 0;
+  bool usable = setupterm(nullptr, STDOUT_FILENO, &status) == OK;
+  if (usable) {
+    usable = !Capability("cup").empty();
+    // Attributes off, the keypad's normal mode, the cursor shown, the
+    // alternate screen left: what a crash must undo before the shell is back.
+    crashRestore = Capability("sgr0") + Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
+    del_curterm(cur_term);
+  }
+  if (usable) return true;
+  error = UnusableTerminal();
+  return false;
+}
+
+}  // namespace terminal
