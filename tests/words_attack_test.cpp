@@ -580,6 +580,31 @@ TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOu
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "DRAPE"}));
 }
 
+// A list may hold a word twice (one typed in again after a deleted word of its
+// prefix hid it). Deleting one copy, or both, takes that many from a list
+// another game saved meanwhile, as the plain save would.
+TEST_F(WordAttackTest, AMergeDropsAsManyCopiesOfAWordAsWereDeleted) {
+  struct Case {
+    const char* name;
+    std::vector<int> positions;  // deleted, in the list ABACK ABACK ABASE
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"one copy", {1}, {"ABACK", "ABASE", "CRANE"}},
+      {"the other copy", {2}, {"ABACK", "ABASE", "CRANE"}},
+      {"both copies", {1, 2}, {"ABASE", "CRANE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadList({"ABACK", "ABACK", "ABASE"});
+    for (const int p : c.positions) words::DeleteEntry(p);
+    ASSERT_EQ(OtherGame({"CRANE"}, {}), "");
+    EXPECT_EQ(words::SaveWordListQuietly(), "");
+    EXPECT_EQ(FileWords(), c.expected);
+    EXPECT_EQ(StoredList(), c.expected);
+  }
+}
+
 // The save drops the deleted entries that sort after every word; ZZZZZ, the
 // last word a list can hold, is a word and must stay, whether the save writes
 // this game's list alone or merges it with another program's save.
