@@ -477,6 +477,30 @@ TEST_F(WordAttackTest, StoppingAndContinuingTheGameDuringASaveDoesNotFailIt) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
 }
 
+// Ctrl+Z itself sends SIGTSTP, which ncurses catches (to give the terminal
+// back before the game stops): it too leaves the save waiting, and the game
+// stops once the save is done.
+TEST_F(WordAttackTest, CtrlZDuringASaveWaitsForTheSaveToEnd) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  const pid_t holder = StartLockHolder(O_RDONLY, LOCK_EX, [](int) { return usleep(600000); });
+  ASSERT_GT(holder, 0);
+  const std::string result = InChild([] {
+    static volatile sig_atomic_t stops = 0;
+    struct sigaction sa {};
+    sa.sa_handler = [](int) { stops = stops + 1; };
+    sigaction(SIGTSTP, &sa, nullptr);
+    std::string error = SaveWhileSignalled(SIGCONT, [](pid_t game) {
+      usleep(200000);
+      kill(game, SIGTSTP);
+    });
+    if (error.empty() && stops != 1) error = "SIGTSTP was handled " + std::to_string(stops) + " times";
+    return error;
+  });
+  EXPECT_EQ(result, "");
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
+}
+
 // Another program stopped (Ctrl+Z, SIGSTOP) in the middle of its save holds
 // the lock for good: a save says so after its wait instead of freezing the
 // game, and keeps the list changed for the next save; a load is a read failure.
