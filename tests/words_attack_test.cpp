@@ -477,6 +477,30 @@ TEST_F(WordAttackTest, StoppingAndContinuingTheGameDuringASaveDoesNotFailIt) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
 }
 
+// Ctrl+Z itself sends SIGTSTP, which ncurses catches (to give the terminal
+// back before the game stops): it too leaves the save waiting, and the game
+// stops once the save is done.
+TEST_F(WordAttackTest, CtrlZDuringASaveWaitsForTheSaveToEnd) {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+  const pid_t holder = StartLockHolder(O_RDONLY, LOCK_EX, [](int) { return usleep(600000); });
+  ASSERT_GT(holder, 0);
+  const std::string result = InChild([] {
+    static volatile sig_atomic_t stops = 0;
+    struct sigaction sa {};
+    sa.sa_handler = [](int) { stops = stops + 1; };
+    sigaction(SIGTSTP, &sa, nullptr);
+    std::string error = SaveWhileSignalled(SIGCONT, [](pid_t game) {
+      usleep(200000);
+      kill(game, SIGTSTP);
+    });
+    if (error.empty() && stops != 1) error = "SIGTSTP was handled " + std::to_string(stops) + " times";
+    return error;
+  });
+  EXPECT_EQ(result, "");
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
+}
+
 // Another program stopped (Ctrl+Z, SIGSTOP) in the middle of its save holds
 // the lock for good: a save says so after its wait instead of freezing the
 // game, and keeps the list changed for the next save; a load is a read failure.
@@ -578,6 +602,31 @@ TEST_F(WordAttackTest, AWordDeletedHereStaysDeletedAndOneReAddedElsewhereAfterOu
   words::AppendWord("DRAPE");
   EXPECT_EQ(words::SaveWordListQuietly(), "");
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "DRAPE"}));
+}
+
+// A list may hold a word twice (one typed in again after a deleted word of its
+// prefix hid it). Deleting one copy, or both, takes that many from a list
+// another game saved meanwhile, as the plain save would.
+TEST_F(WordAttackTest, AMergeDropsAsManyCopiesOfAWordAsWereDeleted) {
+  struct Case {
+    const char* name;
+    std::vector<int> positions;  // deleted, in the list ABACK ABACK ABASE
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"one copy", {1}, {"ABACK", "ABASE", "CRANE"}},
+      {"the other copy", {2}, {"ABACK", "ABASE", "CRANE"}},
+      {"both copies", {1, 2}, {"ABASE", "CRANE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadList({"ABACK", "ABACK", "ABASE"});
+    for (const int p : c.positions) words::DeleteEntry(p);
+    ASSERT_EQ(OtherGame({"CRANE"}, {}), "");
+    EXPECT_EQ(words::SaveWordListQuietly(), "");
+    EXPECT_EQ(FileWords(), c.expected);
+    EXPECT_EQ(StoredList(), c.expected);
+  }
 }
 
 // The save drops the deleted entries that sort after every word; ZZZZZ, the

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -139,10 +140,17 @@ int SaveLocked(const std::string& path, Decide decide) {
 // This run's changes applied to the list another program saved: its words
 // without the ones this run deleted, with the ones this run added, sorted.
 int Merge(const FileImage& theirs, std::vector<Word>& merged) {
-  const auto& deleted = internal::DeletedWords();
+  // As many copies of a word as this run deleted, no more.
+  std::map<Word, int, WordOrder> deleted = internal::DeletedWords();
   merged.clear();
-  for (const Word& w : theirs.words)
-    if (!deleted.count(w)) merged.push_back(w);
+  for (const Word& w : theirs.words) {
+    const auto it = deleted.find(w);
+    if (it != deleted.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    merged.push_back(w);
+  }
   std::stable_sort(merged.begin(), merged.end(), WordLess);
   const std::size_t kept = merged.size();
   for (const Word& w : internal::AddedWords())

@@ -18,8 +18,9 @@
 
 namespace words {
 
-// Holds back the signals after which the game goes on (a resize, and SIGCONT
-// after Ctrl+Z and fg, which repaint) while a file operation runs. The game's
+// Holds back the signals after which the game goes on (a resize, Ctrl+Z's
+// SIGTSTP, which ncurses catches, and SIGCONT after fg, which repaint) while
+// a file operation runs: Ctrl+Z then stops the game once it is done. The game's
 // other caught signals (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) end it, and are
 // installed without SA_RESTART, so an interrupted call (EINTR) in the file
 // code always means the player wants out: every loop there gives way to it
@@ -32,6 +33,7 @@ class GoOnSignalsHeldBack {
     sigemptyset(&goOn);
     sigaddset(&goOn, SIGWINCH);
     sigaddset(&goOn, SIGCONT);
+    sigaddset(&goOn, SIGTSTP);
     (void)sigprocmask(SIG_BLOCK, &goOn, &old_);  // fails only for a bad argument
   }
   ~GoOnSignalsHeldBack() { (void)sigprocmask(SIG_SETMASK, &old_, nullptr); }  // as above

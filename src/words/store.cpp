@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <random>
 
 #include "console/keywait.h"
@@ -74,8 +75,10 @@ struct Store {
   bool ListChanged = false;      // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
-  std::set<Word, WordOrder> added;    // words this run added since its last save
-  std::set<Word, WordOrder> deleted;  // words this run deleted since its last save
+  std::set<Word, WordOrder> added;  // words this run added since its last save
+  // Words this run deleted since its last save, with how many of their
+  // copies: a list may hold a word twice.
+  std::map<Word, int, WordOrder> deleted;
   // Words ImportWord added and `added` does not hold yet: an import of many
   // words would otherwise pay a tree insertion for each, and the tree is read
   // only when a save meets another program's changes.
@@ -114,6 +117,12 @@ void MergeImported() {
   std::sort(S.imported.begin(), S.imported.end(), WordLess);
   S.added.insert(S.imported.begin(), S.imported.end());
   S.imported.clear();
+}
+
+// A word added again takes back one of its deletions.
+void Undelete(const Word& w) {
+  const auto it = S.deleted.find(w);
+  if (it != S.deleted.end() && --it->second == 0) S.deleted.erase(it);
 }
 
 void SetSorted(int n, bool changed) {
@@ -182,7 +191,7 @@ const std::set<Word, WordOrder>& AddedWords() {
   MergeImported();
   return S.added;
 }
-const std::set<Word, WordOrder>& DeletedWords() { return S.deleted; }
+const std::map<Word, int, WordOrder>& DeletedWords() { return S.deleted; }
 
 void AdoptMergedList(std::vector<Word> merged) {
   const int n = static_cast<int>(merged.size());
@@ -226,7 +235,7 @@ void DeleteEntry(int position) {
   // still drops the word.
   MergeImported();
   S.added.erase(entry);
-  S.deleted.insert(entry);
+  ++S.deleted[entry];
   if (position > S.WordCount) S.tailWords.Remove(WordKey(entry));
   entry = kDeletedWord;
   S.ListChanged = true;
@@ -278,7 +287,7 @@ void AppendWord(std::string_view text) {
   const Word w = MakeWord(text);
   At(S.WordCount + S.AddedCount) = w;
   S.tailWords.Add(WordKey(w));
-  S.deleted.erase(w);
+  Undelete(w);
   S.added.insert(w);
   S.ListChanged = true;
 }
@@ -289,7 +298,7 @@ bool ImportWord(const Word& w) {
   if (next > Capacity()) S.WordList.resize(next, Word{});
   At(next) = w;
   S.tailWords.Add(WordKey(w));
-  if (!S.deleted.empty()) S.deleted.erase(w);
+  if (!S.deleted.empty()) Undelete(w);
   S.imported.push_back(w);
   ++S.AddedCount;
   S.ListChanged = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <span>
 #include <vector>
@@ -27,9 +28,10 @@ std::vector<Word> ReleaseStorage();
 std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot);
 
 // What this run changed since its last save: the words it added and the words
-// it deleted (the last of the two for a word added and deleted again).
+// it deleted, with how many copies of each (a word added again takes back one
+// deletion; one deleted after it was added is no longer added).
 const std::set<Word, WordOrder>& AddedWords();
-const std::set<Word, WordOrder>& DeletedWords();
+const std::map<Word, int, WordOrder>& DeletedWords();
 
 // After a save that met a list another program had changed: `merged`, sorted,
 // becomes the sorted part. The room left for words (the capacity less the
