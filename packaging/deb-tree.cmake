@@ -10,15 +10,20 @@ if(NOT staged_games)
                       "-DZORPS_INSTALL_GAMESDIR=games -DZORPS_INSTALL_GAMESDATADIR=share/games")
 endif()
 
-# Debian keeps manual pages compressed, with gzip -9n (no file name, no time
-# stamp, so the package comes out the same on every build).
+# Compresses FILE in place as Debian does, with gzip -9n (no file name, no
+# time stamp, so the package comes out the same on every build).
+function(zorps_gzip file)
+  execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+endfunction()
+
+# Debian keeps manual pages compressed.
 file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/man/man*/*")
 foreach(page IN LISTS pages)
   if(NOT page MATCHES "\\.gz$")
-    execute_process(COMMAND gzip -9nf "${page}" RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "gzip ${page} failed")
-    endif()
+    zorps_gzip("${page}")
   endif()
 endforeach()
 
@@ -28,10 +33,7 @@ file(GLOB docs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/share/doc/zorps/*")
 foreach(doc IN LISTS docs)
   file(SIZE "${doc}" size)
   if(size GREATER 4096 AND NOT doc MATCHES "(\\.gz|/copyright)$")
-    execute_process(COMMAND gzip -9nf "${doc}" RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "gzip ${doc} failed")
-    endif()
+    zorps_gzip("${doc}")
   endif()
 endforeach()
 
