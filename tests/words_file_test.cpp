@@ -280,40 +280,44 @@ std::vector<unsigned char> AccessListOf(const char* path) {
   return now;
 }
 
-// A list shared through an access control list (another user may write it
-// too) keeps it after a save: the others can go on saving, and the group
-// gets no more than it had.
-TEST_F(WordFileTest, SaveKeepsTheListsAccessControlList) {
-  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
-  const std::vector<unsigned char> acl = AccessList(6, 6, 4, 6, 4);
-  if (setxattr("ZWORDS.ZOR", kAcl, acl.data(), acl.size(), 0) != 0)
-    GTEST_SKIP() << "no access control lists here: " << strerror(errno);
-  const auto mode = fs::status("ZWORDS.ZOR").permissions();
-  words::LoadWordList();
-  words::AppendWord("BLAME");
-  words::SaveWordList();
-  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
-  EXPECT_EQ(AccessListOf("ZWORDS.ZOR"), acl) << "the access control list was lost";
-  EXPECT_EQ(fs::status("ZWORDS.ZOR").permissions(), mode);
-}
-
-// A list with no access control list gets none after a save either, where
-// the folder gives its new files one (a default list): the user it names
+// A save keeps the list's access control list as it was: one shared that way
+// (another user may write it too) stays, so the others can go on saving and
+// the group gets no more than it had; a list with none gets none, also where
+// the folder gives its new files one (a default list), so the user it names
 // gets no way in that the old list did not give.
-TEST_F(WordFileTest, SaveGivesAListWithoutAnAccessControlListNone) {
-  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
-  fs::permissions("ZWORDS.ZOR",
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
-  const std::vector<unsigned char> folderDefault = AccessList(6, 6, 6, 6, 0);
-  if (setxattr(".", "system.posix_acl_default", folderDefault.data(), folderDefault.size(), 0) != 0)
-    GTEST_SKIP() << "no access control lists here: " << strerror(errno);
-  const auto mode = fs::status("ZWORDS.ZOR").permissions();
-  words::LoadWordList();
-  words::AppendWord("BLAME");
-  words::SaveWordList();
-  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
-  EXPECT_EQ(AccessListOf("ZWORDS.ZOR"), std::vector<unsigned char>()) << "the save gave the list the folder's";
-  EXPECT_EQ(fs::status("ZWORDS.ZOR").permissions(), mode);
+TEST_F(WordFileTest, SaveKeepsTheListsAccessControlListAsItWas) {
+  const std::vector<unsigned char> shared = AccessList(6, 6, 4, 6, 4);
+  struct Case {
+    const char* what;
+    const char* on;    // where an access control list is set before the save
+    const char* name;  // which one
+    std::vector<unsigned char> set;
+    std::vector<unsigned char> after;  // the list's after the save
+  };
+  const Case cases[] = {
+      {"a list shared through its access control list", "ZWORDS.ZOR", kAcl, shared, shared},
+      {"a list without one, in a folder with a default one",
+       ".",
+       "system.posix_acl_default",
+       AccessList(6, 6, 6, 6, 0),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("ZWORDS.ZOR");
+    WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK"})));
+    fs::permissions("ZWORDS.ZOR",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+    if (setxattr(c.on, c.name, c.set.data(), c.set.size(), 0) != 0)
+      GTEST_SKIP() << "no access control lists here: " << strerror(errno);
+    const auto mode = fs::status("ZWORDS.ZOR").permissions();
+    words::LoadWordList();
+    words::AppendWord("BLAME");
+    words::SaveWordList();
+    EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "BLAME"})));
+    EXPECT_EQ(AccessListOf("ZWORDS.ZOR"), c.after) << "the save changed who may use the list";
+    EXPECT_EQ(fs::status("ZWORDS.ZOR").permissions(), mode);
+  }
 }
 
 // Save failures run in a child process, which may drop root rights (so that
