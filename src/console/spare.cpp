@@ -1,5 +1,6 @@
 // Which model row a terminal one row short does without.
 #include "console/console.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {
@@ -7,12 +8,9 @@ namespace {
 // Code page 437 codes 179 to 218 draw frame lines (single and double).
 constexpr unsigned char kFirstFrameCode = 179;
 constexpr unsigned char kLastFrameCode = 218;
-// Codes 0 and 255 show as blanks, like the blank itself.
-constexpr unsigned char kNul = 0, kBlankCode = 255;
 
-bool FrameOrBlank(unsigned char ch) {
-  return ch == ' ' || ch == kNul || ch == kBlankCode || (ch >= kFirstFrameCode && ch <= kLastFrameCode);
-}
+// A blank is any code that shows as one (the blank itself, codes 0 and 255).
+bool FrameOrBlank(unsigned char ch) { return ToUnicode(ch) == U' ' || (ch >= kFirstFrameCode && ch <= kLastFrameCode); }
 
 bool Spare(int row) {
   if (CursorVisible() && CursorRow() == row) return false;

@@ -54,8 +54,10 @@ void InitPlayScreen() {
 namespace {
 
 // With no word in the list there is no secret word to pick: the player is
-// told so and how to add words; `after` says where a key takes them.
-void TellListIsEmpty(const char* after) {
+// told so and how to add words; `after` says where a key takes them. True
+// when the list was empty and this was told.
+bool ToldListIsEmpty(const char* after) {
+  if (words::WordCount() + words::AddedCount() != 0) return false;
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   console::PutLine();
@@ -67,15 +69,13 @@ void TellListIsEmpty(const char* after) {
   console::PutLine();
   console::PutText(after);
   console::WaitForKey();
+  return true;
 }
 
 }  // namespace
 
 void PlayGame() {
-  if (words::WordCount() + words::AddedCount() == 0) {
-    TellListIsEmpty("   Press a key to go back to the main menu.");
-    return;
-  }
+  if (ToldListIsEmpty("   Press a key to go back to the main menu.")) return;
   do {
     InitPlayScreen();
     words::PickSecretWord();
@@ -129,10 +129,7 @@ bool AskPlayAgain() {
 }
 
 void PlayDailyGame() {
-  if (words::WordCount() + words::AddedCount() == 0) {
-    TellListIsEmpty("   Press a key to end the game.");
-    return;
-  }
+  if (ToldListIsEmpty("   Press a key to end the game.")) return;
   InitPlayScreen();
   words::PickWordForDay(history::Today());
   PlayOneGame(history::Mode::Daily);

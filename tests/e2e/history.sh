@@ -98,4 +98,15 @@ printf '%s\n' "$again" | grep -q "^Today's word ($(date -u +%F)) was played at .
   fail "a second --daily: $again"
 stats=$(cd "$work" && "$bin" --stats)
 printf '%s\n' "$stats" | grep -qx 'Daily games     1 played, 1 won; streak 1 now, 1 at most' || fail "daily stats: $stats"
+# The game itself takes one of its two options or none: anything else is a
+# usage error (status 2) on standard error, and no game and no history.
+for args in "--bogus" "--stats x" "--daily --stats" "play"; do
+  # shellcheck disable=SC2086
+  (cd "$work" && "$bin" $args >"$work/usage.out" 2>"$work/usage.err" </dev/null)
+  rc=$?
+  [ $rc = 2 ] || fail "zorps $args: exit status $rc, not 2"
+  [ -s "$work/usage.out" ] && fail "zorps $args: wrote to standard output"
+  grep -qxF "zorps: the game takes --stats, --daily or nothing" "$work/usage.err" ||
+    fail "zorps $args: no usage line: $(cat "$work/usage.err")"
+done
 echo "history: ok"
