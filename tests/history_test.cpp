@@ -280,7 +280,9 @@ TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
   // Root's own links, outside the shared folder, that lead through those.
   ASSERT_EQ(symlink("shared/swapped", "chain"), 0);
   ASSERT_EQ(symlink("shared/folder/victim", "through-folder"), 0);
-  for (const char* planted : {"shared/swapped", "shared/dangling", "shared/theirs", "chain", "through-folder"})
+  ASSERT_EQ(symlink("shared/theirs", "to-theirs"), 0);
+  for (const char* planted :
+       {"shared/swapped", "shared/dangling", "shared/theirs", "chain", "through-folder", "to-theirs"})
     EXPECT_NE(history::AppendGame(planted, kWon), 0) << planted;
   for (const char* link : {"shared/swapped", "shared/dangling", "chain", "through-folder"})
     EXPECT_NE(history::ReadHistory(link).error, 0) << link;

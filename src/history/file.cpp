@@ -88,7 +88,8 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
     // Nor any link on the way to it that another user planted (a link to
     // such a link, or a folder reached through one).
     fs::path target;
-    if ((link && PlantedByAnother(path, entry)) || words::ResolveLinks(path, target) == words::kForeignLink) {
+    const int resolved = words::ResolveLinks(path, target);
+    if ((link && PlantedByAnother(path, entry)) || resolved == words::kForeignLink) {
       err = kPlanted;
       return Fd();
     }
@@ -102,7 +103,8 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       err = words::kNotRegularFile;
       return Fd();
     }
-    if ((flags & O_CREAT) != 0 && !link && PlantedByAnother(path, st)) {
+    // The file written is judged in the folder it is in, wherever the links led.
+    if ((flags & O_CREAT) != 0 && PlantedByAnother(resolved == 0 ? target.string() : path, st)) {
       err = kPlanted;
       return Fd();
     }
