@@ -295,6 +295,38 @@ TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
   EXPECT_EQ(history::ReadHistory("shared/mine").games.size(), 1u);
 }
 
+// The player's own link leads to a name in a shared folder that is free when
+// the links are looked at, and another user keeps putting a link of theirs
+// there: the game creates its own file there or refuses, and never writes
+// through their link, whatever the system's own protections are set to.
+TEST(HistoryFile, ALinkPlantedAfterTheLinksWereLookedAtIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a second user needs root to set up; not run";
+  TempWorkDir dir;
+  ASSERT_EQ(chmod(".", 0755), 0);  // the other user reaches the shared folder
+  ASSERT_EQ(mkdir("root-only", 0755), 0);
+  Append("root-only/victim", "root's own file\n");
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);  // past the umask
+  ASSERT_EQ(symlink("shared/spot", "mine"), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    if (!DropRoot()) _exit(1);
+    for (;;) {
+      (void)symlink("../root-only/victim", "shared/spot");
+      (void)unlink("shared/spot");
+    }
+  }
+  for (int i = 0; i < 2000; ++i) {
+    (void)history::AppendGame("mine", kWon);  // made there, or refused: either is right
+    struct stat st {};
+    if (lstat("shared/spot", &st) == 0 && S_ISREG(st.st_mode)) { ASSERT_EQ(unlink("shared/spot"), 0); }
+  }
+  (void)kill(other, SIGKILL);
+  (void)waitpid(other, nullptr, 0);
+  EXPECT_EQ(Text("root-only/victim"), "root's own file\n");
+}
+
 namespace {
 
 // A crafted history: series games and daily games over a few days.

@@ -81,20 +81,17 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       err = words::kNotRegularFile;
       return Fd();
     }
-    // A link is followed only when its owner may decide where the history
-    // goes; what was no link when looked at is opened only if it still is none.
-    struct stat entry {};
-    const bool link = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    // Nor any link on the way to it that another user planted (a link to
-    // such a link, or a folder reached through one).
+    // Every link on the way, the file's own too, is followed only when its
+    // owner may decide where the history goes (a link to such a link, or a
+    // folder reached through one, is refused). The file they lead to is
+    // opened without following a link: one put there since is looked at again.
     fs::path target;
-    const int resolved = words::ResolveLinks(path, target);
-    if ((link && PlantedByAnother(path, entry)) || resolved == words::kForeignLink) {
-      err = kPlanted;
+    if (const int resolved = words::ResolveLinks(path, target); resolved != 0) {
+      err = resolved == words::kForeignLink ? kPlanted : resolved;
       return Fd();
     }
-    Fd fd(open(path.c_str(), flags | (link ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (fd.get() < 0 && errno == ELOOP && !link) continue;  // made a link meanwhile: looked at again
+    Fd fd(open(target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && errno == ELOOP) continue;
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
       err = errno;
       return Fd();
@@ -104,7 +101,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       return Fd();
     }
     // The file written is judged in the folder it is in, wherever the links led.
-    if ((flags & O_CREAT) != 0 && PlantedByAnother(resolved == 0 ? target.string() : path, st)) {
+    if ((flags & O_CREAT) != 0 && PlantedByAnother(target.string(), st)) {
       err = kPlanted;
       return Fd();
     }
