@@ -205,6 +205,43 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   EXPECT_EQ(history::RotatedPath("d/OTHER.TSV"), "d/OTHER.1.TSV");
 }
 
+// Writers that all wait for the lock of a history past the limit: the first
+// moves it aside, and the others append to the new file, not to the one moved
+// aside, nor move the new one over it.
+TEST(HistoryFile, WritersMeetingARotationLoseNoGame) {
+  TempWorkDir dir;
+  std::string text = std::string(history::kHeader) + "\n";
+  int games = 0;
+  for (; static_cast<std::int64_t>(text.size()) <= history::kRotateBytes; ++games) text += history::FormatLine(kWon);
+  Append("ZHISTORY.TSV", text);
+  constexpr int kWriters = 8;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> pids;
+  for (int w = 0; w < kWriters; ++w) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      (void)close(go[1]);
+      char c = 0;
+      (void)!read(go[0], &c, 1);  // all start at once, when the write end closes
+      _exit(history::AppendGame("ZHISTORY.TSV", kWon) == 0 ? 0 : 1);
+    }
+    pids.push_back(pid);
+  }
+  (void)close(go[0]);
+  (void)close(go[1]);
+  for (const pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  EXPECT_EQ(read.games.size(), static_cast<std::size_t>(games + kWriters));
+  EXPECT_EQ(read.torn + read.malformed, 0);
+}
+
 TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {
   TempWorkDir dir;
   ASSERT_EQ(mkfifo("fifo", 0600), 0);  // nobody reads it: an open for writing would block or fail
