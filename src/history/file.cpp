@@ -57,20 +57,6 @@ Telling T;
 
 using words::Fd;
 
-// In a sticky folder that everyone may write to (the kind kept for temporary
-// files), whether `entry` (a link, or a file about to be written) belongs to
-// someone who is neither the player nor the folder's owner: the kernel's own
-// rules for such folders (protected_symlinks, protected_regular), kept
-// whatever the system sets them to, so that no one can make the game write
-// through a name they put there.
-bool PlantedByAnother(const std::string& path, const struct stat& entry) {
-  const fs::path parent = fs::path(path).parent_path();
-  struct stat folder {};
-  if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;  // the open tells why
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return shared && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
-}
-
 // Opens a regular file at path (creating it with O_CREAT in `flags`), locks
 // it and makes sure the path still names what was locked (another program may
 // have moved it aside meanwhile). `err` is 0 or why not; ENOENT for a missing
@@ -101,7 +87,7 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       return Fd();
     }
     // The file written is judged in the folder it is in, wherever the links led.
-    if ((flags & O_CREAT) != 0 && PlantedByAnother(target.string(), st)) {
+    if ((flags & O_CREAT) != 0 && !words::MayUse(target, st)) {
       err = kPlanted;
       return Fd();
     }
