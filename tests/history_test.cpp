@@ -205,6 +205,43 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   EXPECT_EQ(history::RotatedPath("d/OTHER.TSV"), "d/OTHER.1.TSV");
 }
 
+// Writers that all wait for the lock of a history past the limit: the first
+// moves it aside, and the others append to the new file, not to the one moved
+// aside, nor move the new one over it.
+TEST(HistoryFile, WritersMeetingARotationLoseNoGame) {
+  TempWorkDir dir;
+  std::string text = std::string(history::kHeader) + "\n";
+  int games = 0;
+  for (; static_cast<std::int64_t>(text.size()) <= history::kRotateBytes; ++games) text += history::FormatLine(kWon);
+  Append("ZHISTORY.TSV", text);
+  constexpr int kWriters = 8;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> pids;
+  for (int w = 0; w < kWriters; ++w) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      (void)close(go[1]);
+      char c = 0;
+      (void)!read(go[0], &c, 1);  // all start at once, when the write end closes
+      _exit(history::AppendGame("ZHISTORY.TSV", kWon) == 0 ? 0 : 1);
+    }
+    pids.push_back(pid);
+  }
+  (void)close(go[0]);
+  (void)close(go[1]);
+  for (const pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  EXPECT_EQ(read.games.size(), static_cast<std::size_t>(games + kWriters));
+  EXPECT_EQ(read.torn + read.malformed, 0);
+}
+
 TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {
   TempWorkDir dir;
   ASSERT_EQ(mkfifo("fifo", 0600), 0);  // nobody reads it: an open for writing would block or fail
@@ -280,7 +317,9 @@ TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
   // Root's own links, outside the shared folder, that lead through those.
   ASSERT_EQ(symlink("shared/swapped", "chain"), 0);
   ASSERT_EQ(symlink("shared/folder/victim", "through-folder"), 0);
-  for (const char* planted : {"shared/swapped", "shared/dangling", "shared/theirs", "chain", "through-folder"})
+  ASSERT_EQ(symlink("shared/theirs", "to-theirs"), 0);
+  for (const char* planted :
+       {"shared/swapped", "shared/dangling", "shared/theirs", "chain", "through-folder", "to-theirs"})
     EXPECT_NE(history::AppendGame(planted, kWon), 0) << planted;
   for (const char* link : {"shared/swapped", "shared/dangling", "chain", "through-folder"})
     EXPECT_NE(history::ReadHistory(link).error, 0) << link;
@@ -291,6 +330,38 @@ TEST(HistoryFile, NothingGoesThroughWhatAnotherUserPlantedInASharedFolder) {
   ASSERT_EQ(symlink("../root-only/mine", "shared/mine"), 0);
   EXPECT_EQ(history::AppendGame("shared/mine", kWon), 0);
   EXPECT_EQ(history::ReadHistory("shared/mine").games.size(), 1u);
+}
+
+// The player's own link leads to a name in a shared folder that is free when
+// the links are looked at, and another user keeps putting a link of theirs
+// there: the game creates its own file there or refuses, and never writes
+// through their link, whatever the system's own protections are set to.
+TEST(HistoryFile, ALinkPlantedAfterTheLinksWereLookedAtIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a second user needs root to set up; not run";
+  TempWorkDir dir;
+  ASSERT_EQ(chmod(".", 0755), 0);  // the other user reaches the shared folder
+  ASSERT_EQ(mkdir("root-only", 0755), 0);
+  Append("root-only/victim", "root's own file\n");
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);  // past the umask
+  ASSERT_EQ(symlink("shared/spot", "mine"), 0);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    if (!DropRoot()) _exit(1);
+    for (;;) {
+      (void)symlink("../root-only/victim", "shared/spot");
+      (void)unlink("shared/spot");
+    }
+  }
+  for (int i = 0; i < 2000; ++i) {
+    (void)history::AppendGame("mine", kWon);  // made there, or refused: either is right
+    struct stat st {};
+    if (lstat("shared/spot", &st) == 0 && S_ISREG(st.st_mode)) { ASSERT_EQ(unlink("shared/spot"), 0); }
+  }
+  (void)kill(other, SIGKILL);
+  (void)waitpid(other, nullptr, 0);
+  EXPECT_EQ(Text("root-only/victim"), "root's own file\n");
 }
 
 namespace {

@@ -57,20 +57,6 @@ Telling T;
 
 using words::Fd;
 
-// In a sticky folder that everyone may write to (the kind kept for temporary
-// files), whether `entry` (a link, or a file about to be written) belongs to
-// someone who is neither the player nor the folder's owner: the kernel's own
-// rules for such folders (protected_symlinks, protected_regular), kept
-// whatever the system sets them to, so that no one can make the game write
-// through a name they put there.
-bool PlantedByAnother(const std::string& path, const struct stat& entry) {
-  const fs::path parent = fs::path(path).parent_path();
-  struct stat folder {};
-  if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;  // the open tells why
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return shared && entry.st_uid != geteuid() && entry.st_uid != folder.st_uid;
-}
-
 // Opens a regular file at path (creating it with O_CREAT in `flags`), locks
 // it and makes sure the path still names what was locked (another program may
 // have moved it aside meanwhile). `err` is 0 or why not; ENOENT for a missing
@@ -81,19 +67,17 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       err = words::kNotRegularFile;
       return Fd();
     }
-    // A link is followed only when its owner may decide where the history
-    // goes; what was no link when looked at is opened only if it still is none.
-    struct stat entry {};
-    const bool link = lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    // Nor any link on the way to it that another user planted (a link to
-    // such a link, or a folder reached through one).
+    // Every link on the way, the file's own too, is followed only when its
+    // owner may decide where the history goes (a link to such a link, or a
+    // folder reached through one, is refused). The file they lead to is
+    // opened without following a link: one put there since is looked at again.
     fs::path target;
-    if ((link && PlantedByAnother(path, entry)) || words::ResolveLinks(path, target) == words::kForeignLink) {
-      err = kPlanted;
+    if (const int resolved = words::ResolveLinks(path, target); resolved != 0) {
+      err = resolved == words::kForeignLink ? kPlanted : resolved;
       return Fd();
     }
-    Fd fd(open(path.c_str(), flags | (link ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (fd.get() < 0 && errno == ELOOP && !link) continue;  // made a link meanwhile: looked at again
+    Fd fd(open(target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && errno == ELOOP) continue;
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
       err = errno;
       return Fd();
@@ -102,7 +86,8 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err
       err = words::kNotRegularFile;
       return Fd();
     }
-    if ((flags & O_CREAT) != 0 && !link && PlantedByAnother(path, st)) {
+    // The file written is judged in the folder it is in, wherever the links led.
+    if ((flags & O_CREAT) != 0 && !words::MayUse(target, st)) {
       err = kPlanted;
       return Fd();
     }

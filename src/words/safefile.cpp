@@ -101,23 +101,18 @@ Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct sta
   return Fd();
 }
 
-// Whether the link at `link` (its lstat `st`) may be followed, by the rule the
-// kernel applies when it protects links (fs.protected_symlinks), applied here
-// whatever that setting: a link in a sticky folder that everyone may write
-// (/tmp, say) is followed only when it is the player's own or the folder
-// owner's, never one another user planted there.
-bool MayFollow(const fs::path& link, const struct stat& st) {
-  const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
+}  // namespace
+
+bool MayUse(const fs::path& entry, const struct stat& st) {
+  const fs::path dir = entry.has_parent_path() ? entry.parent_path() : fs::path(".");
   struct stat folder {};
-  if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not followed
+  if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not used
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((folder.st_mode & kShared) != kShared) return true;
   return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
 }
 
-}  // namespace
-
-// The links are followed part by part as the kernel does, so that MayFollow
+// The links are followed part by part as the kernel does, so that MayUse
 // sees every link on the way, and a link whose target is missing names that
 // target and stays a link.
 int ResolveLinks(const std::string& path, fs::path& target) {
@@ -135,7 +130,7 @@ int ResolveLinks(const std::string& path, fs::path& target) {
       continue;
     }
     if (++links > 40) return ELOOP;  // as the system's own limit
-    if (!MayFollow(next, st)) return kForeignLink;
+    if (!MayUse(next, st)) return kForeignLink;
     std::error_code ec;
     const fs::path to = fs::read_symlink(next, ec);
     if (ec) return ec.value();

@@ -88,6 +88,14 @@ Fd OpenToRead(const std::string& path, int& err);
 // `target` gets the file opened, `st` its fstat; err: 0 or the error.
 Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, std::filesystem::path& target);
 
+// Whether `entry` (a link, or a file about to be written; `st` its lstat or
+// fstat) may be used, by the rule the kernel applies in a sticky folder that
+// everyone may write (/tmp, say) when it protects links and files there
+// (fs.protected_symlinks, fs.protected_regular), applied whatever those
+// settings: only when it is the player's own or the folder owner's, never
+// one another user planted there. In a folder that cannot be looked at, not.
+bool MayUse(const std::filesystem::path& entry, const struct stat& st);
+
 // Follows the symbolic links on the way to `path` (folders too) as OpenList
 // does, by the rule for sticky folders everyone may write; `target` gets the
 // path they lead to. 0 or the error: kForeignLink for a link another user
