@@ -176,6 +176,30 @@ TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
   }
 }
 
+TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
+  // 2,100 words of the letters A-M and 2,100 of N-Z: every guess shows 0 for
+  // the whole other half, more words with one count than the counting loop
+  // may add up without emptying its sums.
+  std::vector<std::string> list;
+  for (const char first : {'A', 'N'}) {
+    for (int n = 0; n < 2100; ++n) {
+      std::string w(5, first);
+      for (int i = 4, rest = n; i >= 0; --i, rest /= 13) w[static_cast<std::size_t>(i)] += static_cast<char>(rest % 13);
+      list.push_back(w);
+    }
+  }
+  const candidates::Advice a = candidates::Advise(list, {}, {candidates::Rule::kWorstCase, 2});
+  ASSERT_FALSE(a.guess.empty());
+  std::array<int, 6> left{};
+  for (const std::string& s : list)
+    if (s != a.guess) ++left[static_cast<std::size_t>(gueslist::CommonLetters(a.guess, s))];
+  EXPECT_GE(left[0], 2100);
+  EXPECT_EQ(a.worst, *std::max_element(left.begin(), left.end()));
+  double squares = 0;
+  for (const int k : left) squares += static_cast<double>(k) * k;
+  EXPECT_DOUBLE_EQ(a.wordsLeft, squares / static_cast<double>(list.size()));
+}
+
 TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   std::vector<std::string> list = BundledList();
   list.resize(400);
