@@ -164,6 +164,18 @@ TEST(CandidatesAdvice, ACandidateWinsATieWhateverTheListOrder) {
   EXPECT_EQ(a.worst, 2);
 }
 
+TEST(CandidatesAdvice, AGuessThatIsTheSecretNeedsNoGuessAfterIt) {
+  // After ABCDH=4: ABCDE, ABCDF and ABCDG. Guessing ABCDE wins a third of the
+  // time; else two words are left, 1.5 guesses more: 1 + 2/3 x 1.5 = 2, on
+  // the first guess's estimate and one guess further on alike.
+  const std::vector<std::string> list = {"ABCDH", "ABCDE", "ABCDF", "ABCDG"};
+  const candidates::Advice a = candidates::Advise(list, {{"ABCDH", 4}}, {candidates::Rule::kExpected, 1});
+  EXPECT_EQ(a.guess, "ABCDE");
+  EXPECT_TRUE(a.candidate);
+  EXPECT_EQ(a.worst, 2);
+  EXPECT_DOUBLE_EQ(a.guessesLeft, 2.0);
+}
+
 TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
   std::vector<std::string> list = BundledList();
   list.resize(700);
