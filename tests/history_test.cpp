@@ -341,6 +341,13 @@ TEST(HistoryStats, CraftedHistoryGivesExactFigures) {
   history::Read lostDaily = Crafted();
   lostDaily.games.push_back(MakeGame("2026-12-07T09:00:00Z", "PLANT", Outcome::GaveUp, {}, 0, Mode::Daily));
   EXPECT_EQ(history::Compute(lostDaily, history::DayNumber("2026-12-07")).dailyStreak, 0);
+  // Two daily games on one day (histories merged by hand): the first one counts.
+  history::Read twice = Crafted();
+  twice.games.push_back(MakeGame("2026-12-06T11:00:00Z", "PLANT", Outcome::GaveUp, {}, 0, Mode::Daily));
+  const history::Stats t = history::Compute(twice, history::DayNumber("2026-12-07"));
+  EXPECT_EQ(t.dailyPlayed, 4);
+  EXPECT_EQ(t.dailyWon, 4);
+  EXPECT_EQ(t.dailyStreak, 2);
 }
 
 TEST(HistoryStats, TextChartAndJson) {
