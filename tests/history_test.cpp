@@ -77,21 +77,22 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
   const std::string good = "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5";
   ASSERT_TRUE(history::ParseLine(good));
   const char* const bad[] = {
-      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // another format
-      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",   // time
-      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // month
-      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // day
-      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // hour
-      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // minute
-      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",  // outcome
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",  // guess count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",  // points
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",  // mode
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",  // count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",  // a count the secret does not give
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",  // won, not on the secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",  // lost before 20 guesses
+      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // another format
+      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",      // time
+      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // month
+      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // day
+      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // hour
+      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // minute
+      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",     // outcome
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",     // guess count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",     // points
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",     // mode
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",     // count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",     // a count the secret does not give
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",     // won, not on the secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",     // lost before 20 guesses
+      "1\t2026-12-21T01:49:05Z\tPLANT\tgave-up\t2\t2\tseries\tCRANE=2 PLANT=5",  // given up once found
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries",
       "",
