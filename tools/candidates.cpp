@@ -528,14 +528,6 @@ bool TakeNumber(const std::vector<std::string>& operands, std::size_t& i, const 
   return true;
 }
 
-bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ostream& err) {
-  words::FileImage image;
-  if (!wordtool::Load(path, image, err)) return false;
-  list.reserve(image.words.size());
-  for (const words::Word& w : image.words) list.push_back(words::ToString(w));
-  return true;
-}
-
 constexpr long long kMostJobs = 1024;
 
 std::string Fixed(double value, int decimals = 2) {
@@ -576,7 +568,7 @@ int Run(const std::string& path, const std::vector<std::string>& operands, std::
     clues.push_back(*clue);
   }
   std::vector<std::string> list;
-  if (!LoadWords(path, list, err)) return 1;
+  if (!wordtool::LoadWords(path, list, err)) return 1;
   const std::vector<std::string> found = Filter(list, clues);
   if (found.empty()) {
     err << "zorps-words: no word of the list agrees with every count\n";
@@ -615,7 +607,7 @@ int RunSimulate(const std::string& path, const std::vector<std::string>& operand
     }
   }
   std::vector<std::string> list;
-  if (!LoadWords(path, list, err)) return 1;
+  if (!wordtool::LoadWords(path, list, err)) return 1;
   std::vector<std::string> secrets = Filter(list, {});
   if (secrets.empty()) {
     err << "zorps-words: simulate: the list holds no word\n";

@@ -9,7 +9,6 @@
 #include "console/keywait.h"
 #include "gueslist/common.h"
 #include "history/history.h"
-#include "words/words.h"
 #include "wordtool.h"
 
 namespace review {
@@ -241,11 +240,8 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
   Request r;
   if (!ParseOperands(operands, r, err) || !Consistent(r, err)) return 2;
   if (r.fromHistory && !TakeGame(historyPath, r, out, err)) return 1;
-  words::FileImage image;
-  if (!wordtool::Load(listPath, image, err)) return 1;
   std::vector<std::string> list;
-  list.reserve(image.words.size());
-  for (const words::Word& w : image.words) list.push_back(words::ToString(w));
+  if (!wordtool::LoadWords(listPath, list, err)) return 1;
   out << Format(Replay(list, r.secret, r.clues), r.secret, static_cast<int>(list.size()));
   return wordtool::Flushed(out, err) ? 0 : 1;
 }
