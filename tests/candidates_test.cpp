@@ -18,9 +18,21 @@
 
 namespace {
 
-// The best guess by its definition, without the shortcuts of BestGuess.
-candidates::Best BruteBest(const std::vector<std::string>& words) {
-  candidates::Best best{"", 1 << 30};
+// The guess among `words` that leaves the fewest of them in the worst case
+// (the guess itself, when it is the secret, ends the game), the earlier word
+// on a tie: by the worst-case rule with no clue.
+candidates::Advice BestGuess(const std::vector<std::string>& words) {
+  return candidates::Advise(words, {}, {candidates::Rule::kWorstCase});
+}
+
+struct Best {
+  std::string guess;
+  int worst = 0;
+};
+
+// The same by its definition, without the shortcuts of the counting loop.
+Best BruteBest(const std::vector<std::string>& words) {
+  Best best{"", 1 << 30};
   for (const std::string& g : words) {
     std::array<int, 6> left{};
     for (const std::string& s : words)
@@ -255,20 +267,20 @@ TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
 TEST(CandidatesBest, LeavesTheFewestInTheWorstCaseEarliestOnATie) {
   // ABCDE splits the others into counts 4, 2 and 0; so do ABCDF and ABFGH,
   // each leaving one word at worst; VWXYZ leaves all three at count 0.
-  const auto best = candidates::BestGuess({"ABCDE", "ABCDF", "ABFGH", "VWXYZ"});
+  const auto best = BestGuess({"ABCDE", "ABCDF", "ABFGH", "VWXYZ"});
   EXPECT_EQ(best.guess, "ABCDE");
   EXPECT_EQ(best.worst, 1);
-  EXPECT_EQ(candidates::BestGuess({"VWXYZ", "ABCDE", "ABCDF", "ABFGH"}).guess, "ABCDE");
+  EXPECT_EQ(BestGuess({"VWXYZ", "ABCDE", "ABCDF", "ABFGH"}).guess, "ABCDE");
 }
 
 TEST(CandidatesBest, TheGuessItselfIsNotLeftOver) {
   // ABCDE against its anagram EDCBA counts 5 without winning: one word left,
   // not two; ABCDF leaves both anagrams at count 4.
-  const auto best = candidates::BestGuess({"ABCDF", "ABCDE", "EDCBA"});
+  const auto best = BestGuess({"ABCDF", "ABCDE", "EDCBA"});
   EXPECT_EQ(best.guess, "ABCDE");
   EXPECT_EQ(best.worst, 1);
-  EXPECT_EQ(candidates::BestGuess({"HELLO"}).worst, 0);
-  EXPECT_EQ(candidates::BestGuess({}).guess, "");
+  EXPECT_EQ(BestGuess({"HELLO"}).worst, 0);
+  EXPECT_EQ(BestGuess({}).guess, "");
 }
 
 TEST(CandidatesBest, AgreesWithTheDefinitionOnALargerList) {
@@ -284,7 +296,7 @@ TEST(CandidatesBest, AgreesWithTheDefinitionOnALargerList) {
     if (std::find(list.begin(), list.end(), w) == list.end()) list.push_back(w);
   }
   const auto expected = BruteBest(list);
-  const auto best = candidates::BestGuess(list);
+  const auto best = BestGuess(list);
   EXPECT_EQ(best.guess, expected.guess);
   EXPECT_EQ(best.worst, expected.worst);
 }

@@ -384,16 +384,6 @@ Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clu
   return MakeAdvice(lex, r, static_cast<int>(cand.size()), guessesLeft);
 }
 
-Best BestGuess(const std::vector<std::string>& words) {
-  const Lexicon lex = MakeLexicon(words);
-  std::vector<int> cand(lex.words.size());
-  for (std::size_t i = 0; i < cand.size(); ++i) cand[i] = static_cast<int>(i);
-  if (cand.empty()) return Best{};
-  double unused = 0;
-  const Rated r = Choose(lex, cand, std::vector<char>(lex.words.size(), 0), Rule::kWorstCase, Jobs(0), unused);
-  return Best{lex.words[r.index], static_cast<int>(r.key)};
-}
-
 namespace {
 
 // A state of play: the words that agree with every count so far, the
