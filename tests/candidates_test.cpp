@@ -207,8 +207,8 @@ TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
   std::vector<std::string> list;
   for (const char first : {'A', 'N'}) {
     for (int n = 0; n < 2100; ++n) {
-      std::string w(5, first);
-      for (int i = 4, rest = n; i >= 0; --i, rest /= 13) w[static_cast<std::size_t>(i)] += static_cast<char>(rest % 13);
+      std::string w;
+      for (int i = 0, rest = n; i < 5; ++i, rest /= 13) w.insert(w.begin(), static_cast<char>(first + rest % 13));
       list.push_back(w);
     }
   }
