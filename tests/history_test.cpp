@@ -351,6 +351,25 @@ TEST(HistoryStats, CraftedHistoryGivesExactFigures) {
   EXPECT_EQ(t.dailyStreak, 2);
 }
 
+TEST(HistoryStats, HowAGameWentReadsAsEnglish) {
+  const struct {
+    Outcome outcome;
+    int guesses;
+    const char* text;
+  } cases[] = {
+      {Outcome::Won, 1, "won with the 1st guess"},    {Outcome::Won, 2, "won with the 2nd guess"},
+      {Outcome::Won, 3, "won with the 3rd guess"},    {Outcome::Won, 4, "won with the 4th guess"},
+      {Outcome::Won, 11, "won with the 11th guess"},  {Outcome::Won, 12, "won with the 12th guess"},
+      {Outcome::Won, 13, "won with the 13th guess"},  {Outcome::Lost, 20, "lost after 20 guesses"},
+      {Outcome::GaveUp, 1, "given up after 1 guess"}, {Outcome::GaveUp, 0, "given up after 0 guesses"},
+  };
+  for (const auto& c : cases) {
+    const Game g = MakeGame("2026-12-21T01:49:05Z", "PLANT", c.outcome,
+                            std::vector<Clue>(static_cast<std::size_t>(c.guesses), Clue{"CRANE", 2}), 0);
+    EXPECT_EQ(history::HowItWent(g), c.text);
+  }
+}
+
 TEST(HistoryStats, TextChartAndJson) {
   const history::Stats s = history::Compute(Crafted(), history::DayNumber("2026-12-07"));
   const std::string text = history::StatsText(s, 40, false, "H");
