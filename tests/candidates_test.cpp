@@ -18,9 +18,21 @@
 
 namespace {
 
-// The best guess by its definition, without the shortcuts of BestGuess.
-candidates::Best BruteBest(const std::vector<std::string>& words) {
-  candidates::Best best{"", 1 << 30};
+// The guess among `words` that leaves the fewest of them in the worst case
+// (the guess itself, when it is the secret, ends the game), the earlier word
+// on a tie: by the worst-case rule with no clue.
+candidates::Advice BestGuess(const std::vector<std::string>& words) {
+  return candidates::Advise(words, {}, {candidates::Rule::kWorstCase});
+}
+
+struct Best {
+  std::string guess;
+  int worst = 0;
+};
+
+// The same by its definition, without the shortcuts of the counting loop.
+Best BruteBest(const std::vector<std::string>& words) {
+  Best best{"", 1 << 30};
   for (const std::string& g : words) {
     std::array<int, 6> left{};
     for (const std::string& s : words)
@@ -164,6 +176,18 @@ TEST(CandidatesAdvice, ACandidateWinsATieWhateverTheListOrder) {
   EXPECT_EQ(a.worst, 2);
 }
 
+TEST(CandidatesAdvice, AGuessThatIsTheSecretNeedsNoGuessAfterIt) {
+  // After ABCDH=4: ABCDE, ABCDF and ABCDG. Guessing ABCDE wins a third of the
+  // time; else two words are left, 1.5 guesses more: 1 + 2/3 x 1.5 = 2, on
+  // the first guess's estimate and one guess further on alike.
+  const std::vector<std::string> list = {"ABCDH", "ABCDE", "ABCDF", "ABCDG"};
+  const candidates::Advice a = candidates::Advise(list, {{"ABCDH", 4}}, {candidates::Rule::kExpected, 1});
+  EXPECT_EQ(a.guess, "ABCDE");
+  EXPECT_TRUE(a.candidate);
+  EXPECT_EQ(a.worst, 2);
+  EXPECT_DOUBLE_EQ(a.guessesLeft, 2.0);
+}
+
 TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
   std::vector<std::string> list = BundledList();
   list.resize(700);
@@ -174,6 +198,30 @@ TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
     EXPECT_EQ(one.worst, many.worst);
     EXPECT_EQ(one.guessesLeft, many.guessesLeft);
   }
+}
+
+TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
+  // 2,100 words of the letters A-M and 2,100 of N-Z: every guess shows 0 for
+  // the whole other half, more words with one count than the counting loop
+  // may add up without emptying its sums.
+  std::vector<std::string> list;
+  for (const char first : {'A', 'N'}) {
+    for (int n = 0; n < 2100; ++n) {
+      std::string w;
+      for (int i = 0, rest = n; i < 5; ++i, rest /= 13) w.insert(w.begin(), static_cast<char>(first + rest % 13));
+      list.push_back(w);
+    }
+  }
+  const candidates::Advice a = candidates::Advise(list, {}, {candidates::Rule::kWorstCase, 2});
+  ASSERT_FALSE(a.guess.empty());
+  std::array<int, 6> left{};
+  for (const std::string& s : list)
+    if (s != a.guess) ++left[static_cast<std::size_t>(gueslist::CommonLetters(a.guess, s))];
+  EXPECT_GE(left[0], 2100);
+  EXPECT_EQ(a.worst, *std::max_element(left.begin(), left.end()));
+  double squares = 0;
+  for (const int k : left) squares += static_cast<double>(k) * k;
+  EXPECT_DOUBLE_EQ(a.wordsLeft, squares / static_cast<double>(list.size()));
 }
 
 TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
@@ -219,20 +267,20 @@ TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
 TEST(CandidatesBest, LeavesTheFewestInTheWorstCaseEarliestOnATie) {
   // ABCDE splits the others into counts 4, 2 and 0; so do ABCDF and ABFGH,
   // each leaving one word at worst; VWXYZ leaves all three at count 0.
-  const auto best = candidates::BestGuess({"ABCDE", "ABCDF", "ABFGH", "VWXYZ"});
+  const auto best = BestGuess({"ABCDE", "ABCDF", "ABFGH", "VWXYZ"});
   EXPECT_EQ(best.guess, "ABCDE");
   EXPECT_EQ(best.worst, 1);
-  EXPECT_EQ(candidates::BestGuess({"VWXYZ", "ABCDE", "ABCDF", "ABFGH"}).guess, "ABCDE");
+  EXPECT_EQ(BestGuess({"VWXYZ", "ABCDE", "ABCDF", "ABFGH"}).guess, "ABCDE");
 }
 
 TEST(CandidatesBest, TheGuessItselfIsNotLeftOver) {
   // ABCDE against its anagram EDCBA counts 5 without winning: one word left,
   // not two; ABCDF leaves both anagrams at count 4.
-  const auto best = candidates::BestGuess({"ABCDF", "ABCDE", "EDCBA"});
+  const auto best = BestGuess({"ABCDF", "ABCDE", "EDCBA"});
   EXPECT_EQ(best.guess, "ABCDE");
   EXPECT_EQ(best.worst, 1);
-  EXPECT_EQ(candidates::BestGuess({"HELLO"}).worst, 0);
-  EXPECT_EQ(candidates::BestGuess({}).guess, "");
+  EXPECT_EQ(BestGuess({"HELLO"}).worst, 0);
+  EXPECT_EQ(BestGuess({}).guess, "");
 }
 
 TEST(CandidatesBest, AgreesWithTheDefinitionOnALargerList) {
@@ -248,7 +296,7 @@ TEST(CandidatesBest, AgreesWithTheDefinitionOnALargerList) {
     if (std::find(list.begin(), list.end(), w) == list.end()) list.push_back(w);
   }
   const auto expected = BruteBest(list);
-  const auto best = candidates::BestGuess(list);
+  const auto best = BestGuess(list);
   EXPECT_EQ(best.guess, expected.guess);
   EXPECT_EQ(best.worst, expected.worst);
 }

@@ -77,21 +77,22 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
   const std::string good = "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5";
   ASSERT_TRUE(history::ParseLine(good));
   const char* const bad[] = {
-      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // another format
-      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",   // time
-      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // month
-      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // day
-      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // hour
-      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // minute
-      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",  // secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",  // outcome
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",  // guess count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",  // points
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",  // mode
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",  // count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",  // a count the secret does not give
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",  // won, not on the secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",  // lost before 20 guesses
+      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // another format
+      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",      // time
+      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // month
+      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // day
+      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // hour
+      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // minute
+      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",     // outcome
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",     // guess count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",     // points
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",     // mode
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",     // count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",     // a count the secret does not give
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",     // won, not on the secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",     // lost before 20 guesses
+      "1\t2026-12-21T01:49:05Z\tPLANT\tgave-up\t2\t2\tseries\tCRANE=2 PLANT=5",  // given up once found
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries",
       "",
@@ -412,6 +413,32 @@ TEST(HistoryStats, CraftedHistoryGivesExactFigures) {
   history::Read lostDaily = Crafted();
   lostDaily.games.push_back(MakeGame("2026-12-07T09:00:00Z", "PLANT", Outcome::GaveUp, {}, 0, Mode::Daily));
   EXPECT_EQ(history::Compute(lostDaily, history::DayNumber("2026-12-07")).dailyStreak, 0);
+  // Two daily games on one day (histories merged by hand): the first one counts.
+  history::Read twice = Crafted();
+  twice.games.push_back(MakeGame("2026-12-06T11:00:00Z", "PLANT", Outcome::GaveUp, {}, 0, Mode::Daily));
+  const history::Stats t = history::Compute(twice, history::DayNumber("2026-12-07"));
+  EXPECT_EQ(t.dailyPlayed, 4);
+  EXPECT_EQ(t.dailyWon, 4);
+  EXPECT_EQ(t.dailyStreak, 2);
+}
+
+TEST(HistoryStats, HowAGameWentReadsAsEnglish) {
+  const struct {
+    Outcome outcome;
+    int guesses;
+    const char* text;
+  } cases[] = {
+      {Outcome::Won, 1, "won with the 1st guess"},    {Outcome::Won, 2, "won with the 2nd guess"},
+      {Outcome::Won, 3, "won with the 3rd guess"},    {Outcome::Won, 4, "won with the 4th guess"},
+      {Outcome::Won, 11, "won with the 11th guess"},  {Outcome::Won, 12, "won with the 12th guess"},
+      {Outcome::Won, 13, "won with the 13th guess"},  {Outcome::Lost, 20, "lost after 20 guesses"},
+      {Outcome::GaveUp, 1, "given up after 1 guess"}, {Outcome::GaveUp, 0, "given up after 0 guesses"},
+  };
+  for (const auto& c : cases) {
+    const Game g = MakeGame("2026-12-21T01:49:05Z", "PLANT", c.outcome,
+                            std::vector<Clue>(static_cast<std::size_t>(c.guesses), Clue{"CRANE", 2}), 0);
+    EXPECT_EQ(history::HowItWent(g), c.text);
+  }
 }
 
 TEST(HistoryStats, TextChartAndJson) {

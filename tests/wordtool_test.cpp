@@ -203,13 +203,17 @@ TEST_F(WordToolTest, WithoutAListHereTheCommandsWorkOnTheGamesList) {
 // in a folder others may write is not written through.
 TEST_F(WordToolTest, AnImportIntoTheGamesListNeedsAFolderOfThePlayersAlone) {
   fs::create_directories(xdg + "/zorps");
-  fs::permissions(xdg + "/zorps", fs::perms::all);
   fs::create_symlink((dir.path() / "victim").string(), gameList);
-  ToolRun r = Tool({"import", "-"}, "ACORN\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("the data folder " + xdg + "/zorps can be written by others than you"), std::string::npos)
-      << r.err;
-  EXPECT_FALSE(fs::exists("victim")) << "the import wrote through the link";
+  ToolRun r;
+  // Writable by everyone, or by the folder's group alone.
+  for (const fs::perms mode : {fs::perms::all, fs::perms::owner_all | fs::perms::group_all}) {
+    fs::permissions(xdg + "/zorps", mode);
+    r = Tool({"import", "-"}, "ACORN\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the data folder " + xdg + "/zorps can be written by others than you"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists("victim")) << "the import wrote through the link";
+  }
   fs::permissions(xdg + "/zorps", fs::perms::owner_all);
   r = Tool({"import", "-"}, "ACORN\n");
   EXPECT_EQ(r.status, 0) << r.err;

@@ -384,16 +384,6 @@ Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clu
   return MakeAdvice(lex, r, static_cast<int>(cand.size()), guessesLeft);
 }
 
-Best BestGuess(const std::vector<std::string>& words) {
-  const Lexicon lex = MakeLexicon(words);
-  std::vector<int> cand(lex.words.size());
-  for (std::size_t i = 0; i < cand.size(); ++i) cand[i] = static_cast<int>(i);
-  if (cand.empty()) return Best{};
-  double unused = 0;
-  const Rated r = Choose(lex, cand, std::vector<char>(lex.words.size(), 0), Rule::kWorstCase, Jobs(0), unused);
-  return Best{lex.words[r.index], static_cast<int>(r.key)};
-}
-
 namespace {
 
 // A state of play: the words that agree with every count so far, the
@@ -528,14 +518,6 @@ bool TakeNumber(const std::vector<std::string>& operands, std::size_t& i, const 
   return true;
 }
 
-bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ostream& err) {
-  words::FileImage image;
-  if (!wordtool::Load(path, image, err)) return false;
-  list.reserve(image.words.size());
-  for (const words::Word& w : image.words) list.push_back(words::ToString(w));
-  return true;
-}
-
 constexpr long long kMostJobs = 1024;
 
 std::string Fixed(double value, int decimals = 2) {
@@ -576,7 +558,7 @@ int Run(const std::string& path, const std::vector<std::string>& operands, std::
     clues.push_back(*clue);
   }
   std::vector<std::string> list;
-  if (!LoadWords(path, list, err)) return 1;
+  if (!wordtool::LoadWords(path, list, err)) return 1;
   const std::vector<std::string> found = Filter(list, clues);
   if (found.empty()) {
     err << "zorps-words: no word of the list agrees with every count\n";
@@ -615,7 +597,7 @@ int RunSimulate(const std::string& path, const std::vector<std::string>& operand
     }
   }
   std::vector<std::string> list;
-  if (!LoadWords(path, list, err)) return 1;
+  if (!wordtool::LoadWords(path, list, err)) return 1;
   std::vector<std::string> secrets = Filter(list, {});
   if (secrets.empty()) {
     err << "zorps-words: simulate: the list holds no word\n";

@@ -74,16 +74,6 @@ struct Advice {
 // Ties go to a candidate, which can win at once, then to the earlier word.
 Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clues, const Options& options = {});
 
-// The guess among `words` that leaves the fewest of them in the worst case:
-// for each possible count, the words other than the guess itself that would
-// show it (guessing the secret word itself ends the game). Ties go to the
-// earlier word.
-struct Best {
-  std::string guess;
-  int worst = 0;  // the most words that can remain after it
-};
-Best BestGuess(const std::vector<std::string>& words);
-
 // Games played by always taking Advise's guess.
 struct Played {
   int games = 0;

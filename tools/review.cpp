@@ -9,7 +9,6 @@
 #include "console/keywait.h"
 #include "gueslist/common.h"
 #include "history/history.h"
-#include "words/words.h"
 #include "wordtool.h"
 
 namespace review {
@@ -72,11 +71,12 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret,
   walk.secretListed = std::find(list.begin(), list.end(), secret) != list.end();
   Advisor advisor(list);
   std::vector<candidates::Clue> sofar;
+  int possible = static_cast<int>(CandidatesAfter(list, sofar).size());  // before the next guess
   for (const candidates::Clue& clue : clues) {
     Step step;
     step.guess = clue.guess;
     step.count = clue.count;
-    step.before = static_cast<int>(CandidatesAfter(list, sofar).size());
+    step.before = possible;
     const Advice advice = advisor.BestAfter(sofar);
     step.best = advice.guess;
     step.bestWorst = advice.worst;
@@ -86,9 +86,10 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret,
       step.bestLeaves = static_cast<int>(CandidatesAfter(list, tried).size());
     }
     sofar.push_back(clue);
+    possible = static_cast<int>(CandidatesAfter(list, sofar).size());
     // The helper never counts a guessed word as a candidate; a guess that
     // found the secret leaves that word alone, known.
-    step.after = clue.guess == secret && walk.secretListed ? 1 : static_cast<int>(CandidatesAfter(list, sofar).size());
+    step.after = clue.guess == secret && walk.secretListed ? 1 : possible;
     walk.steps.push_back(step);
   }
   if (walk.secretListed) {
@@ -241,11 +242,8 @@ int Run(const std::string& listPath, const std::string& historyPath, const std::
   Request r;
   if (!ParseOperands(operands, r, err) || !Consistent(r, err)) return 2;
   if (r.fromHistory && !TakeGame(historyPath, r, out, err)) return 1;
-  words::FileImage image;
-  if (!wordtool::Load(listPath, image, err)) return 1;
   std::vector<std::string> list;
-  list.reserve(image.words.size());
-  for (const words::Word& w : image.words) list.push_back(words::ToString(w));
+  if (!wordtool::LoadWords(listPath, list, err)) return 1;
   out << Format(Replay(list, r.secret, r.clues), r.secret, static_cast<int>(list.size()));
   return wordtool::Flushed(out, err) ? 0 : 1;
 }

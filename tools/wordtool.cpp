@@ -323,6 +323,14 @@ bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
   return true;
 }
 
+bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ostream& err) {
+  words::FileImage image;
+  if (!Load(path, image, err)) return false;
+  list.reserve(image.words.size());
+  for (const words::Word& w : image.words) list.push_back(words::ToString(w));
+  return true;
+}
+
 namespace {
 
 bool Exists(const std::string& path) {

@@ -30,6 +30,8 @@ std::string Printable(std::string_view bytes);
 // Reads the list file as the game would (under its shared lock, only a
 // regular file); false after saying why not on `err`.
 bool Load(const std::string& path, words::FileImage& image, std::ostream& err);
+// The same, its words as text, in list order.
+bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ostream& err);
 
 // Checks that everything written to `out` reached its destination (a full
 // disk, a closed pipe); false after saying so on `err`.
