@@ -77,10 +77,10 @@ TEST_F(BoxesTest, RedrawingInAnotherColourLeavesTheInsideUntouched) {
   console::PutText("inside");
   const std::string before = console::DumpText();
   boxes::DrawFrameRed(11);
-  EXPECT_EQ(console::CellAt(12, 20).fg, 4);
+  EXPECT_EQ(console::CellAt(12, 20).fg, colour::Red);
   EXPECT_EQ(console::CellAt(12, 22), (console::Cell{'i', 14, 1}));
   boxes::DrawFrameWhite(11);
-  EXPECT_EQ(console::CellAt(12, 20).fg, 15);
+  EXPECT_EQ(console::CellAt(12, 20).fg, colour::White);
   EXPECT_EQ(console::CellAt(12, 22), (console::Cell{'i', 14, 1}));
   EXPECT_EQ(console::DumpText(), before);
 }

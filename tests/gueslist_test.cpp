@@ -39,7 +39,7 @@ TEST(ScoreBox, ShowsTheScoreRightAligned) {
   EXPECT_EQ(console::TextAt(4, 68, 3), " 98");
   score::AddToScore(32);
   EXPECT_EQ(console::TextAt(4, 68, 3), "130");
-  EXPECT_EQ(console::CellAt(4, 70).fg, 15);
+  EXPECT_EQ(console::CellAt(4, 70).fg, colour::White);
   EXPECT_EQ(console::CellAt(1, 65).ch, 201);
   EXPECT_EQ(console::TextAt(1, 66, 7), std::string(7, static_cast<char>(205)));
 }

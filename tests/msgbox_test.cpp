@@ -39,12 +39,12 @@ TEST_F(MessageTest, ShownInBrightWhiteEvenAfterARedFrameWithTheCursorHiddenAfter
   boxes::DrawFrameRed(8);
   msgbox::ShowMessage("You guessed the word!");
   EXPECT_TEXT_AT(24, 30, "You guessed the word!");
-  EXPECT_EQ(console::CellAt(24, 30).fg, 15);
-  EXPECT_EQ(console::CellAt(24, 30).bg, 1);
+  EXPECT_EQ(console::CellAt(24, 30).fg, colour::White);
+  EXPECT_EQ(console::CellAt(24, 30).bg, colour::Blue);
   EXPECT_EQ(console::CursorRow(), 24);
   EXPECT_EQ(console::CursorCol(), 79);
   EXPECT_FALSE(console::CursorVisible());
-  EXPECT_EQ(console::CellAt(24, 1).fg, 4);  // the frame stays red
+  EXPECT_EQ(console::CellAt(24, 1).fg, colour::Red);  // the frame stays red
 }
 
 TEST_F(MessageTest, LongTextIsCutTo77Characters) {
