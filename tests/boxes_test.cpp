@@ -72,7 +72,7 @@ TEST_F(BoxesTest, Box8BottomLineEndsAtColumn80WithoutScrolling) {
 
 TEST_F(BoxesTest, RedrawingInAnotherColourLeavesTheInsideUntouched) {
   boxes::DrawFrameWhite(11);
-  console::SetColour(14, 1, 1);
+  console::SetColour(colour::Yellow, colour::Blue, colour::Blue);
   console::MoveCursor(12, 22, false);
   console::PutText("inside");
   const std::string before = console::DumpText();

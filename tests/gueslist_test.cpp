@@ -59,7 +59,7 @@ TEST_F(RecordGuess, OnlyAGuessWithNoCommonLetterIsCrossedOff) {
               std::string(c.guess) + "   " + std::to_string(c.count));
     for (char letter : std::string(c.guess)) {
       EXPECT_EQ(posslist::GetCrossedOff()[letter - 'A'] == letter, c.crossed) << c.guess << " " << letter;
-      EXPECT_EQ(PossibleColour(letter), c.crossed ? 9 : 15) << c.guess << " " << letter;
+      EXPECT_EQ(PossibleColour(letter), c.crossed ? colour::LightBlue : colour::White) << c.guess << " " << letter;
     }
   }
 }

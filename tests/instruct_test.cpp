@@ -344,7 +344,7 @@ TEST_F(InstructTest, PromptWaitsAtColumnSixtyAndHidesTheCursorAfter) {
                {console::Extended(console::kEsc), false}};
   for (const Case& c : cases) {
     console::Reset();
-    console::SetColour(15, 1, 1);
+    console::SetColour(colour::White, colour::Blue, colour::Blue);
     console::ClearScreen();
     console::QueueKeys({c.key});
     EXPECT_EQ(instruct::PressAnyKeyOrEsc(), c.esc) << static_cast<int>(c.key.back());
