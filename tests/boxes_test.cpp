@@ -5,6 +5,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "screen.h"
 
 class BoxesTest : public ::testing::Test {
@@ -64,8 +65,8 @@ TEST_F(BoxesTest, Box8BottomLineEndsAtColumn80WithoutScrolling) {
   EXPECT_EQ(console::CursorRow(), 25);
   EXPECT_EQ(console::CursorCol(), 80);
   EXPECT_EQ(console::TextAt(1, 1, 6), "marker");
-  EXPECT_EQ(console::CellAt(25, 1).ch, 200);
-  EXPECT_EQ(console::CellAt(25, 79).ch, 188);
+  EXPECT_EQ(console::CellAt(25, 1).ch, static_cast<unsigned char>(glyph::FrameBottomLeft));
+  EXPECT_EQ(console::CellAt(25, 79).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_EQ(console::CellAt(25, 80).ch, ' ');
   EXPECT_EQ(console::TextAt(25, 2, 77), std::string(77, static_cast<char>(205)));
 }

@@ -5,6 +5,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
@@ -40,7 +41,7 @@ TEST(ScoreBox, ShowsTheScoreRightAligned) {
   score::AddToScore(32);
   EXPECT_EQ(console::TextAt(4, 68, 3), "130");
   EXPECT_EQ(console::CellAt(4, 70).fg, colour::White);
-  EXPECT_EQ(console::CellAt(1, 65).ch, 201);
+  EXPECT_EQ(console::CellAt(1, 65).ch, static_cast<unsigned char>(glyph::FrameTopLeft));
   EXPECT_EQ(console::TextAt(1, 66, 7), std::string(7, static_cast<char>(205)));
 }
 

@@ -8,6 +8,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "gueslist/gueslist.h"
 #include "instruct/instruct.h"
 #include "knwnlist/knwnlist.h"
@@ -196,7 +197,9 @@ TEST_F(InstructTest, EachScreenDrawsItsBoxesAndNoOthers) {
     for (int box = 1; box <= 8; ++box) {
       const boxes::BoxRect b = boxes::GetBoxRect(box);
       const bool drawn = std::find(c.boxes.begin(), c.boxes.end(), box) != c.boxes.end();
-      EXPECT_EQ(console::CellAt(b.Top, b.Right).ch == 187, drawn) << "box " << box << "\n" << console::DumpText();
+      EXPECT_EQ(console::CellAt(b.Top, b.Right).ch == static_cast<unsigned char>(glyph::FrameTopRight), drawn)
+          << "box " << box << "\n"
+          << console::DumpText();
     }
     // Each box's own drawing: its title (or first row) and its empty contents.
     struct Inside {
@@ -363,10 +366,10 @@ TEST_F(InstructTest, PromptWaitsAtColumnSixtyAndHidesTheCursorAfter) {
 
 TEST_F(InstructTest, MessageBoxPromptIsWrittenOverItsBottomLine) {
   ShowScreen(12);
-  EXPECT_EQ(console::CellAt(25, 1).ch, 200);
-  EXPECT_EQ(console::CellAt(25, 14).ch, 205);
-  EXPECT_EQ(console::CellAt(25, 60).ch, 205);
-  EXPECT_EQ(console::CellAt(25, 79).ch, 188);
+  EXPECT_EQ(console::CellAt(25, 1).ch, static_cast<unsigned char>(glyph::FrameBottomLeft));
+  EXPECT_EQ(console::CellAt(25, 14).ch, static_cast<unsigned char>(glyph::FrameHorizontal));
+  EXPECT_EQ(console::CellAt(25, 60).ch, static_cast<unsigned char>(glyph::FrameHorizontal));
+  EXPECT_EQ(console::CellAt(25, 79).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_EQ(console::CellAt(25, 1).fg, colour::Red);
   EXPECT_EQ(console::CellAt(25, 15).fg, colour::White);
   EXPECT_EQ(console::TextAt(24, 2, 77), std::string(77, ' '));

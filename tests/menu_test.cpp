@@ -2,6 +2,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "main/program.h"
 #include "menu/menu.h"
 #include "screen.h"
@@ -34,8 +35,8 @@ void ExpectMenuShown() {
     EXPECT_EQ(console::CellAt(l.row, l.col).bg, colour::Blue);
   }
   EXPECT_TEXT_AT(7, 32, "by the Zorps team");  // 17 characters: 20 + 23 / 2 = 31.5, column 32
-  EXPECT_EQ(console::CellAt(5, 20).ch, 201);
-  EXPECT_EQ(console::CellAt(20, 60).ch, 188);
+  EXPECT_EQ(console::CellAt(5, 20).ch, static_cast<unsigned char>(glyph::FrameTopLeft));
+  EXPECT_EQ(console::CellAt(20, 60).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_EQ(console::CellAt(1, 1), (console::Cell{' ', 15, 1}));
   EXPECT_EQ(console::CellAt(25, 80), (console::Cell{' ', 15, 1}));
   EXPECT_FALSE(console::CursorVisible());

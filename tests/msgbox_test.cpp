@@ -2,6 +2,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "msgbox/msgbox.h"
 #include "screen.h"
 
@@ -50,7 +51,7 @@ TEST_F(MessageTest, ShownInBrightWhiteEvenAfterARedFrameWithTheCursorHiddenAfter
 TEST_F(MessageTest, LongTextIsCutTo77Characters) {
   msgbox::ShowMessage(std::string(80, 'a') + "b");
   EXPECT_EQ(msgbox::MessageLine(), std::string(77, 'a'));
-  EXPECT_EQ(console::CellAt(24, 79).ch, 186);
+  EXPECT_EQ(console::CellAt(24, 79).ch, static_cast<unsigned char>(glyph::FrameVertical));
 }
 
 TEST_F(MessageTest, BellCountsInTheCentringAndTakesNoCell) {

@@ -4,6 +4,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/keywait.h"
 #include "gueslist/common.h"
 #include "gueslist/gueslist.h"
@@ -155,7 +156,7 @@ TEST_F(PlayTest, AnEmptyListStartsNoGameAndSaysHowToAddWords) {
   EXPECT_TEXT_AT(4, 1, "   To add words, choose 3. Maintain Word List in the main menu and then");
   EXPECT_TEXT_AT(6, 1, "   one a line, with  zorps-words import FILE  and start the game again.");
   EXPECT_TEXT_AT(8, 1, "   Press a key to go back to the main menu.");
-  EXPECT_NE(console::CellAt(1, 4).ch, 201) << "the guess list was drawn";
+  EXPECT_NE(console::CellAt(1, 4).ch, static_cast<unsigned char>(glyph::FrameTopLeft)) << "the guess list was drawn";
   // A key goes back (the series returns) without a game or a save.
   const auto before = ReadFile("ZWORDS.ZOR");
   EXPECT_FALSE(Play(Pause, "k"));

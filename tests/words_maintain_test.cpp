@@ -10,6 +10,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "menu/menu.h"
 #include "msgbox/msgbox.h"
 #include "screen.h"
@@ -102,7 +103,7 @@ TEST_F(MaintainTest, BrowserShowsTheFirstPageDownTheColumnsWithCellOneHighlighte
   EXPECT_EQ(console::TextAt(3, 8, 5), "     ");
   EXPECT_EQ(Message(), std::string(12, ' ') + kKeyHelp + std::string(13, ' '));
   EXPECT_EQ(console::CellAt(24, 14).ch, 'U');
-  EXPECT_EQ(console::CellAt(23, 1).ch, 201);  // the message box's frame
+  EXPECT_EQ(console::CellAt(23, 1).ch, static_cast<unsigned char>(glyph::FrameTopLeft));  // the message box's frame
   EXPECT_EQ(words::PageTop(), 1);
   EXPECT_EQ(Selected(), 1);
   EXPECT_FALSE(console::CursorVisible());
@@ -308,8 +309,8 @@ TEST_F(MaintainTest, WordMenuCentresItsLinesInBoxTen) {
     for (int fg : ForegroundsAt(l.row, l.col, static_cast<int>(std::string(l.text).size())))
       EXPECT_EQ(fg, colour::White);
   }
-  EXPECT_EQ(console::CellAt(7, 15).ch, 201);
-  EXPECT_EQ(console::CellAt(18, 65).ch, 188);
+  EXPECT_EQ(console::CellAt(7, 15).ch, static_cast<unsigned char>(glyph::FrameTopLeft));
+  EXPECT_EQ(console::CellAt(18, 65).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_FALSE(console::CursorVisible());
 }
 
