@@ -11,11 +11,9 @@ megabytes=${2:-16}
 e2e_start "$bin" "$work"
 e2e_wait_for "Press number of your choice" >/dev/null || exit 1
 pid=$(e2e_pid)
-hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
-{ printf '\033['; head -c $((megabytes * 1024 * 1024)) /dev/zero | tr '\0' '1'; } >"$work/paste"
-tm load-buffer -b paste "$work/paste"
+e2e_load_unended_sequence "$megabytes" "$work/paste"
 before_cpu=$(e2e_cpu "$pid")
-before_hwm=$(hwm)
+before_hwm=$(e2e_hwm "$pid")
 tm paste-buffer -r -d -b paste -t game
 # Quiet: the CPU figure has not moved for a second (the paste is all read).
 last=-1
@@ -25,7 +23,7 @@ while :; do
   [ "$now" = "$last" ] && break
   last=$now
 done
-after_hwm=$(hwm)
+after_hwm=$(e2e_hwm "$pid")
 printf 'CPU seconds to drop a pasted %d MB unfinished escape sequence: %.2f\n' "$megabytes" \
   "$(awk -v a="$last" -v b="$before_cpu" 'BEGIN { print a - b }')"
 printf 'peak memory before the paste: %d KiB, after: %d KiB (grown by %d KiB)\n' \

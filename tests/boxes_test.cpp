@@ -5,6 +5,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "screen.h"
 
 class BoxesTest : public ::testing::Test {
@@ -64,23 +65,23 @@ TEST_F(BoxesTest, Box8BottomLineEndsAtColumn80WithoutScrolling) {
   EXPECT_EQ(console::CursorRow(), 25);
   EXPECT_EQ(console::CursorCol(), 80);
   EXPECT_EQ(console::TextAt(1, 1, 6), "marker");
-  EXPECT_EQ(console::CellAt(25, 1).ch, 200);
-  EXPECT_EQ(console::CellAt(25, 79).ch, 188);
+  EXPECT_EQ(console::CellAt(25, 1).ch, static_cast<unsigned char>(glyph::FrameBottomLeft));
+  EXPECT_EQ(console::CellAt(25, 79).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_EQ(console::CellAt(25, 80).ch, ' ');
   EXPECT_EQ(console::TextAt(25, 2, 77), std::string(77, static_cast<char>(205)));
 }
 
 TEST_F(BoxesTest, RedrawingInAnotherColourLeavesTheInsideUntouched) {
   boxes::DrawFrameWhite(11);
-  console::SetColour(14, 1, 1);
+  console::SetColour(colour::Yellow, colour::Blue, colour::Blue);
   console::MoveCursor(12, 22, false);
   console::PutText("inside");
   const std::string before = console::DumpText();
   boxes::DrawFrameRed(11);
-  EXPECT_EQ(console::CellAt(12, 20).fg, 4);
+  EXPECT_EQ(console::CellAt(12, 20).fg, colour::Red);
   EXPECT_EQ(console::CellAt(12, 22), (console::Cell{'i', 14, 1}));
   boxes::DrawFrameWhite(11);
-  EXPECT_EQ(console::CellAt(12, 20).fg, 15);
+  EXPECT_EQ(console::CellAt(12, 20).fg, colour::White);
   EXPECT_EQ(console::CellAt(12, 22), (console::Cell{'i', 14, 1}));
   EXPECT_EQ(console::DumpText(), before);
 }

@@ -14,7 +14,7 @@ class ConsoleTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleTest, ClearScreenFillsWithTheCurrentBackgroundAndHomesTheCursor) {
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::White, colour::Blue, colour::Blue);
   console::MoveCursor(10, 10, false);
   console::PutText("x");
   console::ClearScreen();
@@ -25,15 +25,15 @@ TEST_F(ConsoleTest, ClearScreenFillsWithTheCurrentBackgroundAndHomesTheCursor) {
 }
 
 TEST_F(ConsoleTest, TwoArgumentSetColourKeepsTheBorder) {
-  console::SetColour(15, 1, 1);
-  console::SetColour(7, 0);
+  console::SetColour(colour::White, colour::Blue, colour::Blue);
+  console::SetColour(colour::LightGrey, colour::Black);
   EXPECT_EQ(console::Foreground(), 7);
   EXPECT_EQ(console::Background(), 0);
   EXPECT_EQ(console::Border(), 1);
 }
 
 TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndMovesTheCursor) {
-  console::SetColour(14, 1, 1);
+  console::SetColour(colour::Yellow, colour::Blue, colour::Blue);
   console::MoveCursor(3, 5, true);
   console::PutText("AB");
   EXPECT_EQ(console::CellAt(3, 5), (console::Cell{'A', 14, 1}));
@@ -44,11 +44,11 @@ TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndMovesTheCursor) {
 
 TEST_F(ConsoleTest, AMarkGoesWithTheTextUntilTheNextSetColour) {
   const colour::Mark tried = colour::Mark::kTried;
-  console::SetColour(9, 1, 1);
+  console::SetColour(colour::LightBlue, colour::Blue, colour::Blue);
   console::MoveCursor(3, 5, false);
   console::SetMark(tried);
   console::PutText("AB");
-  console::SetColour(9, 1, 1);  // the same colour, and no mark
+  console::SetColour(colour::LightBlue, colour::Blue, colour::Blue);  // the same colour, and no mark
   console::PutText("C");
   EXPECT_EQ(console::CellAt(3, 5), (console::Cell{'A', 9, 1, tried}));
   EXPECT_EQ(console::CellAt(3, 6), (console::Cell{'B', 9, 1, tried}));
@@ -198,7 +198,7 @@ const SpareCase kSpareCases[] = {
 TEST_F(ConsoleTest, TheRowLeftOutIsTheLowestOfFrameLinesAndBlanksWithoutTheShownCursor) {
   for (const SpareCase& c : kSpareCases) {
     console::Reset();
-    console::SetColour(15, 1, 1);
+    console::SetColour(colour::White, colour::Blue, colour::Blue);
     console::ClearScreen();
     console::SetShownRows(console::kShortRows);
     c.draw();
@@ -207,7 +207,7 @@ TEST_F(ConsoleTest, TheRowLeftOutIsTheLowestOfFrameLinesAndBlanksWithoutTheShown
 }
 
 TEST_F(ConsoleTest, ReadingOutsideTheScreenGivesAFixedBlankCell) {
-  console::SetColour(15, 1, 1);
+  console::SetColour(colour::White, colour::Blue, colour::Blue);
   console::ClearScreen();
   for (const auto& [row, col] : {std::pair{0, 1}, {1, 0}, {26, 1}, {1, 81}, {-5, 100}})
     EXPECT_EQ(console::CellAt(row, col), console::Cell{}) << row << "," << col;

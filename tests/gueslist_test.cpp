@@ -5,6 +5,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
@@ -39,8 +40,8 @@ TEST(ScoreBox, ShowsTheScoreRightAligned) {
   EXPECT_EQ(console::TextAt(4, 68, 3), " 98");
   score::AddToScore(32);
   EXPECT_EQ(console::TextAt(4, 68, 3), "130");
-  EXPECT_EQ(console::CellAt(4, 70).fg, 15);
-  EXPECT_EQ(console::CellAt(1, 65).ch, 201);
+  EXPECT_EQ(console::CellAt(4, 70).fg, colour::White);
+  EXPECT_EQ(console::CellAt(1, 65).ch, static_cast<unsigned char>(glyph::FrameTopLeft));
   EXPECT_EQ(console::TextAt(1, 66, 7), std::string(7, static_cast<char>(205)));
 }
 
@@ -59,7 +60,7 @@ TEST_F(RecordGuess, OnlyAGuessWithNoCommonLetterIsCrossedOff) {
               std::string(c.guess) + "   " + std::to_string(c.count));
     for (char letter : std::string(c.guess)) {
       EXPECT_EQ(posslist::GetCrossedOff()[letter - 'A'] == letter, c.crossed) << c.guess << " " << letter;
-      EXPECT_EQ(PossibleColour(letter), c.crossed ? 9 : 15) << c.guess << " " << letter;
+      EXPECT_EQ(PossibleColour(letter), c.crossed ? colour::LightBlue : colour::White) << c.guess << " " << letter;
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "gueslist/gueslist.h"
 #include "instruct/instruct.h"
 #include "knwnlist/knwnlist.h"
@@ -149,9 +150,9 @@ TEST_F(InstructTest, EachScreenShowsItsTextItsRedFrameAndThePrompt) {
       const unsigned char corner = console::CellAt(b.Top, b.Left).ch;
       if (box == l.box) {
         EXPECT_EQ(corner, 201) << box;
-        EXPECT_EQ(FrameColour(box), 4) << box;
+        EXPECT_EQ(FrameColour(box), colour::Red) << box;
       } else if (corner == 201) {
-        EXPECT_EQ(FrameColour(box), 15) << box;
+        EXPECT_EQ(FrameColour(box), colour::White) << box;
       }
     }
     if (l.screen == 13) {
@@ -160,8 +161,8 @@ TEST_F(InstructTest, EachScreenShowsItsTextItsRedFrameAndThePrompt) {
       EXPECT_FALSE(console::CursorVisible());
     } else {
       EXPECT_EQ(console::TextAt(25, 15, 45), std::string(instruct::kPrompt));
-      EXPECT_EQ(console::CellAt(25, 15).fg, 15);
-      EXPECT_EQ(console::CellAt(25, 15).bg, 1);
+      EXPECT_EQ(console::CellAt(25, 15).fg, colour::White);
+      EXPECT_EQ(console::CellAt(25, 15).bg, colour::Blue);
       EXPECT_EQ(console::CursorRow(), 25);
       EXPECT_EQ(console::CursorCol(), 60);
       EXPECT_TRUE(console::CursorVisible());
@@ -196,7 +197,9 @@ TEST_F(InstructTest, EachScreenDrawsItsBoxesAndNoOthers) {
     for (int box = 1; box <= 8; ++box) {
       const boxes::BoxRect b = boxes::GetBoxRect(box);
       const bool drawn = std::find(c.boxes.begin(), c.boxes.end(), box) != c.boxes.end();
-      EXPECT_EQ(console::CellAt(b.Top, b.Right).ch == 187, drawn) << "box " << box << "\n" << console::DumpText();
+      EXPECT_EQ(console::CellAt(b.Top, b.Right).ch == static_cast<unsigned char>(glyph::FrameTopRight), drawn)
+          << "box " << box << "\n"
+          << console::DumpText();
     }
     // Each box's own drawing: its title (or first row) and its empty contents.
     struct Inside {
@@ -232,7 +235,7 @@ TEST_F(InstructTest, EachScreenDrawsItsBoxesAndNoOthers) {
 
 TEST_F(InstructTest, PlayScreenHasNoRedFrameAndWaitsOnTheMessageLine) {
   ShowScreen(2);
-  for (int box = 1; box <= 8; ++box) EXPECT_EQ(FrameColour(box), 15) << box;
+  for (int box = 1; box <= 8; ++box) EXPECT_EQ(FrameColour(box), colour::White) << box;
   // 25 characters: (77 - 25) / 2 = 26 blanks, so the text starts in column 28.
   EXPECT_EQ(console::TextAt(24, 2, 77), std::string(26, ' ') + "Press any key to continue" + std::string(26, ' '));
   EXPECT_EQ(console::TextAt(25, 15, 45).find("Press any key to continue or"), std::string::npos);
@@ -263,8 +266,8 @@ TEST_F(InstructTest, ScreensFiveAndSixAddToTheScreenBefore) {
   ShowScreen(5);
   expectText(4);
   expectText(5);
-  EXPECT_EQ(FrameColour(boxes::KnownLettersBox), 15);
-  EXPECT_EQ(FrameColour(boxes::ScoreBox), 4);
+  EXPECT_EQ(FrameColour(boxes::KnownLettersBox), colour::White);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), colour::Red);
 
   console::Reset();
   ShowScreen(6);
@@ -273,8 +276,8 @@ TEST_F(InstructTest, ScreensFiveAndSixAddToTheScreenBefore) {
   expectText(6);
   EXPECT_EQ(console::TextAt(11, 1, 80), std::string(80, ' '));
   EXPECT_EQ(console::TextAt(14, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(FrameColour(boxes::KnownLettersBox), 4);
-  EXPECT_EQ(FrameColour(boxes::ScoreBox), 15);
+  EXPECT_EQ(FrameColour(boxes::KnownLettersBox), colour::Red);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), colour::White);
   EXPECT_EQ(console::TextAt(25, 15, 45), std::string(instruct::kPrompt));
 }
 
@@ -309,7 +312,7 @@ TEST_F(InstructTest, EscAtEveryPromptReturnsLeavingTheScreen) {
 TEST_F(InstructTest, EscOnThePlayScreenGoesOn) {
   EXPECT_TRUE(Tour({" ", Pause, Esc}));
   EXPECT_TEXT_AT(25, 15, std::string(instruct::kPrompt));
-  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), colour::Red);
 }
 
 TEST_F(InstructTest, OrdinaryKeysRunTheWholeTourAndEscEndsTheLastScreen) {
@@ -327,7 +330,7 @@ TEST_F(InstructTest, ExtendedKeysAtAPromptGoOn) {
   const std::string f1 = console::Extended(59);
   EXPECT_TRUE(Tour({Up, Pause, " ", f1, console::Extended(console::kPgDn)}));
   // Up at screen 1, a key for the play screen, F1 at screen 3, PgDn at screen 4: screen 5.
-  EXPECT_EQ(FrameColour(boxes::ScoreBox), 4);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), colour::Red);
   EXPECT_TEXT_AT(12, 1, std::string(instruct::TextOf(5).Lines[0]));
 }
 
@@ -344,7 +347,7 @@ TEST_F(InstructTest, PromptWaitsAtColumnSixtyAndHidesTheCursorAfter) {
                {console::Extended(console::kEsc), false}};
   for (const Case& c : cases) {
     console::Reset();
-    console::SetColour(15, 1, 1);
+    console::SetColour(colour::White, colour::Blue, colour::Blue);
     console::ClearScreen();
     console::QueueKeys({c.key});
     EXPECT_EQ(instruct::PressAnyKeyOrEsc(), c.esc) << static_cast<int>(c.key.back());
@@ -363,12 +366,12 @@ TEST_F(InstructTest, PromptWaitsAtColumnSixtyAndHidesTheCursorAfter) {
 
 TEST_F(InstructTest, MessageBoxPromptIsWrittenOverItsBottomLine) {
   ShowScreen(12);
-  EXPECT_EQ(console::CellAt(25, 1).ch, 200);
-  EXPECT_EQ(console::CellAt(25, 14).ch, 205);
-  EXPECT_EQ(console::CellAt(25, 60).ch, 205);
-  EXPECT_EQ(console::CellAt(25, 79).ch, 188);
-  EXPECT_EQ(console::CellAt(25, 1).fg, 4);
-  EXPECT_EQ(console::CellAt(25, 15).fg, 15);
+  EXPECT_EQ(console::CellAt(25, 1).ch, static_cast<unsigned char>(glyph::FrameBottomLeft));
+  EXPECT_EQ(console::CellAt(25, 14).ch, static_cast<unsigned char>(glyph::FrameHorizontal));
+  EXPECT_EQ(console::CellAt(25, 60).ch, static_cast<unsigned char>(glyph::FrameHorizontal));
+  EXPECT_EQ(console::CellAt(25, 79).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
+  EXPECT_EQ(console::CellAt(25, 1).fg, colour::Red);
+  EXPECT_EQ(console::CellAt(25, 15).fg, colour::White);
   EXPECT_EQ(console::TextAt(24, 2, 77), std::string(77, ' '));
 }
 
@@ -391,8 +394,8 @@ TEST_F(InstructTest, PlayScreenAfterAGameShowsTheBoxesEmpty) {
   EXPECT_EQ(ForegroundsAt(4, 47, 5), std::vector<int>(5, 7));
   for (int r = 1; r <= console::kRows; ++r)
     for (int c = 1; c <= console::kCols; ++c) {
-      EXPECT_NE(console::CellAt(r, c).fg, 14) << r << "," << c << "\n" << console::DumpText();
-      EXPECT_NE(console::CellAt(r, c).fg, 9) << r << "," << c;
+      EXPECT_NE(console::CellAt(r, c).fg, colour::Yellow) << r << "," << c << "\n" << console::DumpText();
+      EXPECT_NE(console::CellAt(r, c).fg, colour::LightBlue) << r << "," << c;
     }
   EXPECT_EQ(console::TextAt(2, 6, 9), "----- 100");
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");

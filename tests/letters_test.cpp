@@ -42,24 +42,25 @@ using UntriedLettersBox = PlayScreen;
 
 TEST_F(KnownLettersBox, StartsEmpty) {
   EXPECT_TEXT_AT(2, 43, "Known Letters");
-  EXPECT_EQ(console::CellAt(2, 43).fg, 15);
+  EXPECT_EQ(console::CellAt(2, 43).fg, colour::White);
   EXPECT_EQ(console::TextAt(4, 47, 5), "-----");
-  for (int fg : ForegroundsAt(4, 47, 5)) EXPECT_EQ(fg, 7);
-  EXPECT_EQ(FrameColour(boxes::KnownLettersBox), 15);
+  for (int fg : ForegroundsAt(4, 47, 5)) EXPECT_EQ(fg, colour::LightGrey);
+  EXPECT_EQ(FrameColour(boxes::KnownLettersBox), colour::White);
   EXPECT_EQ(knwnlist::GetKnownLetters(), "     ");
 }
 
 TEST_F(KnownLettersBox, TypedLettersAreEnteredUpperCaseInYellow) {
   EXPECT_TRUE(EditKnown("e", "E"));
   EXPECT_EQ(console::TextAt(4, 47, 5), "EE---");
-  EXPECT_EQ(ForegroundsAt(4, 47, 5), (std::vector<int>{14, 14, 7, 7, 7}));
+  EXPECT_EQ(ForegroundsAt(4, 47, 5), (std::vector<int>{colour::Yellow, colour::Yellow, colour::LightGrey,
+                                                       colour::LightGrey, colour::LightGrey}));
   EXPECT_EQ(knwnlist::GetKnownLetters(), "EE   ");
   EXPECT_EQ(console::CursorRow(), 4);
   EXPECT_EQ(console::CursorCol(), 49);
   EXPECT_TRUE(console::CursorVisible());
   EXPECT_EQ(Message(), kKnownHelp);
   EXPECT_EQ(RedFrames(), std::vector<int>{boxes::KnownLettersBox});
-  EXPECT_EQ(PossibleColour('E'), 14);
+  EXPECT_EQ(PossibleColour('E'), colour::Yellow);
 }
 
 TEST_F(KnownLettersBox, ASixthLetterIsIgnoredAndBackspaceErasesTheFifth) {
@@ -67,14 +68,14 @@ TEST_F(KnownLettersBox, ASixthLetterIsIgnoredAndBackspaceErasesTheFifth) {
   EXPECT_EQ(console::TextAt(4, 47, 6), "ABCDE ");
   EXPECT_EQ(knwnlist::GetKnownLetters(), "ABCDE");
   EXPECT_EQ(console::CursorCol(), 52);
-  EXPECT_EQ(PossibleColour('F'), 15);
+  EXPECT_EQ(PossibleColour('F'), colour::White);
   EXPECT_TRUE(EditKnown(Backspace));
   EXPECT_EQ(console::TextAt(4, 47, 5), "ABCD-");
-  EXPECT_EQ(console::CellAt(4, 51).fg, 7);
+  EXPECT_EQ(console::CellAt(4, 51).fg, colour::LightGrey);
   EXPECT_EQ(console::CursorCol(), 51);
   EXPECT_EQ(knwnlist::GetKnownLetters(), "ABCD ");
-  EXPECT_EQ(PossibleColour('E'), 15);
-  EXPECT_EQ(PossibleColour('D'), 14);
+  EXPECT_EQ(PossibleColour('E'), colour::White);
+  EXPECT_EQ(PossibleColour('D'), colour::Yellow);
 }
 
 TEST_F(KnownLettersBox, BackspaceOnAnEmptyListRedrawsNothing) {
@@ -124,17 +125,17 @@ TEST_F(KnownLettersBox, ANewListShowsNoYellowLetter) {
   knwnlist::InitKnownLetters();
   posslist::InitPossibleLetters();
   EXPECT_EQ(console::TextAt(4, 47, 5), "-----");
-  for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(PossibleColour(c), 15) << c;
+  for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(PossibleColour(c), colour::White) << c;
   gueslist::ShowGuessList();
-  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, colour::White);
 }
 
 TEST_F(PossibleLettersBox, StartsWithTheWholeAlphabetInWhite) {
   EXPECT_TEXT_AT(7, 21, "Possible Letters:");
   EXPECT_TEXT_AT(9, 21, kAlphabet);
-  for (int fg : ForegroundsAt(9, 21, 52)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(9, 21, 52)) EXPECT_EQ(fg, colour::White);
   EXPECT_EQ(console::TextAt(7, 54, 5), "     ");
-  EXPECT_EQ(FrameColour(boxes::PossibleLettersBox), 15);
+  EXPECT_EQ(FrameColour(boxes::PossibleLettersBox), colour::White);
   EXPECT_EQ(posslist::GetCrossedOff(), std::string(26, ' '));
 }
 
@@ -153,39 +154,39 @@ TEST_F(PossibleLettersBox, ThePromptShowsOnlyWhileTheBoxHasTheFocus) {
 
 TEST_F(PossibleLettersBox, TypingALetterTogglesItAndRedrawsTheGuessList) {
   gueslist::RecordGuess("QUERY");  // one letter in common: nothing crossed off
-  EXPECT_EQ(console::CellAt(2, 6).fg, 15);
+  EXPECT_EQ(console::CellAt(2, 6).fg, colour::White);
   EXPECT_TRUE(EditPossible("q"));
-  EXPECT_EQ(PossibleColour('Q'), 9);
-  EXPECT_EQ(console::CellAt(2, 6).fg, 9);
+  EXPECT_EQ(PossibleColour('Q'), colour::LightBlue);
+  EXPECT_EQ(console::CellAt(2, 6).fg, colour::LightBlue);
   // Crossed off, not tried: no mark in the Possible box or the guess list.
   EXPECT_EQ(console::CellAt(9, 19 + 2 * ('Q' - 'A' + 1)).mark, colour::Mark::kNone);
   EXPECT_EQ(console::CellAt(2, 6).mark, colour::Mark::kNone);
   EXPECT_EQ(posslist::GetCrossedOff(), std::string(16, ' ') + "Q" + std::string(9, ' '));
   EXPECT_TRUE(EditPossible("Q"));
-  EXPECT_EQ(PossibleColour('Q'), 15);
-  EXPECT_EQ(console::CellAt(2, 6).fg, 15);
+  EXPECT_EQ(PossibleColour('Q'), colour::White);
+  EXPECT_EQ(console::CellAt(2, 6).fg, colour::White);
   EXPECT_EQ(posslist::GetCrossedOff(), std::string(26, ' '));
-  EXPECT_EQ(UntriedColour('Q'), 9);  // the Untried box follows only the guesses
-  EXPECT_EQ(UntriedColour('A'), 15);
+  EXPECT_EQ(UntriedColour('Q'), colour::LightBlue);  // the Untried box follows only the guesses
+  EXPECT_EQ(UntriedColour('A'), colour::White);
 }
 
 TEST_F(PossibleLettersBox, AKnownLetterStaysYellowUntilItIsErased) {
   EXPECT_TRUE(EditKnown("e", Tab, "e"));
   EXPECT_EQ(posslist::GetCrossedOff()[4], 'E');
-  EXPECT_EQ(PossibleColour('E'), 14);
+  EXPECT_EQ(PossibleColour('E'), colour::Yellow);
   EXPECT_TRUE(EditKnown(Backspace));
-  EXPECT_EQ(PossibleColour('E'), 9);
+  EXPECT_EQ(PossibleColour('E'), colour::LightBlue);
 }
 
 TEST_F(PossibleLettersBox, AGuessWithNoCommonLetterCrossesOffAllItsLetters) {
   EXPECT_TRUE(EditPossible("u", "q", "q"));  // U crossed off, Q crossed off and restored
   gueslist::RecordGuess("QUICK");
-  for (char c : std::string("QUICK")) EXPECT_EQ(PossibleColour(c), 9) << c;
-  EXPECT_EQ(PossibleColour('A'), 15);
+  for (char c : std::string("QUICK")) EXPECT_EQ(PossibleColour(c), colour::LightBlue) << c;
+  EXPECT_EQ(PossibleColour('A'), colour::White);
   std::string expected(26, ' ');
   for (char c : std::string("QUICK")) expected[c - 'A'] = c;
   EXPECT_EQ(posslist::GetCrossedOff(), expected);
-  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, 9);
+  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, colour::LightBlue);
 }
 
 TEST_F(PossibleLettersBox, OnlyLettersTabAndEnterAct) {
@@ -209,25 +210,26 @@ TEST_F(PossibleLettersBox, TabErasesThePromptAndHandsOnToTheNotes) {
 TEST_F(UntriedLettersBox, RecordedGuessesMarkTheirLettersOnce) {
   EXPECT_TEXT_AT(12, 21, "Untried Letters:");
   EXPECT_TEXT_AT(14, 21, kAlphabet);
-  for (int fg : ForegroundsAt(14, 21, 52)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(14, 21, 52)) EXPECT_EQ(fg, colour::White);
   gueslist::RecordGuess("EERIE");
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E   I        R        ");
   for (char c = 'A'; c <= 'Z'; ++c)
-    EXPECT_EQ(UntriedColour(c), std::string("EIR").find(c) != std::string::npos ? 9 : 15) << c;
+    EXPECT_EQ(UntriedColour(c), std::string("EIR").find(c) != std::string::npos ? colour::LightBlue : colour::White)
+        << c;
   // Light blue is the crossed-off colour too: the tried letters alone carry the
   // mark that shows them apart, the blanks beside them not.
   for (int col = 21; col <= 72; ++col) {
     const console::Cell cell = console::CellAt(14, col);
-    const bool tried = cell.ch != ' ' && cell.fg == 9;
+    const bool tried = cell.ch != ' ' && cell.fg == colour::LightBlue;
     EXPECT_EQ(cell.mark, tried ? colour::Mark::kTried : colour::Mark::kNone) << col;
   }
-  EXPECT_EQ(PossibleColour('E'), 15);  // a count above 0 crosses nothing off
-  gueslist::RecordGuess("HELLO");      // the winning guess marks nothing
+  EXPECT_EQ(PossibleColour('E'), colour::White);  // a count above 0 crosses nothing off
+  gueslist::RecordGuess("HELLO");                 // the winning guess marks nothing
   EXPECT_EQ(usedlist::GetTriedLetters(), "    E   I        R        ");
-  EXPECT_EQ(UntriedColour('H'), 15);
+  EXPECT_EQ(UntriedColour('H'), colour::White);
   gueslist::RecordGuess("TIRED");  // letters tried before stay tried
   EXPECT_EQ(usedlist::GetTriedLetters(), "   DE   I        R T      ");
-  for (char c : std::string("DEIRT")) EXPECT_EQ(UntriedColour(c), 9) << c;
+  for (char c : std::string("DEIRT")) EXPECT_EQ(UntriedColour(c), colour::LightBlue) << c;
 }
 
 TEST_F(PlayScreen, GuessRowsAreColouredByTheKnownAndCrossedOffLetters) {
@@ -235,9 +237,12 @@ TEST_F(PlayScreen, GuessRowsAreColouredByTheKnownAndCrossedOffLetters) {
     const char* known;  // typed in the Known box
     std::vector<int> colours;
   } cases[] = {
-      {"e", {14, 7, 9, 15, 7}},     {"ee", {14, 14, 9, 15, 7}},
-      {"eee", {14, 14, 9, 15, 14}}, {"r", {15, 15, 14, 15, 15}},  // known wins over crossed off
-      {"", {15, 15, 9, 15, 15}},
+      {"e", {colour::Yellow, colour::LightGrey, colour::LightBlue, colour::White, colour::LightGrey}},
+      {"ee", {colour::Yellow, colour::Yellow, colour::LightBlue, colour::White, colour::LightGrey}},
+      {"eee", {colour::Yellow, colour::Yellow, colour::LightBlue, colour::White, colour::Yellow}},
+      {"r",
+       {colour::White, colour::White, colour::Yellow, colour::White, colour::White}},  // known wins over crossed off
+      {"", {colour::White, colour::White, colour::LightBlue, colour::White, colour::White}},
   };
   gueslist::RecordGuess("EERIE");
   EXPECT_TRUE(EditPossible("r"));

@@ -146,20 +146,20 @@ TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
     for (int fg = 0; fg < 16; ++fg)
       if (fg != bg) { EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg; }
   // Light blue on blue becomes cyan; elsewhere it stays bold blue.
-  EXPECT_EQ(terminal::OnEightColours(9, 1).colour, COLOR_CYAN);
-  EXPECT_EQ(terminal::OnEightColours(9, 0).colour, COLOR_BLUE);
-  EXPECT_TRUE(terminal::OnEightColours(9, 0).bold);
-  EXPECT_EQ(terminal::OnEightColours(15, 1).colour, COLOR_WHITE);
-  EXPECT_TRUE(terminal::OnEightColours(15, 1).bold);
+  EXPECT_EQ(terminal::OnEightColours(colour::LightBlue, colour::Blue).colour, COLOR_CYAN);
+  EXPECT_EQ(terminal::OnEightColours(colour::LightBlue, colour::Black).colour, COLOR_BLUE);
+  EXPECT_TRUE(terminal::OnEightColours(colour::LightBlue, colour::Black).bold);
+  EXPECT_EQ(terminal::OnEightColours(colour::White, colour::Blue).colour, COLOR_WHITE);
+  EXPECT_TRUE(terminal::OnEightColours(colour::White, colour::Blue).bold);
 }
 
 TEST(EightColours, TheGamesColoursOnBlueStayDistinct) {
-  const int used[] = {0, 4, 7, 9, 14, 15};  // black, red, light grey, light blue, yellow, bright white
+  const int used[] = {colour::Black, colour::Red, colour::LightGrey, colour::LightBlue, colour::Yellow, colour::White};
   for (int a : used)
     for (int b : used) {
       if (a >= b) continue;
-      const terminal::EightColour x = terminal::OnEightColours(a, 1);
-      const terminal::EightColour y = terminal::OnEightColours(b, 1);
+      const terminal::EightColour x = terminal::OnEightColours(a, colour::Blue);
+      const terminal::EightColour y = terminal::OnEightColours(b, colour::Blue);
       EXPECT_FALSE(x.colour == y.colour && x.bold == y.bold) << a << " and " << b << " look alike on blue";
     }
 }

@@ -2,6 +2,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "main/program.h"
 #include "menu/menu.h"
 #include "screen.h"
@@ -30,12 +31,12 @@ void ExpectMenuShown() {
     EXPECT_TEXT_AT(l.row, l.col, l.text);
     EXPECT_EQ(console::CellAt(l.row, l.col - 1).ch, ' ') << l.text;
     EXPECT_EQ(console::CellAt(l.row, l.col + static_cast<int>(l.text.size())).ch, ' ') << l.text;
-    EXPECT_EQ(console::CellAt(l.row, l.col).fg, 15);
-    EXPECT_EQ(console::CellAt(l.row, l.col).bg, 1);
+    EXPECT_EQ(console::CellAt(l.row, l.col).fg, colour::White);
+    EXPECT_EQ(console::CellAt(l.row, l.col).bg, colour::Blue);
   }
   EXPECT_TEXT_AT(7, 32, "by the Zorps team");  // 17 characters: 20 + 23 / 2 = 31.5, column 32
-  EXPECT_EQ(console::CellAt(5, 20).ch, 201);
-  EXPECT_EQ(console::CellAt(20, 60).ch, 188);
+  EXPECT_EQ(console::CellAt(5, 20).ch, static_cast<unsigned char>(glyph::FrameTopLeft));
+  EXPECT_EQ(console::CellAt(20, 60).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_EQ(console::CellAt(1, 1), (console::Cell{' ', 15, 1}));
   EXPECT_EQ(console::CellAt(25, 80), (console::Cell{' ', 15, 1}));
   EXPECT_FALSE(console::CursorVisible());

@@ -2,6 +2,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "msgbox/msgbox.h"
 #include "screen.h"
 
@@ -39,18 +40,18 @@ TEST_F(MessageTest, ShownInBrightWhiteEvenAfterARedFrameWithTheCursorHiddenAfter
   boxes::DrawFrameRed(8);
   msgbox::ShowMessage("You guessed the word!");
   EXPECT_TEXT_AT(24, 30, "You guessed the word!");
-  EXPECT_EQ(console::CellAt(24, 30).fg, 15);
-  EXPECT_EQ(console::CellAt(24, 30).bg, 1);
+  EXPECT_EQ(console::CellAt(24, 30).fg, colour::White);
+  EXPECT_EQ(console::CellAt(24, 30).bg, colour::Blue);
   EXPECT_EQ(console::CursorRow(), 24);
   EXPECT_EQ(console::CursorCol(), 79);
   EXPECT_FALSE(console::CursorVisible());
-  EXPECT_EQ(console::CellAt(24, 1).fg, 4);  // the frame stays red
+  EXPECT_EQ(console::CellAt(24, 1).fg, colour::Red);  // the frame stays red
 }
 
 TEST_F(MessageTest, LongTextIsCutTo77Characters) {
   msgbox::ShowMessage(std::string(80, 'a') + "b");
   EXPECT_EQ(msgbox::MessageLine(), std::string(77, 'a'));
-  EXPECT_EQ(console::CellAt(24, 79).ch, 186);
+  EXPECT_EQ(console::CellAt(24, 79).ch, static_cast<unsigned char>(glyph::FrameVertical));
 }
 
 TEST_F(MessageTest, BellCountsInTheCentringAndTakesNoCell) {

@@ -39,8 +39,8 @@ std::vector<std::string> Repeat(const std::string& key, int n) { return std::vec
 
 TEST_F(NotesBox, StartsWithTheTitleAndTheCursorOnTheSecondRow) {
   EXPECT_TEXT_AT(17, 20, "Notes:");
-  EXPECT_EQ(console::CellAt(17, 20).fg, 15);
-  EXPECT_EQ(FrameColour(boxes::NotesBox), 15);
+  EXPECT_EQ(console::CellAt(17, 20).fg, colour::White);
+  EXPECT_EQ(FrameColour(boxes::NotesBox), colour::White);
   EXPECT_TRUE(Edit());
   ExpectCursorAt(18, 20);
   EXPECT_EQ(RedFrames(), std::vector<int>{boxes::NotesBox});
@@ -50,7 +50,7 @@ TEST_F(NotesBox, StartsWithTheTitleAndTheCursorOnTheSecondRow) {
 TEST_F(NotesBox, CharactersAreWrittenAsTypedInBrightWhite) {
   EXPECT_TRUE(Edit("ab C1;~", std::string("\x82"), std::string("\xff")));
   EXPECT_TEXT_AT(18, 20, "ab C1;~");
-  for (int fg : ForegroundsAt(18, 20, 9)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(18, 20, 9)) EXPECT_EQ(fg, colour::White);
   EXPECT_EQ(console::CellAt(18, 27).ch, 130);  // é as typed, in code page 437
   EXPECT_EQ(console::CellAt(18, 28).ch, 255);
   ExpectCursorAt(18, 29);
@@ -60,7 +60,7 @@ TEST_F(NotesBox, ARowTakesFiftyThreeCharactersAndRefusesTheFiftyFourth) {
   EXPECT_TRUE(Edit(std::string(53, 'x'), "y"));
   EXPECT_EQ(console::TextAt(18, 20, 53), std::string(53, 'x'));
   EXPECT_EQ(console::CellAt(18, 73).ch, static_cast<unsigned char>(glyph::FrameVertical));
-  EXPECT_EQ(console::CellAt(18, 73).fg, 4);
+  EXPECT_EQ(console::CellAt(18, 73).fg, colour::Red);
   ExpectCursorAt(18, 73);
   EXPECT_TRUE(Edit(Right));  // nothing to the right of the frame
   ExpectCursorAt(18, 73);

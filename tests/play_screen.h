@@ -84,7 +84,7 @@ class PlayTest : public ::testing::Test {
   static std::vector<int> RedFrames() {
     std::vector<int> red;
     for (int box = boxes::GuessListBox; box <= boxes::MessageBox; ++box)
-      if (FrameColour(box) == 4) red.push_back(box);
+      if (FrameColour(box) == colour::Red) red.push_back(box);
     return red;
   }
   // The colour of a letter in the alphabet row of the Possible (row 9) or

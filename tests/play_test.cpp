@@ -4,6 +4,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/keywait.h"
 #include "gueslist/common.h"
 #include "gueslist/gueslist.h"
@@ -26,14 +27,14 @@ TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
   EXPECT_TRUE(Play());
   for (int n = 1; n <= score::kMaxGuesses; ++n) {
     EXPECT_EQ(GuessRow(n), FreshGuessRow(n)) << n;
-    for (int fg : ForegroundsAt(1 + n, 6, 9)) EXPECT_EQ(fg, 7) << n;
+    for (int fg : ForegroundsAt(1 + n, 6, 9)) EXPECT_EQ(fg, colour::LightGrey) << n;
   }
   EXPECT_EQ(console::TextAt(2, 21, 10), "Your Guess");
   EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
   EXPECT_EQ(Message(), kPrompt);
-  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
-  EXPECT_EQ(FrameColour(boxes::GuessListBox), 15);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), colour::Red);
+  EXPECT_EQ(FrameColour(boxes::GuessListBox), colour::White);
   EXPECT_EQ(console::CursorRow(), 4);
   EXPECT_EQ(console::CursorCol(), 23);
   EXPECT_TRUE(console::CursorVisible());
@@ -42,11 +43,11 @@ TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
 TEST_F(PlayTest, WinAtTheFirstGuessScoresAHundred) {
   EXPECT_TRUE(Play("hello", Enter));
   EXPECT_EQ(GuessRow(1), "HELLO 100");
-  for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, colour::White);
   EXPECT_EQ(console::TextAt(4, 68, 3), "100");
   EXPECT_TEXT_AT(24, 30, "You guessed the word!");
-  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
-  EXPECT_EQ(FrameColour(boxes::ScoreBox), 4);
+  EXPECT_EQ(FrameColour(boxes::MessageBox), colour::Red);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), colour::Red);
   EXPECT_EQ(console::TextAt(4, 23, 5), "HELLO");
   EXPECT_EQ(usedlist::GetTriedLetters(), std::string(26, ' '));  // the winning guess marks nothing
 }
@@ -72,31 +73,31 @@ TEST_F(PlayTest, TwentyMissesLoseAndRevealTheWord) {
   EXPECT_EQ(gueslist::GuessCount(), 20);
   EXPECT_EQ(GuessRow(20), "LEVEL   3");
   EXPECT_TEXT_AT(24, 26, "Sorry you didn't guess HELLO");
-  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
-  EXPECT_EQ(FrameColour(boxes::ScoreBox), 15);
+  EXPECT_EQ(FrameColour(boxes::MessageBox), colour::Red);
+  EXPECT_EQ(FrameColour(boxes::ScoreBox), colour::White);
   EXPECT_EQ(console::TextAt(4, 68, 3), " 60");
 }
 
 TEST_F(PlayTest, EscThenYGivesUpAndRevealsTheWord) {
   EXPECT_TRUE(Play("HE", Esc, "x", "1", "y"));
   EXPECT_EQ(Message(), "Sorry you didn't guess HELLO");
-  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
-  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 15);
+  EXPECT_EQ(FrameColour(boxes::MessageBox), colour::Red);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), colour::White);
   EXPECT_EQ(gueslist::GuessCount(), 0);
 }
 
 TEST_F(PlayTest, EscAsksWhetherToStop) {
   EXPECT_TRUE(Play("HEL", Esc, "x", Enter));
   EXPECT_EQ(Message(), "Do you really want to stop?");
-  EXPECT_EQ(FrameColour(boxes::MessageBox), 4);
-  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 15);
+  EXPECT_EQ(FrameColour(boxes::MessageBox), colour::Red);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), colour::White);
 }
 
 TEST_F(PlayTest, EscThenNKeepsTheTypedLetters) {
   EXPECT_TRUE(Play("HEL", Esc, "n"));
   EXPECT_EQ(Message(), kPrompt);
-  EXPECT_EQ(FrameColour(boxes::MessageBox), 15);
-  EXPECT_EQ(FrameColour(boxes::YourGuessBox), 4);
+  EXPECT_EQ(FrameColour(boxes::MessageBox), colour::White);
+  EXPECT_EQ(FrameColour(boxes::YourGuessBox), colour::Red);
   EXPECT_EQ(console::TextAt(4, 23, 5), "HEL--");
   EXPECT_EQ(console::CursorCol(), 26);
   EXPECT_EQ(msgbox::MessageDepth(), 1);
@@ -118,7 +119,7 @@ TEST_F(PlayTest, UnknownWordAnsweredNoResetsTheField) {
   EXPECT_TRUE(Play("LEVEL", Enter, Enter, "x", "N"));
   EXPECT_EQ(Message(), kPrompt);
   EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
-  for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, 7);
+  for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, colour::LightGrey);
   EXPECT_EQ(console::CursorCol(), 23);
   EXPECT_FALSE(words::IsKnownWord("LEVEL"));
   EXPECT_EQ(gueslist::GuessCount(), 0);
@@ -155,7 +156,7 @@ TEST_F(PlayTest, AnEmptyListStartsNoGameAndSaysHowToAddWords) {
   EXPECT_TEXT_AT(4, 1, "   To add words, choose 3. Maintain Word List in the main menu and then");
   EXPECT_TEXT_AT(6, 1, "   one a line, with  zorps-words import FILE  and start the game again.");
   EXPECT_TEXT_AT(8, 1, "   Press a key to go back to the main menu.");
-  EXPECT_NE(console::CellAt(1, 4).ch, 201) << "the guess list was drawn";
+  EXPECT_NE(console::CellAt(1, 4).ch, static_cast<unsigned char>(glyph::FrameTopLeft)) << "the guess list was drawn";
   // A key goes back (the series returns) without a game or a save.
   const auto before = ReadFile("ZWORDS.ZOR");
   EXPECT_FALSE(Play(Pause, "k"));
@@ -166,21 +167,21 @@ TEST_F(PlayTest, AnEmptyListStartsNoGameAndSaysHowToAddWords) {
 TEST_F(PlayTest, TypingUpperCasesIgnoresASixthLetterAndBackspaceRestoresADash) {
   EXPECT_TRUE(Play("level", "x", "1", " ", Up));
   EXPECT_EQ(console::TextAt(4, 23, 6), "LEVEL ");
-  for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(4, 23, 5)) EXPECT_EQ(fg, colour::White);
   EXPECT_EQ(console::CursorCol(), 28);
   EXPECT_EQ(console::BellCount(), 0);
   // The Backspace takes the fifth letter, not the ignored sixth one.
   EXPECT_TRUE(Play("level", "x", Backspace));
   EXPECT_EQ(console::TextAt(4, 23, 6), "LEVE- ");
-  for (int fg : ForegroundsAt(4, 23, 4)) EXPECT_EQ(fg, 15);
-  EXPECT_EQ(console::CellAt(4, 27).fg, 7);
+  for (int fg : ForegroundsAt(4, 23, 4)) EXPECT_EQ(fg, colour::White);
+  EXPECT_EQ(console::CellAt(4, 27).fg, colour::LightGrey);
   EXPECT_EQ(console::CursorCol(), 27);
 }
 
 TEST_F(PlayTest, BackspaceRestoresAGreyDash) {
   EXPECT_TRUE(Play("LEVEL", Backspace));
   EXPECT_EQ(console::TextAt(4, 23, 5), "LEVE-");
-  EXPECT_EQ(console::CellAt(4, 27).fg, 7);
+  EXPECT_EQ(console::CellAt(4, 27).fg, colour::LightGrey);
   EXPECT_EQ(console::CursorCol(), 27);
   EXPECT_TRUE(console::CursorVisible());
 }
@@ -227,7 +228,7 @@ TEST_F(PlayTest, TypedLettersSurviveTheRoundTripAndTypingGoesOn) {
   EXPECT_TRUE(Play("HEL", Tab, "h", Tab, "q", Tab, "note", Tab, "LO", Enter));
   EXPECT_EQ(Message(), "You guessed the word!");
   EXPECT_EQ(GuessRow(1), "HELLO 100");
-  EXPECT_EQ(console::CellAt(2, 6).fg, 14);  // H is known
+  EXPECT_EQ(console::CellAt(2, 6).fg, colour::Yellow);  // H is known
   EXPECT_TEXT_AT(18, 20, "note");
 }
 
@@ -238,7 +239,7 @@ TEST_F(PlayTest, ANewGameStartsWithEmptyLetterBoxesAndNotes) {
       Play(Tab, "hel", Tab, "xyz", Tab, Down, Down, "old note", Esc, "HELLO", Enter, Pause, "k", "y", Tab, Tab, Tab));
   EXPECT_EQ(GuessRow(1), "----- 100");
   for (int row = 1; row <= 25; ++row)
-    for (int col = 1; col <= 80; ++col) EXPECT_NE(console::CellAt(row, col).fg, 14) << row << "," << col;
+    for (int col = 1; col <= 80; ++col) EXPECT_NE(console::CellAt(row, col).fg, colour::Yellow) << row << "," << col;
   EXPECT_EQ(console::TextAt(4, 47, 5), "-----");
   EXPECT_EQ(console::TextAt(20, 20, 8), "        ");
   EXPECT_EQ(console::CursorRow(), 18);
@@ -260,8 +261,8 @@ TEST_F(PlayTest, GuessWithNoCommonLetterShowsInLightBlue) {
   const std::string other = FixSecret(1) == "HELLO" ? "QUIRK" : "HELLO";
   EXPECT_TRUE(Play(other, Enter));
   EXPECT_EQ(GuessRow(1), other + "   0");
-  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, 9);
-  EXPECT_EQ(console::CellAt(2, 14).fg, 15);
+  for (int fg : ForegroundsAt(2, 6, 5)) EXPECT_EQ(fg, colour::LightBlue);
+  EXPECT_EQ(console::CellAt(2, 14).fg, colour::White);
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
   for (char c : other) EXPECT_EQ(posslist::GetCrossedOff()[c - 'A'], c);
 }
@@ -272,7 +273,7 @@ TEST_F(PlayTest, PlayAgainQuestionTakesYAndNInEitherCase) {
   EXPECT_EQ(console::TextAt(12, 56, 4), "    ");
   EXPECT_EQ(console::CursorCol(), 56);
   EXPECT_TRUE(console::CursorVisible());
-  EXPECT_EQ(FrameColour(boxes::PlayAgainBox), 15);
+  EXPECT_EQ(FrameColour(boxes::PlayAgainBox), colour::White);
   EXPECT_TRUE(Play("HELLO", Enter, Pause, "x", "y"));
   EXPECT_EQ(Message(), kPrompt);  // a new game
   EXPECT_FALSE(Play("HELLO", Enter, Pause, "x", "n"));
@@ -288,7 +289,7 @@ TEST_F(PlayTest, KeysTypedBeforeTheClosingMessageDoNotEndTheWait) {
 TEST_F(PlayTest, NothingOfOneGameCarriesIntoTheNext) {
   EXPECT_TRUE(Play("LEVEL", Enter, "Y", "HEL", Esc, "Y", Pause, "k", "y"));
   EXPECT_EQ(GuessRow(1), "----- 100");
-  for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, 7);
+  for (int fg : ForegroundsAt(2, 6, 9)) EXPECT_EQ(fg, colour::LightGrey);
   EXPECT_EQ(console::TextAt(4, 68, 3), "  0");
   EXPECT_EQ(console::TextAt(4, 23, 5), "-----");
   EXPECT_EQ(gueslist::GuessCount(), 0);

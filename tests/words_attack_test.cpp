@@ -13,14 +13,13 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "console/console.h"
 #include "main/program.h"
 #include "screen.h"
+#include "tool_run.h"
 #include "words/words.h"
 #include "words_fixture.h"
-#include "wordtool.h"
 #include "workdir.h"
 
 namespace fs = std::filesystem;
@@ -548,10 +547,8 @@ std::string OtherGame(const std::vector<std::string>& add, const std::vector<std
 
 std::string ToolImport(const std::string& input) {
   return InChild([&] {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = wordtool::Run({"import", "-"}, in, out, err);
-    return status == 0 ? std::string() : "import exit " + std::to_string(status) + ": " + err.str();
+    const ToolRun run = Tool({"import", "-"}, input);
+    return run.status == 0 ? std::string() : "import exit " + std::to_string(run.status) + ": " + run.err;
   });
 }
 

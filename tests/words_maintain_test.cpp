@@ -10,6 +10,7 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "menu/menu.h"
 #include "msgbox/msgbox.h"
 #include "screen.h"
@@ -102,7 +103,7 @@ TEST_F(MaintainTest, BrowserShowsTheFirstPageDownTheColumnsWithCellOneHighlighte
   EXPECT_EQ(console::TextAt(3, 8, 5), "     ");
   EXPECT_EQ(Message(), std::string(12, ' ') + kKeyHelp + std::string(13, ' '));
   EXPECT_EQ(console::CellAt(24, 14).ch, 'U');
-  EXPECT_EQ(console::CellAt(23, 1).ch, 201);  // the message box's frame
+  EXPECT_EQ(console::CellAt(23, 1).ch, static_cast<unsigned char>(glyph::FrameTopLeft));  // the message box's frame
   EXPECT_EQ(words::PageTop(), 1);
   EXPECT_EQ(Selected(), 1);
   EXPECT_FALSE(console::CursorVisible());
@@ -126,15 +127,15 @@ TEST_F(MaintainTest, HighlightMarksTheWordInYellowBetweenMarksThatPointAtIt) {
     EXPECT_EQ(console::CellAt(c.row, c.before).ch, kMarkBefore) << c.cell;
     EXPECT_EQ(console::CellAt(c.row, c.after).ch, kMarkAfter) << c.cell;
     EXPECT_EQ(console::TextAt(c.row, c.before + 1, 5), list[c.cell - 1]);
-    for (int fg : ForegroundsAt(c.row, c.before, 7)) EXPECT_EQ(fg, 14) << c.cell;
-    EXPECT_EQ(console::CellAt(c.row, c.before).bg, 1);
+    for (int fg : ForegroundsAt(c.row, c.before, 7)) EXPECT_EQ(fg, colour::Yellow) << c.cell;
+    EXPECT_EQ(console::CellAt(c.row, c.before).bg, colour::Blue);
     // The colour is ordinary text again afterwards.
     EXPECT_EQ(console::Foreground(), 15);
   }
   // A cell left behind is written back in white between blanks.
   EXPECT_TRUE(Browse(Down));
   EXPECT_EQ(console::TextAt(2, 2, 7), " " + list[0] + " ");
-  for (int fg : ForegroundsAt(2, 2, 7)) EXPECT_EQ(fg, 15);
+  for (int fg : ForegroundsAt(2, 2, 7)) EXPECT_EQ(fg, colour::White);
 }
 
 TEST_F(MaintainTest, PagesOfAThousandWordsEndWithTheLastHundredAndSixty) {
@@ -305,10 +306,11 @@ TEST_F(MaintainTest, WordMenuCentresItsLinesInBoxTen) {
   for (const Line& l : lines) {
     EXPECT_TEXT_AT(l.row, l.col, l.text);
     EXPECT_EQ(console::CellAt(l.row, l.col - 1).ch, ' ') << l.text;
-    for (int fg : ForegroundsAt(l.row, l.col, static_cast<int>(std::string(l.text).size()))) EXPECT_EQ(fg, 15);
+    for (int fg : ForegroundsAt(l.row, l.col, static_cast<int>(std::string(l.text).size())))
+      EXPECT_EQ(fg, colour::White);
   }
-  EXPECT_EQ(console::CellAt(7, 15).ch, 201);
-  EXPECT_EQ(console::CellAt(18, 65).ch, 188);
+  EXPECT_EQ(console::CellAt(7, 15).ch, static_cast<unsigned char>(glyph::FrameTopLeft));
+  EXPECT_EQ(console::CellAt(18, 65).ch, static_cast<unsigned char>(glyph::FrameBottomRight));
   EXPECT_FALSE(console::CursorVisible());
 }
 

@@ -51,15 +51,12 @@ e2e_screen | sed -n 4p | grep -q "║   L----    ║" || fail "part of a sequenc
 # it arrives: the game's memory does not grow with it, no digit is typed,
 # and the keys after it (a control character ends it) come through.
 pid=$(e2e_pid)
-hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
-{ printf '\033['; head -c $((2 * 1024 * 1024)) /dev/zero | tr '\0' '1'; } >"$work/paste"
-tm load-buffer -b paste "$work/paste"
-rm "$work/paste"
-before=$(hwm)
+e2e_load_unended_sequence 2 "$work/paste"
+before=$(e2e_hwm "$pid")
 tm paste-buffer -r -d -b paste -t game
 e2e_keys C-l e
 e2e_wait_for "LE---" || fail "a key after a long pasted sequence did not arrive"
-grown=$(( $(hwm) - before ))
+grown=$(( $(e2e_hwm "$pid") - before ))
 [ "$grown" -lt 1024 ] || fail "a 2 MB pasted sequence grew the game's peak memory by $grown KiB"
 
 # A miss, a letter erased, a few typed: the screen kept by changes alone

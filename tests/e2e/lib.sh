@@ -135,6 +135,17 @@ e2e_idle_cpu() {
 }
 # CPU seconds (user + system) the process PID has used so far.
 e2e_cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / hz }' "/proc/$1/stat"; }
+# Peak memory (VmHWM, in KiB) of the process PID so far.
+e2e_hwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+
+# Loads into the tmux buffer named paste a control sequence that never ends:
+# ESC [ and MEGABYTES MB of digits, written through the file FILE first.
+e2e_load_unended_sequence() {
+  local megabytes=$1 file=$2
+  { printf '\033['; head -c $((megabytes * 1024 * 1024)) /dev/zero | tr '\0' '1'; } >"$file"
+  tm load-buffer -b paste "$file"
+  rm -f "$file"
+}
 
 # Resizes the window to COLS x ROWS (of the session named PANE, game unless
 # given) and waits until the game's terminal has the
