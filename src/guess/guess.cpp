@@ -54,7 +54,7 @@ bool Accept(const std::string& word) {
   const char answer = console::GetYesNo();
   msgbox::PopMessage();
   if (answer == 'Y') {
-    if (words::AddedCount() >= words::AddRoom()) {
+    if (words::ListIsFull()) {
       // The word is still played; the player is told it was not added, or
       // the same word would ask again with no reason given.
       msgbox::PushMessage();

@@ -225,6 +225,8 @@ int AddedCount() { return S.AddedCount; }
 // What is left of the capacity, never past the most words the file can count.
 int AddRoom() { return std::min(Capacity(), kMaxWords) - S.WordCount; }
 bool ListChanged() { return S.ListChanged; }
+bool ListIsFull() { return S.AddedCount >= AddRoom(); }
+
 int Capacity() { return static_cast<int>(S.WordList.size()); }
 Word Entry(int position) { return At(position); }
 
@@ -282,7 +284,7 @@ bool IsKnownWord(std::string_view text) {
 }
 
 void AppendWord(std::string_view text) {
-  if (S.AddedCount >= AddRoom()) return;
+  if (ListIsFull()) return;
   ++S.AddedCount;
   const Word w = MakeWord(text);
   At(S.WordCount + S.AddedCount) = w;

@@ -67,7 +67,7 @@ void AddWordsScreen() {
       Refuse("          Words must be 5 letters long");
     } else if (IsKnownWord(word)) {
       Refuse("          That word is already in the list");
-    } else if (AddedCount() >= AddRoom()) {
+    } else if (ListIsFull()) {
       Refuse("          The word list is presently full.");
       console::PutLine("          End the program and restart it to add more words");
       console::WaitForKey();

@@ -82,6 +82,8 @@ std::string GetSecretWord();
 int WordCount();
 int AddedCount();
 int AddRoom();  // what is left of the capacity (at most kMaxWords words in all)
+// No room for another word: AppendWord would add nothing.
+bool ListIsFull();
 bool ListChanged();
 int Capacity();
 Word Entry(int position);  // 1-based, 1 to Capacity()
