@@ -25,13 +25,6 @@ constexpr int kCounts = kLetters + 1;  // a guess shows 0 to 5
 constexpr int kFieldBits = 32;         // each occurrence of the letters in its own 32-bit field
 using Histogram = std::array<int, kCounts>;
 
-bool IsWord(std::string_view w) {
-  if (w.size() != kLetters) return false;
-  for (char c : w)
-    if (!console::IsUpperLetter(c)) return false;
-  return true;
-}
-
 // The two words of a mask, all the counting loop reads.
 struct Bits {
   std::uint64_t low, high;
@@ -157,7 +150,7 @@ double Estimate(const Lexicon& lex, const Histogram& h, int n) {
 Lexicon MakeLexicon(const std::vector<std::string>& list) {
   Lexicon lex;
   for (const std::string& w : list) {
-    if (!IsWord(w) || lex.index.count(w)) continue;
+    if (!words::IsWordText(w) || lex.index.count(w)) continue;
     lex.index.emplace(w, static_cast<int>(lex.words.size()));
     lex.words.push_back(w);
     const LetterMask m = MaskOf(w);
@@ -339,7 +332,7 @@ std::optional<Clue> ParseClue(std::string_view arg, std::string& why) {
   }
   std::string guess(arg.substr(0, eq));
   for (char& c : guess) c = console::UpperCase(c);
-  if (!IsWord(guess)) {
+  if (!words::IsWordText(guess)) {
     why = "the guess must be five letters A-Z";
     return std::nullopt;
   }
@@ -360,7 +353,7 @@ std::vector<std::string> Filter(const std::vector<std::string>& list, const std:
   }
   std::vector<std::string> found;
   for (const std::string& w : list) {
-    if (!IsWord(w) || seen.count(w)) continue;
+    if (!words::IsWordText(w) || seen.count(w)) continue;
     const LetterMask m = MaskOf(w);
     bool agrees = true;
     for (std::size_t i = 0; i < clues.size() && agrees; ++i) agrees = CommonLetters(guesses[i], m) == clues[i].count;

@@ -137,12 +137,8 @@ LineReader::Fill FileFill(const words::Fd& fd) {
 void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
   std::string word = Trim(line);
   if (word.empty()) return;
-  bool ok = word.size() == words::kWordLength;
-  for (char& c : word) {
-    c = console::UpperCase(c);
-    ok = ok && console::IsUpperLetter(c);
-  }
-  if (!ok) {
+  for (char& c : word) c = console::UpperCase(c);
+  if (!words::IsWordText(word)) {
     err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
     ++counts.refused;
     return;

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <map>
 
-#include "console/keywait.h"
 #include "gueslist/common.h"
 #include "history/history.h"
 #include "words/words.h"
@@ -27,11 +26,6 @@ constexpr int kWidest = 400;
 // The fewest rows of the chart, so that a short history still shows a familiar shape.
 constexpr int kFewestChartRows = 6;
 constexpr int kEighths = 8;
-
-bool IsWord(std::string_view w) {
-  return w.size() == words::kWordLength &&
-         std::all_of(w.begin(), w.end(), [](char c) { return console::IsUpperLetter(c); });
-}
 
 bool IsTime(std::string_view t) {
   if (t.size() != kTimeShape.size()) return false;
@@ -168,7 +162,7 @@ std::optional<Game> ParseLine(std::string_view line) {
   const auto outcome = OutcomeFrom(f[3]);
   const auto guesses = Number(f[4], kMaxGuesses);
   const auto points = Number(f[5], kMaxPoints);
-  if (!IsTime(g.time) || !IsWord(g.secret) || !outcome || !guesses || !points) return std::nullopt;
+  if (!IsTime(g.time) || !words::IsWordText(g.secret) || !outcome || !guesses || !points) return std::nullopt;
   if (f[6] != ModeName(Mode::Series) && f[6] != ModeName(Mode::Daily)) return std::nullopt;
   g.outcome = *outcome;
   g.points = *points;
@@ -179,7 +173,8 @@ std::optional<Game> ParseLine(std::string_view line) {
       if (eq == std::string_view::npos) return std::nullopt;
       const auto count = Number(item.substr(eq + 1), words::kWordLength);
       // The count is the one the game gives for this guess and secret.
-      if (!IsWord(item.substr(0, eq)) || !count || gueslist::CommonLetters(item.substr(0, eq), g.secret) != *count)
+      if (!words::IsWordText(item.substr(0, eq)) || !count ||
+          gueslist::CommonLetters(item.substr(0, eq), g.secret) != *count)
         return std::nullopt;
       g.clues.push_back(Clue{std::string(item.substr(0, eq)), *count});
     }

@@ -267,6 +267,11 @@ void BuildPrefixIndex() {
   }
 }
 
+bool IsWordText(std::string_view text) {
+  return text.size() == kWordLength &&
+         std::all_of(text.begin(), text.end(), [](char c) { return console::IsUpperLetter(c); });
+}
+
 bool IsKnownWord(std::string_view text) {
   const Word word = MakeWord(text);
   if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;

@@ -18,6 +18,9 @@ inline constexpr int kWordLength = 5;
 
 using Word = std::array<unsigned char, kWordLength>;
 
+// Whether `text` has the form of a word: kWordLength capitals A-Z.
+bool IsWordText(std::string_view text);
+
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
 inline constexpr Word kDeletedWord = {255, 255, 255, 255, 255};
