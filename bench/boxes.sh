@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the deduction boxes on the real terminal path: the bytes sent for
 # one toggle in Possible Letters and for one note character, and the CPU used
 # while the game waits in Known Letters, Possible Letters and Notes.

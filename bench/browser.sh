@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the word list screens from the player's side: the bytes sent to the
 # terminal for one arrow move and one PgDn in the word browser, and the CPU
 # used while the browser, the word list menu and the add-words screen wait.

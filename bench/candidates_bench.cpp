@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the deduction helper and prints its figures, each against a
 // reference measured in the same run:
 // - on the bundled list (data/words.txt): `zorps-words candidates --best` and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The start every tmux benchmark shares: the game to measure (the script's
 # first argument, or a Release build that ./play makes in build/), the e2e
 # helpers, a work folder that is removed at the end, and the file $bytes that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a hostile paste costs the game: ESC [ and 16 MB of digits, a control
 # sequence that never ends, pasted into tmux while the game waits at the menu.
 # Prints the CPU seconds the game uses until it is quiet again and its peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and key-to-screen latency of the game, measured through a
 // pseudo-terminal of our own (80 x 25, TERM=xterm-256color, a UTF-8 locale).
 //

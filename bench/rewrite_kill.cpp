@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-place saves killed at random moments: a list of 30,000 random words with
 // a second name (a hard link, so every save rewrites it in place) is saved
 // again and again by a child, which is killed with SIGKILL after 2 to 10 ms;

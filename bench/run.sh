@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks (Release, in build-bench/) and runs every one of them:
 # the word list benchmark, candidates --best and simulate (and import against
 # export), start-up and key latency through

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays every word of the bundled list (data/words.txt, or the text file given)
 # with zorps-words simulate, always taking --best and then --worst-case, and
 # prints the figures (Release build in build-bench/). Extra arguments after the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures what a player feels of the terminal path: CPU used while the game
 # waits for a key, and the bytes it sends to the terminal (the whole menu, the
 # whole play screen of a new game, one typed letter).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the CPU the game uses while a screen of the instructions tour waits
 # for a key (3 s each; the target is 0.00 s), and the bytes each screen sends.
 # Usage: bench/tour.sh [path/to/zorps]  (default: a Release build in build/)

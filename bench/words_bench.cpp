@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word list at its largest (32,767 words): load, lookup and save (by
 // rename, and in place), each also given as a ratio to the floor of a load
 // (reading the file's bytes and copying them).

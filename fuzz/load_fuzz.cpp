@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the word list loader as ZWORDS.ZOR: it must either
 // load them or end with the read-failure message, never crash, and what it
 // loads must be what the reader rules give and survive a save and reload.

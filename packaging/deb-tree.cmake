@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack on the staged tree before it makes the package.
 #
 # A package in section games keeps the player's command in games/: a build

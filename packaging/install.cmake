@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The install tree and the Debian package. Under a plain prefix:
 #
 #   bin/zorps                  the launcher: runs the game in the player's data folder

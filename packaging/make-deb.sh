@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package: a Release build (hardened) for the prefix /usr in
 # the games layout, the player's command in /usr/games and the game's data in
 # /usr/share/games/zorps/, then cpack -G DEB. Prints the path of the .deb.

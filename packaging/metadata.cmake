@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package's metadata, from the version of project(): the changelog
 # (checked against it and compressed), the metainfo file for software
 # centres, and the manual pages with the version in their title lines.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for zorps-words, the word list tool of The Game of Zorps.
 # Installed as share/bash-completion/completions/zorps-words, where
 # bash-completion loads it the first time the command is completed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A short run of the loader's fuzz target, when clang's fuzzer runtime is here.
 # Fails on any crash or sanitizer report.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The layer rule: a file under src/ includes only files of its own floor or a
 # lower one. The floors, from the bottom (docs/ARCHITECTURE.md draws them):
 floor_of() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the C++ sources against .clang-format and .clang-tidy; fails on the
 # first violation of either. Usage: scripts/lint.sh BUILD_DIR (a build folder
 # with compile_commands.json). Where a tool is missing it says so and skips it.

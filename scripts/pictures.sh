@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The pictures of the README: every scene of tools/screenshot.cpp as docs/SCENE.svg.
 #   scripts/pictures.sh                 builds zorps-screenshot (in build/) and rewrites docs/*.svg
 #   scripts/pictures.sh --check [BIN]   makes them afresh in a temporary folder (with BIN, if

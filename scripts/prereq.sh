@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks the tools and libraries the build needs; names the Debian package of
 # the first one missing, in one line, and fails.
 need_cmd() {

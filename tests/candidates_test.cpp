@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-words candidates: parsing the clues, filtering the list by them, the
 // best next guess, and the command's output and exit status.
 #include <gtest/gtest.h>

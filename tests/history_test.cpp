@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history file: its line format, appends by two games at once, damaged
 // lines, rotation, the statistics, the day's word, and the game going on when
 // the history cannot be written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instructions tour run against the model: every screen's text, frames and
 // prompt, Esc at each prompt, and what a tour after a game shows.
 #include <gtest/gtest.h>

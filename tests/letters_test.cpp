@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Known, Possible and Untried Letters boxes, driven with key scripts on a
 // play screen drawn as a game draws it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the driver shows the game's colours on each kind of terminal: every
 // meaning a colour carries keeps a look of its own, chosen from the
 // attributes the terminal has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Notes box: an overwrite-mode scratch pad inside rows 17 to 21 and
 // columns 20 to 72, its cursor free to stand on the frame column 73.
 #include <gtest/gtest.h>

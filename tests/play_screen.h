@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the play-screen scenarios: a fresh console with the box
 // table, a word list of HELLO alone (so it is the secret word) in a folder of
 // its own, and the read-back of the play screen. PlayTest plays whole games,

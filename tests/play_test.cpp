@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games played against the model with key scripts. The word list holds
 // HELLO alone unless a test says otherwise, so the secret word is known.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-words review and stats: a crafted game walked through against a
 // five-word list whose counts are worked out by hand, and the statistics
 // command on the history beside the list.

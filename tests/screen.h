@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for screen scenario tests: key scripts and model read-back.
 #pragma once
 

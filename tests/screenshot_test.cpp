@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as an SVG picture: colours, glyphs, escaping, frames, cursor.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every screen on a terminal one row short (80 x 24): the row the terminal
 // leaves out holds nothing but frame lines and blanks, and the shown cursor
 // is never on it; lines that scroll show what a full terminal shows less its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-words run in the test's own process, on a given standard input.
 #pragma once
 

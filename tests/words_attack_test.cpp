@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word list attacked: files that are not regular files, file-size limits,
 // huge files, two programs sharing a list, a read-only folder, the leftovers
 // of a killed save. Nothing may be lost, hang or be harmed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word list fixtures: word lists written as files and loaded into the store.
 #pragma once
 

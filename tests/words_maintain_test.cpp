@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word list maintenance screens against the model: the word browser with
 // deletion, the word list menu, adding words, and the save on leaving.
 #include <sys/stat.h>

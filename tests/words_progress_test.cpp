@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word list's progress texts reach the terminal before whatever may take
 // long (a wait for another program's lock, a save's writes, a large load),
 // and a quick load sends nothing before the menu. A driver stands in for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh temporary folder that a test runs in; removed afterwards.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-words candidates and simulate: the words of a list that agree with
 // the counts of some guesses, the guess that narrows them down best, and how
 // many guesses a player needs who always takes it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates data/words.txt, the bundled default word list, from Debian's
 # wamerican-small list (SCOWL): five-letter lower-case words, no proper nouns,
 # no apostrophes, and few plurals: a word ending in "s" is dropped when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-words review: a finished game replayed guess by guess against the
 // current word list, beside what the deduction helper would have played.
 #pragma once

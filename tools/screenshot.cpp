@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-screenshot: runs a scene of the game (a key script against the
 // console model) and writes the screen it leaves as an SVG picture, in the
 // PC text console's colours and code page 437 glyphs.

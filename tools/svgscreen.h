@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console model's screen as an SVG picture: monospace cells in the PC
 // text console's 16 colours, glyphs through the code page 437 table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wordtool.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zorps-words: imports, exports and checks the game's word list file.
 #pragma once
 

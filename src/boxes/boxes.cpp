@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "boxes/boxes.h"
 
 #include <stdexcept>

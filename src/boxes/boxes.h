@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of the eleven screen boxes, their double-line frames, text
 // centred in a box, and the two menus drawn and read that way.
 #pragma once

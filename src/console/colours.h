@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 colours of the PC text console, and what each means in this game.
 // Every colour number of the program comes from here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console: an 80 x 25 screen of code page 437 cells with colours, a
 // cursor and a keyboard. The model here is the truth; the terminal driver only
 // mirrors it onto a real terminal, and tests read it back directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 characters the game draws with, by what they draw.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/keydecode.h"
 
 #include <curses.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder: turns the bytes a terminal sends for its keys into the
 // game's keys. It knows the usual sequences of the common terminals; a
 // terminal's own key strings (from its description) are given to it, so it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/keywait.h"
 
 #include "console/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key waits shared by every screen: a key to go on, a yes/no answer, and the
 // letter tests the key loops use.
 #pragma once

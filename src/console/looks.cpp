@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/looks.h"
 
 #include <curses.h>

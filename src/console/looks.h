@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a cell of the console model goes out on the terminal: the palette (its
 // PC colours and mark as the terminal's colours and video attributes, for a
 // terminal of 16, 8 or no colours) and its glyph (code page 437 as Unicode,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals the game catches while it holds the terminal. A handler only
 // sets a flag and wakes the wait for input through a pipe; the driver looks
 // at the flags before every wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which model row a terminal one row short does without.
 #include "console/console.h"
 #include "console/cp437.h"

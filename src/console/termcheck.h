@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal must be before the game takes it over, looked at before
 // anything is sent: a terminal on both standard streams, and a TERM that
 // ncurses knows with cursor addressing. The error texts name what is wrong.

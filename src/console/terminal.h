@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal driver: mirrors the console model onto a real terminal with
 // ncurses and feeds the console its keys. Nothing here runs until a Session
 // is opened.

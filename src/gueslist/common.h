@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common-letter count of a guess and the secret word: the rule the guess
 // list scores by, kept apart from the screen so that the word list tool and
 // the tests count exactly as the game does.

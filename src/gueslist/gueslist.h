@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guess list (box 1): every guess of the game with its common-letter
 // count, coloured by what the player has deduced.
 #pragma once

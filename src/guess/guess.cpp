@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "guess/guess.h"
 
 #include "boxes/boxes.h"

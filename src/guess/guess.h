@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Your Guess box (box 2): where the player types a guess, and the hub from
 // which Tab moves the focus through the other boxes.
 #pragma once

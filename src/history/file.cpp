@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history file on disk: appended one whole line at a time under an
 // advisory lock (flock, as the word list), moved aside whole past its size
 // limit, read back under a shared lock. Only regular files are opened, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history's line format and what is computed from its games: pure
 // functions, with no file and no screen.
 #include <algorithm>

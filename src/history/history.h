@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history file ZHISTORY.TSV beside the word list: one tab-separated line
 // for every game that ended, appended under a lock, rotated past a size
 // limit; and what is read back from it (the games, the statistics).

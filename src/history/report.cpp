@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statistics report of the command lines (`zorps --stats`, `zorps-words
 // stats`): the history read, its statistics laid out for the terminal.
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "instruct/instruct.h"
 
 #include <array>

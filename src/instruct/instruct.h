@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instructions tour: thirteen screens that explain the game, then draw the
 // play screen and point out its boxes one by one beside a short explanation.
 #pragma once

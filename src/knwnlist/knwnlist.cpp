@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "knwnlist/knwnlist.h"
 
 #include "boxes/boxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Known Letters box (box 3): the letters the player believes are in the
 // word, shown yellow in the guess list and the Possible Letters box.
 #pragma once

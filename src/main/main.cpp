@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's entry point: runs the program inside one terminal session, whose
 // end gives the terminal back on every way out, then says what is left to say
 // on the normal screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu and the centring of menu lines.
 #pragma once
 

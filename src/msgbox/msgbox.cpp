@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "msgbox/msgbox.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message line across the bottom of the screen (box 8) and its stack of
 // saved lines.
 #pragma once

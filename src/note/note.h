@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Notes box (box 7): a scratch pad in overwrite mode. The text lives only
 // on the screen; the module keeps just the note cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play series: games one after another until the player declines another,
 // each with its guess loop; the changed word list is saved at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posslist/alphabetrow.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alphabet row of the two letter boxes (Possible Letters and Untried
 // Letters), drawn one way for both.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A set of letters A to Z kept as 26 characters, position k holding the k-th
 // letter when it is in the set and a blank otherwise: the crossed-off letters
 // of the Possible Letters box and the tried letters of the Untried Letters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posslist/posslist.h"
 
 #include "boxes/boxes.h"

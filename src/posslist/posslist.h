@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Possible Letters box (box 5): the alphabet, with the letters the player
 // has crossed off as not in the word shown in light blue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Score box (box 4), the score of the current game and the points table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "usedlist/usedlist.h"
 
 #include "boxes/boxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Untried Letters box (box 6): the alphabet, with the letters already
 // used in a guess shown in light blue.
 #pragma once

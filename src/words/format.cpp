@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list format: a word count, then groups of words that share their first
 // two letters (a count byte, the two letters, three letters a word), decoded
 // by the reader rules and encoded as the game writes it.

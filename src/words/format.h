@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list format inside the WORDS module: decoding a file's bytes by the
 // reader rules, and the mark of a rewrite in place. ReadImage and
 // EncodeList, which others use too, are declared in words.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word list file: loading it into the store and saving the store to it,
 // merging this run's changes into a list another program saved meanwhile,
 // and the reasons a load or a save gives when it fails.

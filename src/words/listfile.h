@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen output of the word list file needs of its loading and
 // saving, inside the WORDS module only.
 #pragma once

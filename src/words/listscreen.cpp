@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen output of loading and saving the word list: the progress row,
 // the dots of the sort and the messages of a load or a save that fails.
 #include <sys/stat.h>

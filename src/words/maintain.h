@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word list maintenance screens: the word list menu, the screen for
 // adding words and the word browser with deletion.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file's contents so that nothing is lost: atomically, through a
 // temporary file beside it renamed over it, or, where no new file can stand
 // for it, in place, marked and with a copy of the old bytes kept until the

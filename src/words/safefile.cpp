@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Safe file handling: every open, read, lock and write of the word list file
 // works on regular files only, under an advisory lock (flock) on the file
 // itself, through the links the sticky-folder rule lets it follow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Safe file handling for the word list file and the tools: descriptors that
 // close themselves, opens that take regular files only, locks, the links a
 // file may be reached through, reads and writes that report every error, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the word list file code needs of the store, inside the WORDS module only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word store (the in-memory word list with its prefix index, lookup,
 // appending and the secret word) and the word list file ZWORDS.ZOR.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game against a hostile file system: a FIFO as the word list, and a
 # file-size limit that a save runs into. Nothing hangs, nothing is lost, and
 # each failure is told.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game on lesser terminals: 8 colours, no colours, no UTF-8 locale.
 source "$(dirname "$0")/lib.sh"
 bin=$1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: Tab walks the focus from Your Guess through Known
 # Letters, Possible Letters and Notes and back, one red frame at a time; a
 # known letter shows yellow and a crossed-off one light blue on the terminal.

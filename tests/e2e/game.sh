@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: a whole game from the main menu to a win and back,
 # and a word added during a game that survives SIGTERM.
 source "$(dirname "$0")/lib.sh"

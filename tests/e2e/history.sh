@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The history in the real game: two games played in tmux (one won, one given
 # up), then `zorps --stats` and `zorps-words review` on them; a history that
 # is a FIFO leaves the game playable with one message; the day's word.

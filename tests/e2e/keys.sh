@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: keys the terminal sends as escape sequences (the
 # keypad in application mode, Alt+letter, a sequence split in two, a pasted one
 # that never ends), Ctrl+L, and the screen kept up to date by changes alone

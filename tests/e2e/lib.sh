@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for driving the real game in a tmux server of its own.
 # Usage: source lib.sh; e2e_tempdir work; e2e_start BINARY "$work" [COLS ROWS]; ...
 # The server and the folders are removed when the script ends, pass or fail.

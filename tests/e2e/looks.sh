@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Meaning without colour: on every kind of terminal (256, 16 and 8 colours, no
 # colours at all, NO_COLOR) the four states of a letter (plain, known, crossed
 # off, tried) look pairwise different in what the terminal receives, and so do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: the menu with its glyphs and colours, quitting with 4.
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game while another program holds the word list's lock: the load's
 # progress row is on the terminal during the wait, not only after it, and the
 # game goes on once the lock is let go; Ctrl+C during a load's or a save's

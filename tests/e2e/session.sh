@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A whole session on the real terminal, through every screen: a game won using
 # every box of the focus cycle, a game given up, the instructions tour to its
 # end, the browser with a deletion, the add-words screen, the save on leaving,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in an 80 x 24 pane, one row short of the screen, beside the
 # same game in an 80 x 25 pane given the same keys: at every step the short
 # pane shows the full one less one line of frame lines or blanks, the cursor

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: a terminal too small or larger, resizing, the endings
 # by signal (SIGTERM, Ctrl+C, SIGHUP, Ctrl+\), a save under a file-size limit,
 # terminals without an alternate screen or cursor addressing, the size asked

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: the whole instructions tour with ordinary keys, from
 # the main menu and back to it; Esc at a prompt returns at once.
 source "$(dirname "$0")/lib.sh"

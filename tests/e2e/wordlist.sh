@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game in tmux: the word list menu, the browser with PgDn, the arrows
 # and a deletion, a word added, the list saved on leaving; then Ctrl+C in the
 # browser after a deletion, which is saved too.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # bash completion for zorps-words: a table of command lines and what Tab
 # offers for each (commands, options, file names, guesses from the list and
 # their counts), then Tab itself in an interactive bash in tmux, the file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The install tree: cmake --install into a temporary prefix puts every file
 # in its place; bin/zorps answers --help and --version, refuses anything else,
 # and runs the game in a fresh data folder seeded with the bundled list; both

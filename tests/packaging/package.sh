@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package as packaging/make-deb.sh makes it (a hardened Release
 # build in BUILD_DIR/deb): its files, fields, changelog and binaries; lintian
 # finds no error or warning; the desktop entry and the metainfo validate;

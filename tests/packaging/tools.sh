@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # For the packaging tests: checkers that come from Debian packages of their own.
 # have_tool COMMAND PACKAGE: true when COMMAND is there; as root a missing one
 # is installed first. Otherwise says what was skipped and why, and is false.
