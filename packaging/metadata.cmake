@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The package's metadata, from the version of project(): the changelog
-# (checked against it and compressed), the metainfo file for software
+# The package's metadata, from the version of project(): the one changelog,
+# debian/changelog (checked against it, compressed for a plain install), the metainfo file for software
 # centres, and the manual pages with the version in their title lines.
 # Included by install.cmake, which installs what this makes.
 
@@ -8,7 +8,7 @@
 # as YYYY-MM-DD, into the variable OUT.
 function(zorps_trailer_date trailer out)
   if(NOT trailer MATCHES "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    message(FATAL_ERROR "packaging/changelog: the latest entry's trailer has no date: ${trailer}")
+    message(FATAL_ERROR "debian/changelog: the latest entry's trailer has no date: ${trailer}")
   endif()
   set(day ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
@@ -17,7 +17,7 @@ function(zorps_trailer_date trailer out)
   set(months "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec")
   list(FIND months ${name} month)
   if(month LESS 0)
-    message(FATAL_ERROR "packaging/changelog: no such month in the latest entry's date: ${trailer}")
+    message(FATAL_ERROR "debian/changelog: no such month in the latest entry's date: ${trailer}")
   endif()
   math(EXPR month "${month} + 1")
   foreach(part month day)
@@ -31,15 +31,18 @@ endfunction()
 # The version is the one of project() in CMakeLists.txt; the changelog's
 # latest entry must be for it, and its date is the release date of the
 # metainfo file.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog ZORPS_CHANGELOG_TOP LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog ZORPS_CHANGELOG_TOP LIMIT_COUNT 1)
 if(NOT ZORPS_CHANGELOG_TOP MATCHES "^zorps \\(([^)]+)\\) ")
-  message(FATAL_ERROR "packaging/changelog does not start with \"zorps (VERSION) ...\": ${ZORPS_CHANGELOG_TOP}")
+  message(FATAL_ERROR "debian/changelog does not start with \"zorps (VERSION) ...\": ${ZORPS_CHANGELOG_TOP}")
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "packaging/changelog's latest entry is for ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}: "
+# The upstream part of the version, without a Debian revision ("-1") should
+# the package one day have one.
+string(REGEX REPLACE "-[^-]*$" "" zorps_changelog_version "${CMAKE_MATCH_1}")
+if(NOT zorps_changelog_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog's latest entry is for ${zorps_changelog_version}, the project is ${PROJECT_VERSION}: "
                       "add an entry for ${PROJECT_VERSION} at its top")
 endif()
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog ZORPS_CHANGELOG_TRAILER REGEX "^ -- " LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog ZORPS_CHANGELOG_TRAILER REGEX "^ -- " LIMIT_COUNT 1)
 zorps_trailer_date("${ZORPS_CHANGELOG_TRAILER}" ZORPS_RELEASE_DATE)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/io.github.zorps.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/io.github.zorps.metainfo.xml @ONLY)
@@ -55,7 +58,7 @@ foreach(zorps_page zorps.6 zorps-words.1)
   zorps_write_if_changed(${CMAKE_BINARY_DIR}/man/${zorps_page} "${zorps_text}")
 endforeach()
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_CURRENT_LIST_DIR}/io.github.zorps.metainfo.xml.in
+             ${PROJECT_SOURCE_DIR}/debian/changelog ${CMAKE_CURRENT_LIST_DIR}/io.github.zorps.metainfo.xml.in
              ${PROJECT_SOURCE_DIR}/docs/man/zorps.6 ${PROJECT_SOURCE_DIR}/docs/man/zorps-words.1)
 
 # Debian keeps the changelog compressed, with gzip -9n (no file name, no time
@@ -63,8 +66,8 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
   COMMAND sh -c "gzip -9nc \"$1\" > \"$2.part\" && mv -f \"$2.part\" \"$2\"" gzip
-          ${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+          ${PROJECT_SOURCE_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Compressing the changelog"
   VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)

@@ -352,7 +352,8 @@ TEST(HistoryFile, ALinkPlantedAfterTheLinksWereLookedAtIsNotFollowed) {
   if (other == 0) {
     if (!DropRoot()) _exit(1);
     for (;;) {
-      (void)symlink("../root-only/victim", "shared/spot");
+      // Either call fails when the other side won the race: that is the race.
+      if (symlink("../root-only/victim", "shared/spot") != 0) continue;
       (void)unlink("shared/spot");
     }
   }

@@ -120,7 +120,10 @@ TEST(InstructText, EveryLineKeepsItsScreensIndentsAndLength) {
 // the Possible Letters box show them yellow, and the text must say so.
 TEST(InstructText, KnownLettersScreenNamesTheBoxesThatShowThemYellow) {
   std::string text;
-  for (std::string_view line : instruct::TextOf(4).Lines) text += " " + std::string(line);
+  for (std::string_view line : instruct::TextOf(4).Lines) {
+    text += ' ';
+    text += line;
+  }
   std::string words;
   for (char c : text)
     if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;

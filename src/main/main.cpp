@@ -2,8 +2,11 @@
 // The game's entry point: runs the program inside one terminal session, whose
 // end gives the terminal back on every way out, then says what is left to say
 // on the normal screen.
+#include <getopt.h>
+
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -49,12 +52,91 @@ int RunInSession(void (*run)(), std::string& out, std::string& err) {
 
 constexpr int kUsageStatus = 2;
 
-// `--stats`: the statistics of the history in this folder, without a terminal session.
-int PrintStats() {
-  const history::Report report = history::StatsReport(history::HistoryPath(), history::kFileName, false);
+// An argument as it may be shown on standard error: bytes outside printable
+// ASCII as \xNN, and cut to a readable length.
+std::string Shown(std::string_view given) {
+  constexpr std::size_t kMostShown = 100;
+  static const char* hex = "0123456789ABCDEF";
+  std::string shown;
+  for (char ch : given.substr(0, kMostShown)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= ' ' && c < 127 && c != '\\') {
+      shown += ch;
+    } else {
+      shown += "\\x";
+      shown += hex[c >> 4];
+      shown += hex[c & 15];
+    }
+  }
+  if (given.size() > kMostShown) shown += "...";
+  return shown;
+}
+
+// `--stats`: the statistics of the history in this folder, without a terminal
+// session; with `--json`, as zorps-words stats --json gives them.
+int PrintStats(bool json) {
+  const history::Report report = history::StatsReport(history::HistoryPath(), history::kFileName, json);
   std::fputs(report.out.c_str(), stdout);
   if (!report.err.empty()) std::fprintf(stderr, "zorps: %s\n", report.err.c_str());
   return std::fflush(stdout) == 0 ? report.status : 1;
+}
+
+constexpr const char* kUsage =
+    "Usage: zorps [-h | --help | --version | --stats [--json] | --daily]\n"
+    "\n"
+    "The Game of Zorps: work out a secret five-letter word from how many letters\n"
+    "each of your guesses shares with it. It needs a terminal of 80 x 24.\n"
+    "\n"
+    "The game plays with the word list ZWORDS.ZOR in the current folder (the\n"
+    "zorps command and ./play start it in the player's own folder). Every game\n"
+    "that ends is recorded in ZHISTORY.TSV beside the list:\n"
+    "  --stats          print the statistics of your games (--json: as JSON)\n"
+    "  --daily          play the day's word\n"
+    "zorps-words(1) edits the list outside the game. See zorps(6) for the screens,\n"
+    "keys and scoring.\n";
+
+// What the command line asks for.
+struct Options {
+  enum class Action { kPlay, kHelp, kVersion, kStats, kDaily } action = Action::kPlay;
+  bool json = false;  // --stats --json
+};
+
+// Reads the options as every GNU tool does (getopt_long: --opt, -h, "--"), or
+// says what is wrong on standard error and returns nothing.
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},   {"version", no_argument, nullptr, 'V'},
+                                 {"stats", no_argument, nullptr, 's'},  {"daily", no_argument, nullptr, 'd'},
+                                 {"json", no_argument, nullptr, 'j'},   {nullptr, 0, nullptr, 0}};
+  int help = 0, version = 0, stats = 0, daily = 0, json = 0;
+  opterr = 0;  // the messages below say it in the game's words
+  optind = 1;
+  for (int c; (c = getopt_long(argc, argv, "+h", kLong, nullptr)) != -1;) {
+    switch (c) {
+      case 'h': help = 1; break;
+      case 'V': version = 1; break;
+      case 's': stats = 1; break;
+      case 'd': daily = 1; break;
+      case 'j': json = 1; break;
+      default: {
+        const std::string given = optind > 1 && optind <= argc ? argv[optind - 1] : "?";
+        std::fprintf(stderr, "zorps: unknown option %s\n", Shown(given).c_str());
+        return std::nullopt;
+      }
+    }
+  }
+  Options options;
+  if (optind < argc) {
+    std::fprintf(stderr, "zorps: the game takes no operand (given: %s)\n", Shown(argv[optind]).c_str());
+    return std::nullopt;
+  }
+  if (help + version + stats + daily > 1 || (json && !stats)) {
+    std::fputs("zorps: give one of --help, --version, --stats (with --json, if wished) or --daily\n", stderr);
+    return std::nullopt;
+  }
+  using Action = Options::Action;
+  options.action = help ? Action::kHelp : version ? Action::kVersion : stats ? Action::kStats : daily ? Action::kDaily : Action::kPlay;
+  options.json = json;
+  return options;
 }
 
 // `--daily` when the day's game was played already: how it went, and no game.
@@ -71,18 +153,27 @@ bool TodaysGameWasPlayed() {
 // The game's own options (the launcher and ./play pass them on): its
 // statistics and the day's word; without one, the main menu.
 int main(int argc, char** argv) {
-  const std::string option = argc > 1 ? argv[1] : "";
-  if (argc > 2 || (argc == 2 && option != "--stats" && option != "--daily")) {
-    std::fputs("zorps: the game takes --stats, --daily or nothing\n", stderr);
+  const std::optional<Options> options = ParseOptions(argc, argv);
+  if (!options) {
+    std::fputs(kUsage, stderr);
     return kUsageStatus;
   }
-  if (option == "--stats") return PrintStats();
-  if (option == "--daily" && TodaysGameWasPlayed()) return 0;
+  using Action = Options::Action;
+  switch (options->action) {
+    case Action::kHelp: return std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kVersion: return std::puts("zorps " ZORPS_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kStats: return PrintStats(options->json);
+    case Action::kDaily:
+      if (TodaysGameWasPlayed()) return 0;
+      break;
+    case Action::kPlay: break;
+  }
+  const bool daily = options->action == Action::kDaily;
   std::string out;
   std::string err;
   int status = 1;
   try {
-    status = RunInSession(option == "--daily" ? shell::RunDailyGame : shell::RunProgram, out, err);
+    status = RunInSession(daily ? shell::RunDailyGame : shell::RunProgram, out, err);
   } catch (const std::exception& e) {
     // Thrown inside one of RunInSession's handlers (memory running out during
     // the save after a signal): caught here, so the session is still unwound

@@ -58,7 +58,11 @@ void WriteCell(int cell, int fg, char before, char after) {
   const int column = (cell - 1) / kPageRows;
   console::MoveCursor(kFirstRow + row - 1, kColumnWidth * column + kMarkOffset, false);
   console::SetColour(fg, colour::Background, colour::Background);
-  console::PutText(std::string(1, before) + EntryText(PageTopValue + cell - 1) + std::string(1, after));
+  // Built by appends: GCC 12 warns -Wrestrict, wrongly, on a chain of + with a one-character string.
+  std::string text(1, before);
+  text += EntryText(PageTopValue + cell - 1);
+  text += after;
+  console::PutText(text);
 }
 
 }  // namespace

@@ -135,7 +135,10 @@ std::uint64_t GetU64(const unsigned char* p) {
 // The copy's name beside the list.
 fs::path CopyBeside(const fs::path& target) {
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  return dir / ("." + target.filename().string() + ".before-rewrite");
+  std::string name = ".";  // appends: GCC 12 warns -Wrestrict, wrongly, on "." + string
+  name += target.filename().string();
+  name += ".before-rewrite";
+  return dir / name;
 }
 
 // The player's state folder for copies: ${XDG_STATE_HOME:-~/.local/state}/zorps

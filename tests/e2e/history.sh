@@ -99,15 +99,28 @@ printf '%s\n' "$again" | grep -q "^Today's word ($(date -u +%F)) was played at .
   fail "a second --daily: $again"
 stats=$(cd "$work" && "$bin" --stats)
 printf '%s\n' "$stats" | grep -qx 'Daily games     1 played, 1 won; streak 1 now, 1 at most' || fail "daily stats: $stats"
-# The game itself takes one of its two options or none: anything else is a
-# usage error (status 2) on standard error, and no game and no history.
-for args in "--bogus" "--stats x" "--daily --stats" "play"; do
+# The game itself takes its options or none: anything else is a usage error
+# (status 2) with the usage on standard error, and no game and no history.
+for args in "--bogus" "--stats x" "--daily --stats" "play" "--json" "-- --stats"; do
   # shellcheck disable=SC2086
   (cd "$work" && "$bin" $args >"$work/usage.out" 2>"$work/usage.err" </dev/null)
   rc=$?
   [ $rc = 2 ] || fail "zorps $args: exit status $rc, not 2"
   [ -s "$work/usage.out" ] && fail "zorps $args: wrote to standard output"
-  grep -qxF "zorps: the game takes --stats, --daily or nothing" "$work/usage.err" ||
+  grep -qF "Usage: zorps [-h | --help | --version | --stats [--json] | --daily]" "$work/usage.err" ||
     fail "zorps $args: no usage line: $(cat "$work/usage.err")"
+done
+# Help and the version from the game itself (./play passes them on), and the
+# statistics as the tool gives them in JSON.
+for args in -h --help; do
+  out=$(cd "$work" && "$bin" $args </dev/null) || fail "zorps $args: exit status $?"
+  case $out in "Usage: zorps "*) ;; *) fail "zorps $args: $out" ;; esac
+done
+[ "$(cd "$work" && "$bin" --version)" = "zorps $(sed -n 's/^project(zorps VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")" ] ||
+  fail "zorps --version: $(cd "$work" && "$bin" --version)"
+for args in "--stats --json" "--json --stats"; do
+  # shellcheck disable=SC2086
+  out=$(cd "$work" && "$bin" $args) || fail "zorps $args: exit status $?"
+  [ "$out" = "$(cd "$work" && "$tool" stats --json)" ] || fail "zorps $args is not zorps-words stats --json: $out"
 done
 echo "history: ok"

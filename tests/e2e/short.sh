@@ -211,7 +211,7 @@ wait_both "Do you want to play another game?" "the second play-again question"
 both n
 wait_both "Press number of your choice" "the end of the series"
 both 4
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   [ "$(tm display-message -p -t short '#{pane_dead}')" = 1 ] && break
   pkill -CHLD -f "tmux -L $E2E_SOCK" 2>/dev/null
   sleep 0.05

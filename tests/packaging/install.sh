@@ -12,28 +12,46 @@ e2e_tempdir tmp
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
 
-for f in bin/zorps bin/zorps-words libexec/zorps/zorps share/zorps/ZWORDS.ZOR \
-  share/man/man6/zorps.6 share/man/man1/zorps-words.1 \
-  share/doc/zorps/README.md share/doc/zorps/LICENSE-words.txt share/doc/zorps/copyright share/doc/zorps/changelog.gz \
+# The layout this build was configured for: the plain one (bin/, share/), or
+# the package's (games/, share/games/), as debian/rules configures it.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+games=$(cached ZORPS_INSTALL_GAMESDIR)
+share=$(cached ZORPS_INSTALL_GAMESDATADIR)/zorps
+notices=$(cached ZORPS_INSTALL_NOTICES)
+docs="share/doc/zorps/README.md share/doc/zorps/docs/ARCHITECTURE.md"
+case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/LICENSE-words.txt share/doc/zorps/changelog.gz" ;; esac
+for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps "$share/ZWORDS.ZOR" \
+  share/man/man6/zorps.6 share/man/man1/zorps-words.1 $docs \
   share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
   share/metainfo/io.github.zorps.metainfo.xml share/bash-completion/completions/zorps-words; do
   [ -f "$prefix/$f" ] || fail "not installed: $f (installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' '))"
 done
-# The games layout is the package's: a plain prefix has no games/ folder,
-# and no note for lintian.
-for f in games share/games share/lintian; do
-  [ -e "$prefix/$f" ] && fail "a plain prefix got $f"
-done
-for f in bin/zorps bin/zorps-words libexec/zorps/zorps; do
+# The games layout is the package's: a plain prefix has no games/ folder.
+if [ "$games" = bin ]; then
+  for f in games share/games; do
+    [ -e "$prefix/$f" ] && fail "a plain prefix got $f"
+  done
+  [ "$(ls "$prefix/bin")" = "$(printf 'zorps\nzorps-words')" ] || fail "bin/ holds more than the two commands: $(ls "$prefix/bin")"
+fi
+for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
 done
-[ "$(ls "$prefix/bin")" = "$(printf 'zorps\nzorps-words')" ] || fail "bin/ holds more than the two commands: $(ls "$prefix/bin")"
-cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "share/zorps/ZWORDS.ZOR is not the bundled list"
-grep -q "SCOWL" "$prefix/share/doc/zorps/copyright" || fail "the copyright file lacks the word list's notice"
-"$prefix/bin/zorps-words" --file "$prefix/share/zorps/ZWORDS.ZOR" check >/dev/null || fail "the installed list does not check"
+cmp -s "$build/ZWORDS.ZOR" "$prefix/$share/ZWORDS.ZOR" || fail "$share/ZWORDS.ZOR is not the bundled list"
+if [ "$notices" != OFF ]; then
+  grep -q "SCOWL" "$prefix/share/doc/zorps/LICENSE-words.txt" || fail "the word list's licence is not installed"
+  grep -q "^MIT License" "$prefix/share/doc/zorps/LICENSE" || fail "the game's licence is not installed"
+fi
+# Every relative link of the installed README and its pages leads to a file
+# that is installed.
+for page in "$prefix"/share/doc/zorps/README.md "$prefix"/share/doc/zorps/docs/*.md; do
+  grep -oE '\]\([^)#]+' "$page" | sed 's/^](//' | grep -vE '^[a-z]+:' | while read -r link; do
+    [ -e "$(dirname "$page")/$link" ] || { echo "$page links $link, which is not installed"; exit 1; }
+  done || fail "a link of the installed docs leads nowhere"
+done
+"$prefix/bin/zorps-words" --file "$prefix/$share/ZWORDS.ZOR" check >/dev/null || fail "the installed list does not check"
 
 # The launcher's command line.
-zorps=$prefix/bin/zorps
+zorps=$prefix/$games/zorps
 out=$("$zorps" --help) || fail "--help exit status $?"
 case $out in "Usage: zorps "*) ;; *) fail "--help: $out" ;; esac
 [ "$("$zorps" -h)" = "$out" ] || fail "-h does not answer as --help"
@@ -192,7 +210,7 @@ e2e_keys y
 e2e_wait_for "QXZQX" || fail "guess not recorded"
 e2e_give_up_and_quit
 "$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
-cmp -s "$build/ZWORDS.ZOR" "$prefix/share/zorps/ZWORDS.ZOR" || fail "the game changed the bundled list"
+cmp -s "$build/ZWORDS.ZOR" "$prefix/$share/ZWORDS.ZOR" || fail "the game changed the bundled list"
 [ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"
 # The game just given up is in the history beside the list, where --stats reads it.
 out=$(XDG_DATA_HOME=$data "$zorps" --stats </dev/null) || fail "zorps --stats: exit status $?"

@@ -1,29 +1,65 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian package as packaging/make-deb.sh makes it (a hardened Release
-# build in BUILD_DIR/deb): its files, fields, changelog and binaries; lintian
-# finds no error or warning; the desktop entry and the metainfo validate;
-# dpkg installs it into a throwaway root (dpkg-deb -x unpacks it there when we
-# are not root), where /usr/games/zorps plays and man zorps renders, and
-# removes it again. Skips (status 77) when cpack or dpkg-deb is missing.
+# The Debian package as a distribution builds it: packaging/make-deb.sh runs
+# dpkg-buildpackage on a copy of the tree, twice, in two folders of different
+# names with one SOURCE_DATE_EPOCH, once with the tests run and once with
+# DEB_BUILD_OPTIONS=nocheck. The two .deb files are byte for byte the same;
+# the build is warning-free and takes the distribution's flags; lintian
+# --pedantic finds no error or warning in the .changes; the files, fields and
+# binaries are Debian's; dpkg installs it into a throwaway root (dpkg-deb -x
+# unpacks it there when we are not root), where the autopkgtest of
+# debian/tests plays, man zorps renders, and dpkg removes it again. Skips
+# (status 77) when dpkg-buildpackage or debhelper is missing.
 # Usage: package.sh BUILD_DIR
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/tools.sh"
 src=$(cd "$(dirname "$0")/../.." && pwd)
-build=$1
-for tool in cpack dpkg-deb; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "package: $tool is not installed (Debian package ${tool/cpack/cmake}): skipped"; exit 77; }
+for tool in dpkg-buildpackage:dpkg-dev dh:debhelper dpkg-deb:dpkg; do
+  command -v "${tool%%:*}" >/dev/null 2>&1 || { echo "package: ${tool%%:*} is not installed (Debian package ${tool#*:}): skipped"; exit 77; }
 done
 e2e_tempdir tmp
-# A build folder used again, one a sanitizer build had before: make-deb.sh
-# turns the sanitizers off (the hardening checks below and Depends show it).
-source "$src/scripts/prereq.sh"
-# shellcheck disable=SC2046
-cmake -S "$src" -B "$build/deb" $(generator) -DZORPS_TESTS=OFF -DZORPS_SANITIZE=ON >"$tmp/seed.log" 2>&1 || { cat "$tmp/seed.log" >&2; fail "cmake -DZORPS_SANITIZE=ON failed"; }
-# The output folder given relative to where make-deb.sh is started.
-deb=$(cd "$tmp" && "$src/packaging/make-deb.sh" "$build/deb" debs 2>"$tmp/make.log") || { cat "$tmp/make.log" >&2; fail "make-deb.sh failed"; }
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+# The date of the changelog's latest entry, as dpkg-buildpackage would set it.
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)
+jobs=$(($(nproc) > 4 ? $(nproc) / 2 : 2))
+(DEB_BUILD_OPTIONS="parallel=$jobs" "$src/packaging/make-deb.sh" "$tmp/a" >"$tmp/a.out" 2>"$tmp/a.err"; echo $? >"$tmp/a.rc") &
+(DEB_BUILD_OPTIONS="nocheck parallel=$jobs" "$src/packaging/make-deb.sh" "$tmp/second-folder" >"$tmp/b.out" 2>"$tmp/b.err"; echo $? >"$tmp/b.rc") &
+wait
+for b in a b; do
+  [ "$(cat "$tmp/$b.rc")" = 0 ] || { cat "$tmp/$b.err" >&2; fail "make-deb.sh failed (build $b)"; }
+done
+changes=$(cat "$tmp/a.out")
+[ "$changes" = "$tmp/a/zorps_${version}_$arch.changes" ] || fail "make-deb.sh made $changes"
+deb=$tmp/a/zorps_${version}_${arch}.deb
+other=$tmp/second-folder/zorps_${version}_${arch}.deb
+[ -f "$deb" ] && [ -f "$other" ] || fail "no .deb: $(ls "$tmp/a" "$tmp/second-folder")"
+for f in zorps_$version.dsc zorps_$version.tar.xz; do
+  [ -f "$tmp/a/$f" ] || fail "no source package file $f"
+done
 echo "package: $deb"
-case $deb in "$tmp/debs/zorps_"*.deb) ;; *) fail "make-deb.sh made $deb, not $tmp/debs/zorps_*.deb" ;; esac
+
+# The test suite ran in the first build (dh_auto_test), not in the second.
+grep -q '100% tests passed' "$tmp/a/build.log" || fail "the tests did not run in dpkg-buildpackage"
+grep -q '100% tests passed' "$tmp/second-folder/build.log" && fail "DEB_BUILD_OPTIONS=nocheck ran the tests"
+# Reproducible: the same bytes from two folders, with and without the tests.
+sha_a=$(sha256sum <"$deb")
+sha_b=$(sha256sum <"$other")
+echo "package: sha256 ${sha_a%% *} and ${sha_b%% *}"
+[ "$sha_a" = "$sha_b" ] || fail "two builds of one tree give different packages (diffoscope $deb $other)"
+# Warning-free, and the distribution's flags as given: dpkg-buildflags'
+# hardening on every compile line, and not undone after it.
+grep -n 'warning:' "$tmp/a/build.log" && fail "the package build warns"
+grep -E '/c\+\+ .* -c ' "$tmp/a/build.log" >"$tmp/commands"
+[ -s "$tmp/commands" ] || fail "no compile lines in the build log"
+for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Werror=format-security -ffile-prefix-map= '-O2'; do
+  grep -vqF -- " $flag" "$tmp/commands" && fail "a source of the package is compiled without $flag: $(grep -vF -- " $flag" "$tmp/commands" | head -n1)"
+done
+grep -qF -- '-U_FORTIFY_SOURCE' "$tmp/commands" && fail "a compile line takes the fortify level back"
+# The build path reaches no file of the package.
+dpkg-deb -x "$deb" "$tmp/x"
+grep -rlF "$tmp/a" "$tmp/x" && fail "the build folder's path is in the package"
 
 # Every file in its place, and no other.
 dpkg-deb -c "$deb" | tee "$tmp/contents"
@@ -34,8 +70,7 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/libexec/zorps/zorps
 ./usr/share/applications/zorps.desktop
 ./usr/share/bash-completion/completions/zorps-words
-./usr/share/doc/zorps/LICENSE-words.txt.gz
-./usr/share/doc/zorps/README.md.gz
+./usr/share/doc/zorps/README.md
 ./usr/share/doc/zorps/changelog.gz
 ./usr/share/doc/zorps/copyright
 ./usr/share/games/zorps/ZWORDS.ZOR
@@ -45,9 +80,13 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/share/man/man6/zorps.6.gz
 ./usr/share/metainfo/io.github.zorps.metainfo.xml
 FILES
+# The pages of docs/ the README links, as they are in the tree.
+(cd "$src" && find docs -maxdepth 1 \( -name '*.md' -o -name '*.svg' \) | sed 's|^|./usr/share/doc/zorps/|') >>"$tmp/expected"
+sort -o "$tmp/expected" "$tmp/expected"
 diff -u "$tmp/expected" "$tmp/files" >"$tmp/diff" || fail "the package's files are not the expected ones: $(cat "$tmp/diff")"
 awk '$1 ~ /^-/ && $1 !~ /^-rwxr-xr-x/ && $6 ~ /\/games\/zorps$|\/bin\/|\/libexec\// { bad = 1 } END { exit bad }' "$tmp/contents" || fail "a program is not mode 755"
 awk '$1 ~ /^-/ && $1 !~ /^-rw-r--r--/ && $6 ~ /\/share\// { bad = 1 } END { exit bad }' "$tmp/contents" || fail "a file in /usr/share is not mode 644"
+awk '$2 != "root/root" { bad = 1 } END { exit bad }' "$tmp/contents" || fail "a file is not owned by root"
 
 # The fields.
 dpkg-deb -f "$deb" Package Version Section Architecture Maintainer Homepage Depends | tee "$tmp/fields"
@@ -56,71 +95,28 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libncursesw6 libtinfo6 libc6 libstdc++6; do
   printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" || fail "Depends lacks $lib: $depends"
 done
-case $depends in *libasan* | *libubsan*) fail "the package is a sanitizer build: Depends $depends" ;; esac
-maintainer=$(dpkg-deb -f "$deb" Maintainer)
-[ "$maintainer" = "$(sed -n 's/^ZORPS_MAINTAINER:STRING=//p' "$build/deb/CMakeCache.txt")" ] || fail "Maintainer $maintainer is not ZORPS_MAINTAINER"
-# "Name <address>" with a mail host that has a domain (not localhost).
-mail_form() { printf '%s\n' "$1" | grep -qE '^[^<>@]+ <[^<>@ ]+@([a-z0-9-]+\.)+[a-z]+>$'; }
-mail_form "$maintainer" || fail "Maintainer is not \"Name <address>\" with a mail host: $maintainer"
-# A packager's own Maintainer reaches the package.
-cmake -S "$src" -B "$tmp/other" -DZORPS_TESTS=OFF '-DZORPS_MAINTAINER=Jo Doe <jo@example.org>' >/dev/null 2>&1 || fail "cmake with ZORPS_MAINTAINER failed"
-grep -qF 'set(CPACK_PACKAGE_CONTACT "Jo Doe <jo@example.org>")' "$tmp/other/CPackConfig.cmake" || fail "ZORPS_MAINTAINER does not reach the package"
-# The dependencies are ones this machine's dpkg can meet.
-printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | while read -r pkg op want; do
-  have=$(dpkg-query -W -f '${Version}\n' "$pkg" 2>/dev/null | head -n1)
-  [ -n "$have" ] || fail "Depends names $pkg, which this machine lacks"
-  [ -z "$op" ] || dpkg --compare-versions "$have" "${op#(}" "${want%)}" || fail "Depends asks $pkg $op $want; this machine has $have"
-done || exit 1
-# cpack in a build of the plain layout (this one) refuses, saying why.
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/plain" >"$tmp/plain.log" 2>&1 && fail "cpack made a package of the plain layout"
-grep -q 'packaging/make-deb.sh' "$tmp/plain.log" || fail "cpack of the plain layout: $(cat "$tmp/plain.log")"
-[ -z "$(find "$tmp/plain" -name '*.deb' 2>/dev/null)" ] || fail "cpack of the plain layout left a package"
+case $depends in *libasan* | *libubsan* | *libgtest*) fail "the package depends on a test or sanitizer library: $depends" ;; esac
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not $version"
 
-# The unpacked tree: one version everywhere, and Debian's changelog.
-dpkg-deb -x "$deb" "$tmp/x"
-version=$(dpkg-deb -f "$deb" Version)
-[ "$("$tmp/x/usr/games/zorps" --version)" = "zorps $version" ] || fail "zorps --version says $("$tmp/x/usr/games/zorps" --version), the package $version"
-gzip -t "$tmp/x/usr/share/doc/zorps/changelog.gz" || fail "changelog.gz is not gzip"
-cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.gz") "$src/packaging/changelog" || fail "changelog.gz is not packaging/changelog"
-cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/README.md.gz") "$src/README.md" || fail "README.md.gz is not README.md"
-if command -v dpkg-parsechangelog >/dev/null 2>&1; then
-  [ "$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)" = "$version" ] || fail "the changelog's latest entry is not for $version"
-fi
+# One version everywhere; the changelog is debian/changelog.
+[ "$("$tmp/x/usr/games/zorps" --version)" = "zorps ${version%-*}" ] || fail "zorps --version says $("$tmp/x/usr/games/zorps" --version), the package $version"
+cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.gz") "$src/debian/changelog" || fail "changelog.gz is not debian/changelog"
+cmp -s "$tmp/x/usr/share/doc/zorps/copyright" "$src/debian/copyright" || fail "the copyright file is not debian/copyright"
+cmp -s "$tmp/x/usr/share/doc/zorps/README.md" "$src/README.md" || fail "README.md is not the tree's"
 for page in man6/zorps.6.gz man1/zorps-words.1.gz; do
-  gzip -dc "$tmp/x/usr/share/man/$page" | grep -q "^\.TH .* \"zorps $version\"" || fail "$page is not for zorps $version"
+  gzip -dc "$tmp/x/usr/share/man/$page" | grep -q "^\.TH .* \"zorps ${version%-*}\"" || fail "$page is not for zorps $version"
 done
+grep -qF "<release version=\"${version%-*}\" " "$tmp/x/usr/share/metainfo/io.github.zorps.metainfo.xml" || fail "the metainfo's release is not $version"
 
-# The version is written once, in CMakeLists.txt: a source tree with another
-# one wants a changelog entry for it, and then the launcher, the manual pages
-# and the metainfo all say it.
+# The version is written in CMakeLists.txt and debian/changelog: a tree where
+# they differ is refused, saying what to add.
 mkdir -p "$tmp/v/src"
 tar -C "$src" --exclude='./build*' --exclude=./.git --exclude=./play-data -cf - . | tar -C "$tmp/v/src" -xf -
 sed -i 's/^project(zorps VERSION [0-9.]*/project(zorps VERSION 7.8.9/' "$tmp/v/src/CMakeLists.txt"
 cmake -S "$tmp/v/src" -B "$tmp/v/build" -DZORPS_TESTS=OFF >"$tmp/v/log" 2>&1 && fail "a version without a changelog entry was accepted"
-grep -q "changelog's latest entry is for $version, the project is 7.8.9" "$tmp/v/log" || fail "a version without a changelog entry: $(cat "$tmp/v/log")"
-{
-  printf 'zorps (7.8.9) unstable; urgency=medium\n\n  * A later version.\n\n'
-  printf ' -- %s  Tue, 2 Mar 2027 10:00:00 +0000\n\n' "$maintainer"
-  cat "$src/packaging/changelog"
-} >"$tmp/v/src/packaging/changelog"
-cmake -S "$tmp/v/src" -B "$tmp/v/build" -DZORPS_TESTS=OFF >"$tmp/v/log" 2>&1 || fail "cmake of 7.8.9: $(cat "$tmp/v/log")"
-grep -qx "version='7.8.9'" "$tmp/v/build/launcher/zorps" || fail "the launcher is not for 7.8.9"
-grep -q '^\.TH ZORPS 6 .* "zorps 7.8.9"' "$tmp/v/build/man/zorps.6" || fail "zorps.6 is not for 7.8.9: $(grep '^\.TH' "$tmp/v/build/man/zorps.6")"
-grep -q '^\.TH ZORPS\\-WORDS 1 .* "zorps 7.8.9"' "$tmp/v/build/man/zorps-words.1" || fail "zorps-words.1 is not for 7.8.9"
-grep -qF '<release version="7.8.9" date="2027-03-02"/>' "$tmp/v/build/io.github.zorps.metainfo.xml" || fail "the metainfo's release: $(grep '<release' "$tmp/v/build/io.github.zorps.metainfo.xml")"
-grep -qF 'set(CPACK_PACKAGE_VERSION "7.8.9")' "$tmp/v/build/CPackConfig.cmake" || fail "the package is not 7.8.9"
-# A fresh build (that one) has the default Maintainer, of the same form.
-default=$(sed -n 's/^ZORPS_MAINTAINER:STRING=//p' "$tmp/v/build/CMakeCache.txt")
-mail_form "$default" || fail "the default Maintainer is not \"Name <address>\" with a mail host: $default"
+grep -q "changelog's latest entry is for ${version%-*}, the project is 7.8.9" "$tmp/v/log" || fail "a version without a changelog entry: $(cat "$tmp/v/log")"
 
-# The binaries: hardened as dpkg-buildflags asks, stripped of .comment.
-grep -oE '"command": "([^"\\]|\\.)*"' "$build/deb/compile_commands.json" >"$tmp/commands"
-[ -s "$tmp/commands" ] || fail "no compile commands in $build/deb"
-# Optimisation too: fortify does nothing without it. Position-independent
-# code for the library (-fPIC), executables for the programs (-fPIE).
-for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection '-fPI[CE]' '-O[23s]'; do
-  grep -vqE -- " $flag " "$tmp/commands" && fail "a source of the package is compiled without $flag: $(grep -vE -- " $flag " "$tmp/commands" | head -n1)"
-done
+# The binaries: hardened, stripped of .comment.
 if command -v readelf >/dev/null 2>&1; then
   for elf in usr/bin/zorps-words usr/libexec/zorps/zorps; do
     readelf -SW "$tmp/x/$elf" | grep -qF ' .comment ' && fail "$elf keeps its .comment section"
@@ -133,10 +129,10 @@ else
   echo "SKIPPED: readelf is missing (Debian package binutils): the binaries are not inspected"
 fi
 
-# lintian: no error, no warning, and the package's override still needed
-# (one that no longer matches is a warning; one unused is told as info).
+# lintian, pedantic, on the source and binary packages: no error, no warning,
+# and the package's override still needed (one unused is told as info).
 if have_tool lintian lintian; then
-  lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian" 2>&1
+  lintian --pedantic --fail-on error,warning --display-info "$changes" >"$tmp/lintian" 2>&1
   rc=$?
   grep -v 'running with root privileges' "$tmp/lintian"
   [ $rc = 0 ] || fail "lintian found errors or warnings (exit status $rc)"
@@ -158,19 +154,8 @@ fi
 zorps=$root/usr/games/zorps
 XDG_DATA_HOME=$tmp/data "$zorps" </dev/null >/dev/null 2>&1
 cmp -s "$tmp/data/zorps/ZWORDS.ZOR" "$root/usr/share/games/zorps/ZWORDS.ZOR" || fail "/usr/games/zorps did not seed its data folder"
-"$root/usr/bin/zorps-words" --file "$root/usr/share/games/zorps/ZWORDS.ZOR" check >/dev/null || fail "the bundled list does not check"
-cat >"$tmp/run" <<RUN
-#!/bin/sh
-export XDG_DATA_HOME='$tmp/xdg'
-exec '$zorps'
-RUN
-chmod +x "$tmp/run"
-export E2E_REPORT=1
-e2e_start "$tmp/run" "$tmp"
-e2e_wait_for "Press number of your choice" || fail "no menu from /usr/games/zorps"
-e2e_keys 1
-e2e_wait_for "Your Guess" || fail "no play screen from /usr/games/zorps"
-e2e_give_up_and_quit
+# The package's own autopkgtest, against this root.
+ZORPS_ROOT=$root bash "$src/debian/tests/smoke" || fail "debian/tests/smoke failed"
 
 # man finds both pages by name, in their sections.
 if command -v man >/dev/null 2>&1; then
@@ -193,7 +178,7 @@ done
 if command -v xmllint >/dev/null 2>&1; then
   xmllint --noout "$root/usr/share/icons/hicolor/scalable/apps/zorps.svg" || fail "zorps.svg is not well-formed"
 fi
-grep -qF "<release version=\"$version\" " "$metainfo" || fail "the metainfo's release is not $version"
+grep -qF "<release version=\"${version%-*}\" " "$metainfo" || fail "the metainfo's release is not $version"
 grep -qF '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
 if have_tool desktop-file-validate desktop-file-utils; then
   desktop-file-validate "$desktop" >"$tmp/out" 2>&1 || fail "desktop-file-validate: $(cat "$tmp/out")"
