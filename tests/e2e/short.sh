@@ -216,7 +216,8 @@ for _ in $(seq 1 600); do
   pkill -CHLD -f "tmux -L $E2E_SOCK" 2>/dev/null
   sleep 0.05
 done
-[ "$(tm display-message -p -t short '#{pane_dead_status}')" = 0 ] || fail "the short game did not end with status 0"
+st=$(tm display-message -p -t short '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}')
+[ "$st" = 1:0: ] || fail "the short game did not end with status 0 (dead:status:signal $st): $(cap short)"
 
 # A terminal one row short is asked for no other size.
 grep -qE $'\e\\[8;[0-9]+;[0-9]+t' "$E2E_TMP/sent" && fail "a size was asked for in a terminal of 80 x 24"
