@@ -127,3 +127,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6")
 endif()
 include(CPack)
+
+# The game finds the bundled list, for the day's word, relative to its own program.
+file(RELATIVE_PATH ZORPS_LIST_FROM_GAME ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zorps ${ZORPS_INSTALL_FULL_GAMESDATADIR}/zorps/ZWORDS.ZOR)
+target_compile_definitions(zorps PRIVATE ZORPS_LIST_FROM_GAME="${ZORPS_LIST_FROM_GAME}")

@@ -3,13 +3,16 @@
 // end gives the terminal back on every way out, then says what is left to say
 // on the normal screen.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "console/console.h"
 #include "console/terminal.h"
 #include "history/history.h"
 #include "main/program.h"
+#include "play/play.h"
 #include "words/words.h"
 
 namespace {
@@ -17,7 +20,7 @@ namespace {
 // Runs the program in a terminal session and returns the exit status. What
 // must still be read once the terminal is given back goes into `out` (for
 // standard output) and `err` (for standard error).
-int RunInSession(void (*run)(), std::string& out, std::string& err) {
+int RunInSession(const std::function<void()>& run, std::string& out, std::string& err) {
   terminal::Session session;
   if (!session.Opened()) {
     err = session.Error();
@@ -57,13 +60,87 @@ int PrintStats() {
   return std::fflush(stdout) == 0 ? report.status : 1;
 }
 
-// `--daily` when the day's game was played already: how it went, and no game.
-bool TodaysGameWasPlayed() {
-  const history::Read read = history::ReadHistory(history::HistoryPath());
-  const auto game = history::DailyOf(read, history::NowUtc().substr(0, 10));
-  if (!game) return false;
-  std::fputs(history::DailyPlayedText(*game).c_str(), stdout);
-  return true;
+// Where the install put the bundled list relative to the game's program
+// (packaging/install.cmake), or the layouts history knows.
+#ifdef ZORPS_LIST_FROM_GAME
+constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
+#else
+constexpr const char* kListFromGame = nullptr;
+#endif
+
+// `--daily`: the day's game, once. While it runs it holds the day's lock on
+// the history; a history that cannot be read and written, or a game of the
+// day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
+// day's result to share, or why there is none.
+int PlayDaily(bool shareOnly) {
+  const std::string path = history::HistoryPath();
+  const std::string shown = history::kFileName;
+  history::DailyLock lock;
+  if (const int locked = lock.Take(path, shareOnly); locked == history::kDailyBusy) {
+    std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n", stderr);
+    return 1;
+  } else if (locked != 0) {
+    std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n", shown.c_str(),
+                 history::ReasonText(locked).c_str());
+    return 1;
+  }
+  const std::string date = history::LocalDate();
+  history::Scan scan;
+  const auto played = history::DailyIn(path, date, scan);
+  if (scan.error != 0) {
+    std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n",
+                 (scan.inRotated ? history::RotatedPath(shown) : shown).c_str(),
+                 history::ReasonText(scan.error).c_str());
+    return 1;
+  }
+  const bool utf8 = history::LocaleIsUtf8();
+  if (played) {
+    const std::string text = shareOnly ? history::ShareText(*played, utf8) : history::DailyPlayedText(*played, utf8);
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (shareOnly) {
+    std::fprintf(stderr, "zorps: the day's game of %s has not been played yet\n", date.c_str());
+    return 1;
+  }
+  const std::string bundled = history::BundledListPath(kListFromGame);
+  if (bundled.empty()) {
+    std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
+    return 1;
+  }
+  int err = 0;
+  std::string why;
+  const std::vector<std::string> list = history::BundledWords(bundled, err, why);
+  if (err != 0) {
+    std::fprintf(stderr, "zorps: no day's game: cannot read the bundled word list %s: %s\n", bundled.c_str(),
+                 why.c_str());
+    return 1;
+  }
+  const std::string word = history::DaysWordOf(list, history::DayNumber(date));
+  std::string out;
+  std::string errText;
+  int status = 1;
+  try {
+    status = RunInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
+  } catch (const std::exception& e) {
+    errText = std::string("zorps: ") + e.what();  // as in main
+  }
+  if (const std::string failure = history::FailureToTell(); !failure.empty())
+    errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
+  // The result to share, on the normal screen once the game has ended.
+  if (const auto& result = play::DailyResult(); result && status == 0)
+    out += "\n" + history::ShareText(*result, utf8);
+  std::fputs(out.c_str(), stdout);
+  if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
+  return status;
+}
+
+// The tests' build of the game takes its clock from ZORPS_TEST_NOW (seconds
+// since 1970); the game itself has no such variable.
+void SetTestClock() {
+#ifdef ZORPS_TEST_CLOCK
+  if (const char* now = std::getenv("ZORPS_TEST_NOW")) history::SetClock(std::strtoll(now, nullptr, 10));
+#endif
 }
 
 }  // namespace
@@ -71,25 +148,28 @@ bool TodaysGameWasPlayed() {
 // The game's own options (the launcher and ./play pass them on): its
 // statistics and the day's word; without one, the main menu.
 int main(int argc, char** argv) {
+  SetTestClock();
   const std::string option = argc > 1 ? argv[1] : "";
-  if (argc > 2 || (argc == 2 && option != "--stats" && option != "--daily")) {
-    std::fputs("zorps: the game takes --stats, --daily or nothing\n", stderr);
+  const std::string second = argc > 2 ? argv[2] : "";
+  const bool daily = option == "--daily" && (argc == 2 || second == "--share");
+  if (argc > 3 || (argc >= 2 && !daily && !(option == "--stats" && argc == 2))) {
+    std::fputs("zorps: the game takes --stats, --daily, --daily --share or nothing\n", stderr);
     return kUsageStatus;
   }
   if (option == "--stats") return PrintStats();
-  if (option == "--daily" && TodaysGameWasPlayed()) return 0;
+  if (daily) return PlayDaily(second == "--share");
   std::string out;
   std::string err;
   int status = 1;
   try {
-    status = RunInSession(option == "--daily" ? shell::RunDailyGame : shell::RunProgram, out, err);
+    status = RunInSession(shell::RunProgram, out, err);
   } catch (const std::exception& e) {
     // Thrown inside one of RunInSession's handlers (memory running out during
     // the save after a signal): caught here, so the session is still unwound
     // and gives the terminal back instead of std::terminate leaving it raw.
     err = std::string("zorps: ") + e.what();
   }
-  // A history failure that the play-again screen did not get to tell (the day's game has none).
+  // A history failure that the play-again screen did not get to tell.
   if (const std::string failure = history::FailureToTell(); !failure.empty())
     err += (err.empty() ? "zorps: " : "\nzorps: ") + failure;
   std::fputs(out.c_str(), stdout);

@@ -35,6 +35,20 @@ void Record(history::Game& game, history::Outcome outcome) {
   history::RecordGame(game);
 }
 
+// The last day's game's end, for the result to share.
+std::optional<history::Game> LastDaily;
+
+// The start of a day's game, written before its first count shows: from
+// here on the day is played, whatever stops the game. 0, or why it could not
+// be written.
+int RecordStart(const history::Game& game) {
+  history::Game start = game;
+  start.outcome = history::Outcome::Started;
+  start.points = 0;
+  start.clues.clear();
+  return history::AppendGame(history::HistoryPath(), start);
+}
+
 }  // namespace
 
 void InitPlayScreen() {
@@ -85,32 +99,57 @@ void PlayGame() {
   words::SaveWordList();
 }
 
-void PlayOneGame(history::Mode mode) {
+void PlayOneGame(history::Mode mode, const std::string& day) {
   history::Game game;
   game.time = history::NowUtc();
   game.secret = words::GetSecretWord();
   game.mode = mode;
-  for (;;) {
-    const std::string g = guess::EnterGuess();
-    if (g.size() == words::kWordLength) {
-      gueslist::RecordGuess(g);
-      game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
-      if (g == words::GetSecretWord()) {
-        Record(game, history::Outcome::Won);
-        boxes::DrawFrameRed(boxes::MessageBox);
-        boxes::DrawFrameRed(boxes::ScoreBox);
-        msgbox::ShowMessage("You guessed the word!");
-        console::WaitForKey();
-        return;
+  if (mode == history::Mode::Daily) game.day = day;
+  bool recorded = false;
+  const auto end = [&](history::Outcome outcome) {
+    Record(game, outcome);
+    recorded = true;
+    if (mode == history::Mode::Daily) LastDaily = game;
+  };
+  try {
+    for (;;) {
+      const std::string g = guess::EnterGuess();
+      if (g.size() == words::kWordLength) {
+        if (mode == history::Mode::Daily && game.clues.empty()) {
+          if (const int err = RecordStart(game); err != 0) {
+            // Without its start in the history the day's game could be
+            // played again: it stops before the first count shows.
+            recorded = true;
+            boxes::DrawFrameRed(boxes::MessageBox);
+            msgbox::ShowMessage("Day's game not recorded, so it stops: " + history::ReasonText(err));
+            console::WaitForKey();
+            return;
+          }
+        }
+        gueslist::RecordGuess(g);
+        game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
+        if (g == words::GetSecretWord()) {
+          end(history::Outcome::Won);
+          boxes::DrawFrameRed(boxes::MessageBox);
+          boxes::DrawFrameRed(boxes::ScoreBox);
+          msgbox::ShowMessage("You guessed the word!");
+          console::WaitForKey();
+          return;
+        }
       }
+      const int n = gueslist::GuessCount();
+      if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
+      end(g.size() == words::kWordLength ? history::Outcome::Lost : history::Outcome::GaveUp);
+      boxes::DrawFrameRed(boxes::MessageBox);
+      msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
+      console::WaitForKey();
+      return;
     }
-    const int n = gueslist::GuessCount();
-    if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
-    Record(game, g.size() == words::kWordLength ? history::Outcome::Lost : history::Outcome::GaveUp);
-    boxes::DrawFrameRed(boxes::MessageBox);
-    msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
-    console::WaitForKey();
-    return;
+  } catch (const console::Interrupted&) {
+    // Ctrl+C, a hang-up, SIGTERM: a series game is given up where it stood;
+    // a day's game keeps its start line, which counts as lost.
+    if (!recorded && mode == history::Mode::Series) Record(game, history::Outcome::GaveUp);
+    throw;
   }
 }
 
@@ -129,11 +168,13 @@ bool AskPlayAgain() {
   return console::GetYesNo() == 'Y';
 }
 
-void PlayDailyGame() {
-  if (ToldListIsEmpty("   Press a key to end the game.")) return;
+void PlayDailyGame(const std::string& word, const std::string& day) {
+  LastDaily.reset();
   InitPlayScreen();
-  words::PickWordForDay(history::Today());
-  PlayOneGame(history::Mode::Daily);
+  words::SetSecretWord(word);
+  PlayOneGame(history::Mode::Daily, day);
 }
+
+const std::optional<history::Game>& DailyResult() { return LastDaily; }
 
 }  // namespace play
