@@ -123,7 +123,8 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
   // Fields past the eighth: a day's game's calendar day, and names a later
   // version may add, left alone.
   EXPECT_TRUE(history::ParseLine(good + "\tnote=later"));
-  const auto daily = history::ParseLine("1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tdaily\tCRANE=2 PLANT=5\tday=2026-12-20");
+  const auto daily =
+      history::ParseLine("1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tdaily\tCRANE=2 PLANT=5\tday=2026-12-20");
   ASSERT_TRUE(daily);
   EXPECT_EQ(daily->Day(), "2026-12-20");
   EXPECT_EQ(history::FormatLine(*daily),
@@ -508,7 +509,10 @@ class LocalDay : public ::testing::Test {
  protected:
   void TearDown() override {
     history::SetClock(std::nullopt);
-    if (saved_) setenv("TZ", saved_->c_str(), 1); else unsetenv("TZ");
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   void Zone(const char* tz) {
@@ -660,7 +664,8 @@ TEST_F(HistoryPlayTest, TheDaysGameIsInTheHistoryFromItsFirstGuessAndSettledAtIt
   EXPECT_FALSE(words::IsKnownWord("PLANT") && words::ListChanged());  // nothing added to the list
   EXPECT_EQ(history::ShareText(*play::DailyResult(), true),
             "Zorps, the day's word of 2026-12-20: won\n2/20 guesses, 96 points\n\u2582\u2588\n");
-  EXPECT_EQ(history::ShareText(*play::DailyResult(), false), "Zorps, the day's word of 2026-12-20: won\n2/20 guesses, 96 points\n15\n");
+  EXPECT_EQ(history::ShareText(*play::DailyResult(), false),
+            "Zorps, the day's word of 2026-12-20: won\n2/20 guesses, 96 points\n15\n");
   // Neither the word nor a guess is in what is shared or told.
   const std::string told = history::DailyPlayedText(read.games[0], true);
   EXPECT_EQ(told.find("PLANT"), std::string::npos) << told;
@@ -729,9 +734,7 @@ TEST_F(HistoryPlayTest, ASeriesGameStoppedByASignalIsRecordedAsGivenUp) {
   bool stopped = false;
   try {
     play::PlayGame();
-  } catch (const console::Interrupted& stop) {
-    stopped = stop.signal == SIGHUP;
-  }
+  } catch (const console::Interrupted& stop) { stopped = stop.signal == SIGHUP; }
   console::SetDriver(nullptr);
   EXPECT_TRUE(stopped);
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
@@ -739,4 +742,47 @@ TEST_F(HistoryPlayTest, ASeriesGameStoppedByASignalIsRecordedAsGivenUp) {
   EXPECT_EQ(read.games[0].outcome, Outcome::GaveUp);
   ASSERT_EQ(read.games[0].clues.size(), 1u);
   EXPECT_EQ(read.games[0].points, 2);
+}
+
+// A history far over the rotation size (100 MB): the next game moves it
+// aside once, and the statistics read both files, every line.
+TEST(HistoryFile, AHundredMegabyteHistoryRotatesOnceAndIsReadWhole) {
+  TempWorkDir dir;
+  const Game lost = MakeGame("2026-06-01T00:00:00Z", "ABACK", Outcome::Lost, std::vector<Clue>(20, {"ZZZZZ", 0}), 0);
+  const std::string line = history::FormatLine(lost);
+  std::string chunk;
+  while (chunk.size() < 1024 * 1024) chunk += line;
+  const std::size_t perChunk = chunk.size() / line.size();
+  {
+    std::ofstream out("ZHISTORY.TSV", std::ios::binary);
+    out << history::kHeader << "\n";
+    for (int i = 0; i < 100; ++i) out << chunk;
+  }
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  struct stat st {};
+  ASSERT_EQ(stat("ZHISTORY.1.TSV", &st), 0);
+  EXPECT_GT(st.st_size, 100 * 1024 * 1024);
+  EXPECT_EQ(Text("ZHISTORY.TSV"),
+            std::string(history::kHeader) + "\n" + history::FormatLine(kWon) + history::FormatLine(kWon));
+  history::Tally tally;
+  const history::Scan scan = history::ScanHistory("ZHISTORY.TSV", [&tally](const Game& g) { tally.Add(g); });
+  EXPECT_EQ(scan.error, 0);
+  const history::Stats stats = tally.Finish(scan, 0);
+  EXPECT_EQ(stats.played, static_cast<int>(100 * perChunk + 2));
+  EXPECT_EQ(stats.lost, static_cast<int>(100 * perChunk));
+  EXPECT_EQ(stats.won, 2);
+  EXPECT_EQ(stats.malformed + stats.torn, 0);
+}
+
+// A line too long to be a game is skipped, and the lines around it read.
+TEST(HistoryFile, ALineTooLongIsSkippedWithoutBeingKept) {
+  TempWorkDir dir;
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  Append("ZHISTORY.TSV", std::string(300000, 'x') + "\n");
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  EXPECT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.malformed, 1);
+  EXPECT_EQ(read.torn, 0);
 }

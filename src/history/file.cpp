@@ -164,7 +164,7 @@ int SyncFolder(const std::string& path) {
 // (never a game) without being kept.
 int ReadLines(int fd, off_t size, int& torn, const std::function<void(std::string_view)>& line) {
   std::string buffer(kPiece, '\0');
-  std::string carry;  // the start of a line that goes on in the next piece
+  std::string carry;      // the start of a line that goes on in the next piece
   bool skipping = false;  // inside a line too long to keep
   off_t at = 0;
   while (at < size) {

@@ -176,9 +176,7 @@ bool NextField(std::string_view& rest, bool& more, std::string_view& field) {
   return true;
 }
 
-bool IsDate(std::string_view d) {
-  return d.size() == 10 && IsTime(std::string(d) + "T00:00:00Z");
-}
+bool IsDate(std::string_view d) { return d.size() == 10 && IsTime(std::string(d) + "T00:00:00Z"); }
 
 // A line into `g`, reusing its storage (one pass reads many lines into one game).
 bool ParseInto(std::string_view line, Game& g) {
@@ -504,8 +502,7 @@ std::optional<Game> DailyOf(const Read& read, std::string_view date) {
 namespace {
 
 // The bars of a count from 0 to 5, lowest to full.
-constexpr const char* kCountBars[words::kWordLength + 1] = {"\u2581", "\u2582", "\u2583",
-                                                            "\u2585", "\u2586", "\u2588"};
+constexpr const char* kCountBars[words::kWordLength + 1] = {"\u2581", "\u2582", "\u2583", "\u2585", "\u2586", "\u2588"};
 
 }  // namespace
 

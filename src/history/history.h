@@ -114,7 +114,7 @@ class Pairing {
 // What one pass over a history found besides its games.
 struct Scan {
   int torn = 0, malformed = 0;
-  int error = 0;          // 0, or why a file could not be read (as words::Reason)
+  int error = 0;           // 0, or why a file could not be read (as words::Reason)
   bool inRotated = false;  // the error is the rotated file's
 };
 // Reads the history at `path` and the rotated file beside it (that one

@@ -77,7 +77,8 @@ int PlayDaily(bool shareOnly) {
   const std::string shown = history::kFileName;
   history::DailyLock lock;
   if (const int locked = lock.Take(path, shareOnly); locked == history::kDailyBusy) {
-    std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n", stderr);
+    std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n",
+               stderr);
     return 1;
   } else if (locked != 0) {
     std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n", shown.c_str(),
@@ -128,8 +129,7 @@ int PlayDaily(bool shareOnly) {
   if (const std::string failure = history::FailureToTell(); !failure.empty())
     errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
   // The result to share, on the normal screen once the game has ended.
-  if (const auto& result = play::DailyResult(); result && status == 0)
-    out += "\n" + history::ShareText(*result, utf8);
+  if (const auto& result = play::DailyResult(); result && status == 0) out += "\n" + history::ShareText(*result, utf8);
   std::fputs(out.c_str(), stdout);
   if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
   return status;

@@ -76,7 +76,7 @@ struct Store {
   bool ListChanged = false;      // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
-  bool secretIsKnown = false;  // the secret came from outside the list (SetSecretWord): it is a known word
+  bool secretIsKnown = false;       // the secret came from outside the list (SetSecretWord): it is a known word
   std::set<Word, WordOrder> added;  // words this run added since its last save
   // Words this run deleted since its last save, with how many of their
   // copies: a list may hold a word twice.
