@@ -49,16 +49,6 @@ std::optional<int> Number(std::string_view field, int most) {
   return value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char by) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const auto at = text.find(by);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
 std::optional<Outcome> OutcomeFrom(std::string_view name) {
   for (Outcome o : {Outcome::Won, Outcome::Lost, Outcome::GaveUp, Outcome::Started})
     if (OutcomeName(o) == name) return o;
@@ -102,9 +92,11 @@ std::string Ordinal(int n) {
 
 std::string HowItWent(const Game& g) {
   const int n = static_cast<int>(g.clues.size());
+  if (g.unfinished) return "not finished (counted as lost)";
   switch (g.outcome) {
     case Outcome::Won: return "won with the " + Ordinal(n) + " guess";
     case Outcome::Lost: return "lost after " + std::to_string(n) + " guesses";
+    case Outcome::Started: return "started";
     case Outcome::GaveUp: break;
   }
   return "given up after " + std::to_string(n) + (n == 1 ? " guess" : " guesses");
