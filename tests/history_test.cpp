@@ -527,6 +527,7 @@ TEST_F(LocalDay, TheDayTurnsAtLocalMidnightInEveryTimeZone) {
   // 2026-12-21T00:00:00Z, and a time zone on each side of UTC (POSIX rules,
   // so no zone files are needed).
   constexpr std::time_t kMidnightUtc = 1797811200;
+  constexpr std::time_t kHour = 3600;
   struct Case {
     const char* tz;
     std::time_t at;
@@ -534,11 +535,11 @@ TEST_F(LocalDay, TheDayTurnsAtLocalMidnightInEveryTimeZone) {
   } const cases[] = {
       {"UTC0", kMidnightUtc - 1, "2026-12-20"},
       {"UTC0", kMidnightUtc, "2026-12-21"},
-      {"LAX8", kMidnightUtc - 2 * 3600 - 27 * 60, "2026-12-20"},  // 21:33 on the 20th in Los Angeles
-      {"LAX8", kMidnightUtc + 8 * 3600 - 1, "2026-12-20"},
-      {"LAX8", kMidnightUtc + 8 * 3600, "2026-12-21"},
-      {"TYO-9", kMidnightUtc - 9 * 3600 - 1, "2026-12-20"},
-      {"TYO-9", kMidnightUtc - 9 * 3600, "2026-12-21"},
+      {"LAX8", kMidnightUtc - 2 * kHour - 27 * kHour / 60, "2026-12-20"},  // 21:33 on the 20th in Los Angeles
+      {"LAX8", kMidnightUtc + 8 * kHour - 1, "2026-12-20"},
+      {"LAX8", kMidnightUtc + 8 * kHour, "2026-12-21"},
+      {"TYO-9", kMidnightUtc - 9 * kHour - 1, "2026-12-20"},
+      {"TYO-9", kMidnightUtc - 9 * kHour, "2026-12-21"},
   };
   for (const Case& c : cases) {
     Zone(c.tz);
@@ -751,7 +752,7 @@ TEST(HistoryFile, AHundredMegabyteHistoryRotatesOnceAndIsReadWhole) {
   const Game lost = MakeGame("2026-06-01T00:00:00Z", "ABACK", Outcome::Lost, std::vector<Clue>(20, {"ZZZZZ", 0}), 0);
   const std::string line = history::FormatLine(lost);
   std::string chunk;
-  while (chunk.size() < 1024 * 1024) chunk += line;
+  while (chunk.size() < std::size_t{1024} * 1024) chunk += line;
   const std::size_t perChunk = chunk.size() / line.size();
   {
     std::ofstream out("ZHISTORY.TSV", std::ios::binary);

@@ -35,7 +35,7 @@ constexpr int kOpenTries = 20;
 // A read takes a file in pieces of this size; a line longer than kLongestLine
 // (a game's line takes under 200 bytes) is not a game, and is skipped
 // without being kept.
-constexpr std::size_t kPiece = 64 * 1024;
+constexpr std::size_t kPiece = std::size_t{64} * 1024;
 constexpr std::size_t kLongestLine = 4096;
 // The byte a day's game locks while it runs: far past any end of the file.
 constexpr off_t kDailyLockAt = off_t{1} << 62;

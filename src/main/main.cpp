@@ -68,6 +68,45 @@ constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
 constexpr const char* kListFromGame = nullptr;
 #endif
 
+// The day's game of `date` in a terminal session, with the word of the
+// bundled list; its result to share once the terminal is given back.
+int PlayDaysWord(const std::string& date, bool utf8) {
+  const std::string bundled = history::BundledListPath(kListFromGame);
+  if (bundled.empty()) {
+    std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
+    return 1;
+  }
+  int err = 0;
+  std::string why;
+  const std::vector<std::string> list = history::BundledWords(bundled, err, why);
+  if (err != 0) {
+    std::fprintf(stderr, "zorps: no day's game: cannot read the bundled word list %s: %s\n", bundled.c_str(),
+                 why.c_str());
+    return 1;
+  }
+  const std::string word = history::DaysWordOf(list, history::DayNumber(date));
+  std::string out;
+  std::string errText;
+  int status = 1;
+  try {
+    status = RunInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
+  } catch (const std::exception& e) {
+    errText = std::string("zorps: ") + e.what();  // as in main
+  }
+  if (const std::string failure = history::FailureToTell(); !failure.empty())
+    errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
+  if (status == 0 && !play::DailyStopReason().empty()) {
+    errText = "zorps: the day's game stopped: its start could not be recorded in " + std::string(history::kFileName) +
+              ": " + play::DailyStopReason();
+    status = 1;
+  }
+  // The result to share, on the normal screen once the game has ended.
+  if (const auto& result = play::DailyResult(); result && status == 0) out += "\n" + history::ShareText(*result, utf8);
+  std::fputs(out.c_str(), stdout);
+  if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
+  return status;
+}
+
 // `--daily`: the day's game, once. While it runs it holds the day's lock on
 // the history; a history that cannot be read and written, or a game of the
 // day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
@@ -104,35 +143,7 @@ int PlayDaily(bool shareOnly) {
     std::fprintf(stderr, "zorps: the day's game of %s has not been played yet\n", date.c_str());
     return 1;
   }
-  const std::string bundled = history::BundledListPath(kListFromGame);
-  if (bundled.empty()) {
-    std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
-    return 1;
-  }
-  int err = 0;
-  std::string why;
-  const std::vector<std::string> list = history::BundledWords(bundled, err, why);
-  if (err != 0) {
-    std::fprintf(stderr, "zorps: no day's game: cannot read the bundled word list %s: %s\n", bundled.c_str(),
-                 why.c_str());
-    return 1;
-  }
-  const std::string word = history::DaysWordOf(list, history::DayNumber(date));
-  std::string out;
-  std::string errText;
-  int status = 1;
-  try {
-    status = RunInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
-  } catch (const std::exception& e) {
-    errText = std::string("zorps: ") + e.what();  // as in main
-  }
-  if (const std::string failure = history::FailureToTell(); !failure.empty())
-    errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
-  // The result to share, on the normal screen once the game has ended.
-  if (const auto& result = play::DailyResult(); result && status == 0) out += "\n" + history::ShareText(*result, utf8);
-  std::fputs(out.c_str(), stdout);
-  if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
-  return status;
+  return PlayDaysWord(date, utf8);
 }
 
 // The tests' build of the game takes its clock from ZORPS_TEST_NOW (seconds

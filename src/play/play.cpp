@@ -35,8 +35,10 @@ void Record(history::Game& game, history::Outcome outcome) {
   history::RecordGame(game);
 }
 
-// The last day's game's end, for the result to share.
+// The last day's game's end, for the result to share, or why it stopped
+// before its first count.
 std::optional<history::Game> LastDaily;
+std::string DailyStop;
 
 // The start of a day's game, written before its first count shows: from
 // here on the day is played, whatever stops the game. 0, or why it could not
@@ -99,6 +101,35 @@ void PlayGame() {
   words::SaveWordList();
 }
 
+namespace {
+
+// Before a day's game's first count shows, its start goes into the history:
+// without it the day's game could be played again, so it stops here. False
+// when it stopped (told on the message line).
+bool StartRecorded(const history::Game& game) {
+  const int err = RecordStart(game);
+  if (err == 0) return true;
+  DailyStop = history::ReasonText(err);
+  boxes::DrawFrameRed(boxes::MessageBox);
+  msgbox::ShowMessage("Day's game not recorded, so it stops: " + history::ReasonText(err));
+  console::WaitForKey();
+  return false;
+}
+
+// The end of a game on the screen: won, or the word revealed.
+void ShowEnd(bool won) {
+  boxes::DrawFrameRed(boxes::MessageBox);
+  if (won) {
+    boxes::DrawFrameRed(boxes::ScoreBox);
+    msgbox::ShowMessage("You guessed the word!");
+  } else {
+    msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
+  }
+  console::WaitForKey();
+}
+
+}  // namespace
+
 void PlayOneGame(history::Mode mode, const std::string& day) {
   history::Game game;
   game.time = history::NowUtc();
@@ -110,40 +141,23 @@ void PlayOneGame(history::Mode mode, const std::string& day) {
     Record(game, outcome);
     recorded = true;
     if (mode == history::Mode::Daily) LastDaily = game;
+    ShowEnd(outcome == history::Outcome::Won);
   };
   try {
     for (;;) {
       const std::string g = guess::EnterGuess();
-      if (g.size() == words::kWordLength) {
-        if (mode == history::Mode::Daily && game.clues.empty()) {
-          if (const int err = RecordStart(game); err != 0) {
-            // Without its start in the history the day's game could be
-            // played again: it stops before the first count shows.
-            recorded = true;
-            boxes::DrawFrameRed(boxes::MessageBox);
-            msgbox::ShowMessage("Day's game not recorded, so it stops: " + history::ReasonText(err));
-            console::WaitForKey();
-            return;
-          }
-        }
+      const bool guessed = g.size() == words::kWordLength;
+      if (guessed && mode == history::Mode::Daily && game.clues.empty() && !StartRecorded(game)) {
+        recorded = true;  // nothing to record: the day's game never began
+        return;
+      }
+      if (guessed) {
         gueslist::RecordGuess(g);
         game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
-        if (g == words::GetSecretWord()) {
-          end(history::Outcome::Won);
-          boxes::DrawFrameRed(boxes::MessageBox);
-          boxes::DrawFrameRed(boxes::ScoreBox);
-          msgbox::ShowMessage("You guessed the word!");
-          console::WaitForKey();
-          return;
-        }
+        if (g == words::GetSecretWord()) return end(history::Outcome::Won);
+        if (gueslist::GuessCount() < score::kMaxGuesses) continue;
       }
-      const int n = gueslist::GuessCount();
-      if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
-      end(g.size() == words::kWordLength ? history::Outcome::Lost : history::Outcome::GaveUp);
-      boxes::DrawFrameRed(boxes::MessageBox);
-      msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
-      console::WaitForKey();
-      return;
+      return end(guessed ? history::Outcome::Lost : history::Outcome::GaveUp);
     }
   } catch (const console::Interrupted&) {
     // Ctrl+C, a hang-up, SIGTERM: a series game is given up where it stood;
@@ -170,11 +184,14 @@ bool AskPlayAgain() {
 
 void PlayDailyGame(const std::string& word, const std::string& day) {
   LastDaily.reset();
+  DailyStop.clear();
   InitPlayScreen();
   words::SetSecretWord(word);
   PlayOneGame(history::Mode::Daily, day);
 }
 
 const std::optional<history::Game>& DailyResult() { return LastDaily; }
+
+const std::string& DailyStopReason() { return DailyStop; }
 
 }  // namespace play

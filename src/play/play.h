@@ -27,5 +27,7 @@ void PlayDailyGame(const std::string& word, const std::string& day);
 // when it made no guess, or its start could not be recorded (then it stopped
 // at once, before the first count showed).
 const std::optional<history::Game>& DailyResult();
+// Why the last day's game stopped before its first count ("" when it did not).
+const std::string& DailyStopReason();
 
 }  // namespace play
