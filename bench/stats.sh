@@ -79,3 +79,12 @@ ours=$(cd "$work/h" && fastest "$game" --stats)
 ref=$(fastest totals "$work/h/ZHISTORY.TSV")
 echo "zorps --stats, $games games ($size bytes): $ours ms, awk (same totals) $ref ms, $(awk -v a="$ours" -v b="$ref" 'BEGIN { printf "%.2f", a / b }')x awk"
 echo "zorps --stats peak memory, $games games: $(cd "$work/h" && peak_kb "$game" --stats) KB"
+
+# A 100 MB history: read whole, in the same memory.
+mkdir "$work/big"
+while [ "$(stat -c %s "$work/big/ZHISTORY.TSV" 2>/dev/null || echo 0)" -lt $((100 * 1024 * 1024)) ]; do
+  cat "$work/h/ZHISTORY.TSV" >>"$work/big/ZHISTORY.TSV"
+done
+size=$(stat -c %s "$work/big/ZHISTORY.TSV")
+played=$(cd "$work/big" && "$game" --stats | awk '/^Games played/ { print $3 }')
+echo "zorps --stats, a $size-byte history: $played games in $(cd "$work/big" && fastest "$game" --stats) ms, peak memory $(cd "$work/big" && peak_kb "$game" --stats) KB"
