@@ -35,6 +35,7 @@ step bench/terminal.sh "$game"
 step bench/boxes.sh "$game"
 step bench/browser.sh "$game"
 step bench/tour.sh "$game"
+step bench/stats.sh "$game"
 
 # The last number on the first line of the log that holds TEXT.
 last() { grep -F -m1 -- "$1" "$log" | grep -oE '[0-9]+(\.[0-9]+)?' | tail -n1 || true; }
@@ -78,6 +79,8 @@ row "Bytes for one browser page (PgDn)" "$(last 'one PgDn (a whole new page):')"
 row "Start-up to the drawn menu, 32,767 words (median)" "$(after 'with 32767 words: median') ms" "< 100 ms"
 row "Start-up to the drawn menu, 32,767 words (95th percentile)" "$(p95 'with 32767 words:') ms" "< 100 ms"
 row "Start-up to the drawn menu, empty list (median)" "$(after 'with 0 words:     median') ms" "(for comparison)"
+row "zorps --stats, 100,000 games, against awk computing the same totals" "$(ratio 'zorps --stats, 100000 games')" "<= 1.2x"
+row "zorps --stats, a 100 MB history: peak memory" "$(last 'history: ') KB" "as for 100,000 games"
 row "Load of 32,767 words with the prefix index" "$(bm BM_LoadWithPrefixIndex)" "< 10 ms"
 row "Floor of a load: read and copy the file" "$(bm BM_ReadAndCopyFloor)" "(for comparison)"
 row "Lookup of a listed word" "$(bm BM_IsKnownWordHit)" "< 1 us"

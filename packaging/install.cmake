@@ -87,3 +87,6 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps.svg DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${CMAKE_BINARY_DIR}/io.github.zorps.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps-words.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME zorps-words)
+# The game finds the bundled list, for the day's word, relative to its own program.
+file(RELATIVE_PATH ZORPS_LIST_FROM_GAME ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zorps ${ZORPS_INSTALL_FULL_GAMESDATADIR}/zorps/ZWORDS.ZOR)
+target_compile_definitions(zorps PRIVATE ZORPS_LIST_FROM_GAME="${ZORPS_LIST_FROM_GAME}")

@@ -51,6 +51,16 @@ void Append(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::app) << text;
 }
 
+// The time field of the n-th second of 2026: games told apart by their times.
+std::string TimeOf(int n) {
+  const std::time_t t = 1767225600 + n;  // 2026-01-01T00:00:00Z
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
 const Game kWon =
     MakeGame("2026-12-21T01:49:05Z", "PLANT", Outcome::Won, {{"CRANE", 2}, {"MOIST", 1}, {"PLANT", 5}}, 93);
 
@@ -75,30 +85,51 @@ TEST(HistoryFormat, LinesRoundTrip) {
 }
 
 TEST(HistoryFormat, RefusesWhatIsNotAGame) {
-  const std::string good = "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5";
+  const std::string good = "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5";
   ASSERT_TRUE(history::ParseLine(good));
   const char* const bad[] = {
-      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // another format
-      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",      // time
-      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // month
-      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // day
-      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // hour
-      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // minute
-      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t98\tseries\tCRANE=2 PLANT=5",     // secret
-      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t98\tseries\tCRANE=2 PLANT=5",     // outcome
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t98\tseries\tCRANE=2 PLANT=5",     // guess count
+      "2\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5",     // another format
+      "1\t2026-12-21 01:49:05\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5",      // time
+      "1\t2026-13-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5",     // month
+      "1\t2026-12-00T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5",     // day
+      "1\t2026-12-21T24:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5",     // hour
+      "1\t2026-12-21T01:60:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5",     // minute
+      "1\t2026-12-21T01:49:05Z\tplant\twon\t2\t97\tseries\tCRANE=2 PLANT=5",     // secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\twin\t2\t97\tseries\tCRANE=2 PLANT=5",     // outcome
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t97\tseries\tCRANE=2 PLANT=5",     // guess count
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t-1\tseries\tCRANE=2 PLANT=5",     // points
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tweekly\tCRANE=2 PLANT=5",     // mode
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=6 PLANT=5",     // count
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=4 PLANT=5",     // a count the secret does not give
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 CHANT=3",     // won, not on the secret
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tweekly\tCRANE=2 PLANT=5",     // mode
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=6 PLANT=5",     // count
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=4 PLANT=5",     // a count the secret does not give
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 CHANT=3",     // won, not on the secret
       "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",     // lost before 20 guesses
       "1\t2026-12-21T01:49:05Z\tPLANT\tgave-up\t2\t2\tseries\tCRANE=2 PLANT=5",  // given up once found
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
-      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5\textra",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries",
+      // Points the clues do not give: a hand edit, however plausible.
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t999\tseries\tCRANE=2 PLANT=5",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5",
+      "1\t2026-12-21T01:49:05Z\tPLANT\tgave-up\t1\t3\tseries\tCRANE=2",
+      // A day field on a series game, twice, or not a date; a start that is not a day's game.
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2 PLANT=5\tday=2026-12-21",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tdaily\tCRANE=2 PLANT=5\tday=2026-12-21\tday=2026-12-21",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tdaily\tCRANE=2 PLANT=5\tday=2026-13-21",
+      "1\t2026-12-21T01:49:05Z\tPLANT\tstarted\t0\t0\tseries\t",
+      "1\t2026-12-21T01:49:05Z\tPLANT\tstarted\t0\t0\tdaily\t",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tseries\tCRANE=2  PLANT=5",
       "",
   };
   for (const char* line : bad) EXPECT_FALSE(history::ParseLine(line)) << line;
+  // Fields past the eighth: a day's game's calendar day, and names a later
+  // version may add, left alone.
+  EXPECT_TRUE(history::ParseLine(good + "\tnote=later"));
+  const auto daily =
+      history::ParseLine("1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tdaily\tCRANE=2 PLANT=5\tday=2026-12-20");
+  ASSERT_TRUE(daily);
+  EXPECT_EQ(daily->Day(), "2026-12-20");
+  EXPECT_EQ(history::FormatLine(*daily),
+            "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t97\tdaily\tCRANE=2 PLANT=5\tday=2026-12-20\n");
+  EXPECT_EQ(history::MostPoints(), 130);
 }
 
 TEST(HistoryFile, NewFileStartsWithTheHeaderAndAppendsOneLineAGame) {
@@ -125,8 +156,7 @@ TEST(HistoryFile, TwoWritersAtOnceInterleaveNothing) {
       // Long lines, so that a write split in two would show.
       std::vector<Clue> clues(19, Clue{secrets[1 - w], 0});
       for (int i = 0; i < kEach; ++i)
-        if (history::AppendGame("ZHISTORY.TSV",
-                                MakeGame("2026-12-21T00:00:00Z", secrets[w], Outcome::GaveUp, clues, i)) != 0)
+        if (history::AppendGame("ZHISTORY.TSV", MakeGame(TimeOf(i), secrets[w], Outcome::GaveUp, clues, 0)) != 0)
           _exit(1);
       _exit(0);
     }
@@ -138,8 +168,8 @@ TEST(HistoryFile, TwoWritersAtOnceInterleaveNothing) {
   }
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.torn + read.malformed, 0);
-  std::set<std::pair<std::string, int>> seen;
-  for (const Game& g : read.games) seen.insert({g.secret, g.points});
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const Game& g : read.games) seen.insert({g.secret, g.time});
   EXPECT_EQ(read.games.size(), 2u * kEach);
   EXPECT_EQ(seen.size(), 2u * kEach);
   const std::string text = Text("ZHISTORY.TSV");
@@ -185,10 +215,7 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   int games = 0;
   while (static_cast<std::int64_t>(text.size()) <= history::kRotateBytes) {
     Game g = kWon;
-    g.points = games++ % 1000;
-    g.secret =
-        std::string{static_cast<char>('A' + games / 26000 % 26), static_cast<char>('A' + games / 1000 % 26)} + "ANT";
-    g.clues = {{g.secret, 5}};
+    g.time = TimeOf(games++);
     text += history::FormatLine(g);
   }
   Append("ZHISTORY.TSV", text);
@@ -199,8 +226,8 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), static_cast<std::size_t>(games + 1));
   EXPECT_EQ(read.malformed + read.torn, 0);
-  std::set<std::pair<std::string, int>> seen;
-  for (const Game& g : read.games) seen.insert({g.secret, g.points});
+  std::set<std::string> seen;
+  for (const Game& g : read.games) seen.insert(g.time);
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(games + 1));
   EXPECT_EQ(read.games.back().secret, "ZESTY");
   EXPECT_EQ(history::RotatedPath("ZHISTORY.TSV"), history::kRotatedName);
@@ -478,25 +505,91 @@ TEST(HistoryStats, TextChartAndJson) {
       << json;
 }
 
-TEST(HistoryDaily, TheDaysWordDependsOnTheDayAndTheListOnly) {
-  words::SetList(WordsOf(ManyWords(1000)));
-  std::set<std::string> picked;
-  for (std::int64_t day = 20000; day < 20010; ++day) {
-    words::PickWordForDay(day);
-    const std::string w = words::GetSecretWord();
-    words::PickWordForDay(day);
-    EXPECT_EQ(words::GetSecretWord(), w);
-    picked.insert(w);
+// The local calendar day, for a clock and a time zone the test sets.
+class LocalDay : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    history::SetClock(std::nullopt);
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
   }
-  EXPECT_GE(picked.size(), 8u);
+  void Zone(const char* tz) {
+    if (!saved_ && std::getenv("TZ")) saved_ = std::getenv("TZ");
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(LocalDay, TheDayTurnsAtLocalMidnightInEveryTimeZone) {
+  // 2026-12-21T00:00:00Z, and a time zone on each side of UTC (POSIX rules,
+  // so no zone files are needed).
+  constexpr std::time_t kMidnightUtc = 1797811200;
+  constexpr std::time_t kHour = 3600;
+  struct Case {
+    const char* tz;
+    std::time_t at;
+    const char* day;
+  } const cases[] = {
+      {"UTC0", kMidnightUtc - 1, "2026-12-20"},
+      {"UTC0", kMidnightUtc, "2026-12-21"},
+      {"LAX8", kMidnightUtc - 2 * kHour - 27 * kHour / 60, "2026-12-20"},  // 21:33 on the 20th in Los Angeles
+      {"LAX8", kMidnightUtc + 8 * kHour - 1, "2026-12-20"},
+      {"LAX8", kMidnightUtc + 8 * kHour, "2026-12-21"},
+      {"TYO-9", kMidnightUtc - 9 * kHour - 1, "2026-12-20"},
+      {"TYO-9", kMidnightUtc - 9 * kHour, "2026-12-21"},
+  };
+  for (const Case& c : cases) {
+    Zone(c.tz);
+    history::SetClock(c.at);
+    EXPECT_EQ(history::LocalDate(), c.day) << c.tz << " at " << c.at;
+    EXPECT_EQ(history::Today(), history::DayNumber(c.day)) << c.tz;
+  }
   EXPECT_EQ(history::DayNumber("1970-01-02"), 1);
   EXPECT_EQ(history::DayNumber("2026-12-21") - history::DayNumber("2026-11-30"), 21);
-  history::Read read = Crafted();
-  const auto daily = history::DailyOf(read, "2026-12-03");
-  ASSERT_TRUE(daily);
-  EXPECT_EQ(daily->points, 100);
-  EXPECT_FALSE(history::DailyOf(read, "2026-12-04"));  // only a series game that day
-  EXPECT_NE(history::DailyPlayedText(*daily).find("won with the 1st guess, 100 points"), std::string::npos);
+}
+
+TEST_F(LocalDay, ADaysGameCountsForTheLocalDayItWasPlayedOn) {
+  TempWorkDir dir;
+  Zone("LAX8");
+  // Played at 23:50 on the 20th in Los Angeles, 07:50 UTC on the 21st.
+  Game g = MakeGame("2026-12-21T07:50:00Z", "PLANT", Outcome::Won, {{"PLANT", 5}}, 100, Mode::Daily);
+  g.day = "2026-12-20";
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", g), 0);
+  history::Scan scan;
+  EXPECT_TRUE(history::DailyIn("ZHISTORY.TSV", "2026-12-20", scan));
+  EXPECT_FALSE(history::DailyIn("ZHISTORY.TSV", "2026-12-21", scan));
+  EXPECT_EQ(scan.error, 0);
+}
+
+TEST(HistoryDaily, TheDaysWordsRunThroughTheWholeBundledListInOneFixedOrder) {
+  std::vector<std::string> list;
+  for (const words::Word& w : WordsOf(ManyWords(500))) list.push_back(words::ToString(w));
+  const std::int64_t first = history::DayNumber("2026-12-21");
+  std::set<std::string> seen;
+  int inListOrder = 0;
+  std::string before;
+  for (std::int64_t day = first; day < first + 500; ++day) {
+    const std::string w = history::DaysWordOf(list, day);
+    EXPECT_TRUE(seen.insert(w).second) << w << " came back on day " << day - first;
+    inListOrder += before < w;
+    before = w;
+  }
+  EXPECT_EQ(seen.size(), list.size());  // every word once, then the order again
+  EXPECT_EQ(history::DaysWordOf(list, first + 500), history::DaysWordOf(list, first));
+  EXPECT_LT(inListOrder, 350);  // shuffled, not the list's own order
+  // The order is the list's, not the file's: the same words in another order
+  // give the same words on the same days.
+  std::vector<std::string> reversed(list.rbegin(), list.rend());
+  for (std::int64_t day = first - 3; day < first + 3; ++day)
+    EXPECT_EQ(history::DaysWordOf(reversed, day), history::DaysWordOf(list, day));
+  // Pinned: a change to the order (its seed, its steps) changes every
+  // player's word of the day, and must be meant.
+  EXPECT_EQ(history::DaysWordOf(list, first), "AAACG");
+  EXPECT_EQ(history::DaysWordOf({}, first), "");
 }
 
 // Whole games against the model, with the history where the game plays.
@@ -555,19 +648,143 @@ TEST_F(HistoryPlayTest, AFailureIsToldOnceAndTheGameGoesOn) {
   EXPECT_EQ(history::FailureToTell(), "");
 }
 
-TEST_F(HistoryPlayTest, TheDaysGameIsRecordedAsDailyAndAnEmptyListStartsNone) {
-  Queue("HELLO", Enter, Pause, "x");
-  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame(); }));  // one game, no question after it
+TEST_F(HistoryPlayTest, TheDaysGameIsInTheHistoryFromItsFirstGuessAndSettledAtItsEnd) {
+  // The day's word comes from the bundled list: PLANT, which this player's
+  // list lacks, is known in the day's game all the same.
+  Queue("HELLO", Enter, "PLANT", Enter, Pause, "x");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));  // one game, no question after it
+  const std::string text = Text("ZHISTORY.TSV");
+  EXPECT_NE(text.find("\tPLANT\tstarted\t0\t0\tdaily\t\tday=2026-12-20\n"), std::string::npos) << text;
   history::Read read = history::ReadHistory("ZHISTORY.TSV");
-  ASSERT_EQ(read.games.size(), 1u) << Text("ZHISTORY.TSV");
+  ASSERT_EQ(read.games.size(), 1u) << text;
   EXPECT_EQ(read.games[0].mode, Mode::Daily);
   EXPECT_EQ(read.games[0].outcome, Outcome::Won);
-  // With no word to pick, the day's game says so as the series does, and
-  // plays no game of five blanks.
-  LoadList({});
-  Queue(Pause, "x");
-  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame(); }));
-  EXPECT_EQ(Row(2), "   The word list is empty, so there is no word to guess.");
-  EXPECT_EQ(Row(8), "   Press a key to end the game.");
-  EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").games.size(), 1u);
+  EXPECT_EQ(read.games[0].day, "2026-12-20");
+  EXPECT_FALSE(read.games[0].unfinished);
+  ASSERT_TRUE(play::DailyResult());
+  EXPECT_EQ(play::DailyResult()->points, 1 + 95);
+  EXPECT_FALSE(words::IsKnownWord("PLANT") && words::ListChanged());  // nothing added to the list
+  EXPECT_EQ(history::ShareText(*play::DailyResult(), true),
+            "Zorps, the day's word of 2026-12-20: won\n2/20 guesses, 96 points\n\u2582\u2588\n");
+  EXPECT_EQ(history::ShareText(*play::DailyResult(), false),
+            "Zorps, the day's word of 2026-12-20: won\n2/20 guesses, 96 points\n15\n");
+  // Neither the word nor a guess is in what is shared or told.
+  const std::string told = history::DailyPlayedText(read.games[0], true);
+  EXPECT_EQ(told.find("PLANT"), std::string::npos) << told;
+  EXPECT_EQ(told.find("HELLO"), std::string::npos) << told;
+}
+
+TEST_F(HistoryPlayTest, ADaysGameThatNeverEndsCountsAsLostAndAStopBeforeAGuessAsNothing) {
+  // Stopped (the keys run out, as a kill would stop it) before a guess: no line.
+  Queue("HEL");
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
+  EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").games.size(), 0u);
+  // After a guess: the start line stays, and reads as lost.
+  Queue("HELLO", Enter);
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
+  EXPECT_FALSE(play::DailyResult());
+  history::Scan scan;
+  const auto found = history::DailyIn("ZHISTORY.TSV", "2026-12-20", scan);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->unfinished);
+  EXPECT_EQ(found->outcome, Outcome::Lost);
+  EXPECT_EQ(history::ShareText(*found, false),
+            "Zorps, the day's word of 2026-12-20: not finished (counted as lost)\n0/20 guesses, 0 points\n");
+  // A series game after it leaves it unfinished; the statistics count it lost.
+  Queue("HELLO", Enter, Pause, "x");
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  ASSERT_EQ(read.games.size(), 2u);
+  EXPECT_TRUE(read.games[1].unfinished);  // held back until the end of the history
+  const history::Stats stats = history::Compute(read, history::DayNumber("2026-12-20"));
+  EXPECT_EQ(stats.lost, 1);
+  EXPECT_EQ(stats.dailyPlayed, 1);
+  EXPECT_EQ(stats.dailyWon, 0);
+}
+
+TEST_F(HistoryPlayTest, ADaysGameWhoseStartCannotBeRecordedStopsBeforeTheFirstCount) {
+  ASSERT_EQ(mkdir("ZHISTORY.TSV", 0700), 0);
+  Queue("HELLO", Enter, Pause, "x");
+  EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
+  EXPECT_EQ(Message(), "Day's game not recorded, so it stops: not a regular file");
+  EXPECT_EQ(GuessRow(1).find("HELLO"), std::string::npos);  // its count never showed
+  EXPECT_FALSE(play::DailyResult());
+}
+
+namespace {
+
+// Keys, then a signal: what the terminal driver does on Ctrl+C or a hang-up.
+struct SignalAfterKeys : console::Driver {
+  std::vector<std::string> keys;
+  std::string ReadKey(bool) override {
+    if (keys.empty()) throw console::Interrupted{SIGHUP};
+    std::string k = keys.front();
+    keys.erase(keys.begin());
+    return k;
+  }
+  void Bell() override {}
+};
+
+}  // namespace
+
+TEST_F(HistoryPlayTest, ASeriesGameStoppedByASignalIsRecordedAsGivenUp) {
+  SignalAfterKeys driver;
+  for (char c : std::string("WORLD")) driver.keys.push_back(std::string(1, c));
+  driver.keys.push_back("\r");
+  driver.keys.push_back("Y");  // WORLD is added to the list
+  console::SetDriver(&driver);
+  bool stopped = false;
+  try {
+    play::PlayGame();
+  } catch (const console::Interrupted& stop) { stopped = stop.signal == SIGHUP; }
+  console::SetDriver(nullptr);
+  EXPECT_TRUE(stopped);
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  ASSERT_EQ(read.games.size(), 1u);
+  EXPECT_EQ(read.games[0].outcome, Outcome::GaveUp);
+  ASSERT_EQ(read.games[0].clues.size(), 1u);
+  EXPECT_EQ(read.games[0].points, 2);
+}
+
+// A history far over the rotation size (100 MB): the next game moves it
+// aside once, and the statistics read both files, every line.
+TEST(HistoryFile, AHundredMegabyteHistoryRotatesOnceAndIsReadWhole) {
+  TempWorkDir dir;
+  const Game lost = MakeGame("2026-06-01T00:00:00Z", "ABACK", Outcome::Lost, std::vector<Clue>(20, {"ZZZZZ", 0}), 0);
+  const std::string line = history::FormatLine(lost);
+  std::string chunk;
+  while (chunk.size() < std::size_t{1024} * 1024) chunk += line;
+  const std::size_t perChunk = chunk.size() / line.size();
+  {
+    std::ofstream out("ZHISTORY.TSV", std::ios::binary);
+    out << history::kHeader << "\n";
+    for (int i = 0; i < 100; ++i) out << chunk;
+  }
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  struct stat st {};
+  ASSERT_EQ(stat("ZHISTORY.1.TSV", &st), 0);
+  EXPECT_GT(st.st_size, 100 * 1024 * 1024);
+  EXPECT_EQ(Text("ZHISTORY.TSV"),
+            std::string(history::kHeader) + "\n" + history::FormatLine(kWon) + history::FormatLine(kWon));
+  history::Tally tally;
+  const history::Scan scan = history::ScanHistory("ZHISTORY.TSV", [&tally](const Game& g) { tally.Add(g); });
+  EXPECT_EQ(scan.error, 0);
+  const history::Stats stats = tally.Finish(scan, 0);
+  EXPECT_EQ(stats.played, static_cast<int>(100 * perChunk + 2));
+  EXPECT_EQ(stats.lost, static_cast<int>(100 * perChunk));
+  EXPECT_EQ(stats.won, 2);
+  EXPECT_EQ(stats.malformed + stats.torn, 0);
+}
+
+// A line too long to be a game is skipped, and the lines around it read.
+TEST(HistoryFile, ALineTooLongIsSkippedWithoutBeingKept) {
+  TempWorkDir dir;
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  Append("ZHISTORY.TSV", std::string(300000, 'x') + "\n");
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  EXPECT_EQ(read.games.size(), 2u);
+  EXPECT_EQ(read.malformed, 1);
+  EXPECT_EQ(read.torn, 0);
 }

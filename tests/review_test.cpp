@@ -72,7 +72,7 @@ class ReviewToolTest : public ::testing::Test {
     won.time = "2026-12-20T08:00:00Z";
     won.secret = "SLANT";
     won.outcome = history::Outcome::Won;
-    won.points = 90;
+    won.points = 94;  // 2 + 3 + 4 and the 85 on offer for the 4th guess
     for (const auto& c : kGame) won.clues.push_back({c.guess, c.count});
     history::Game gaveUp;
     gaveUp.time = "2026-12-21T09:30:00Z";
@@ -92,7 +92,7 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
       << last.out;
   const ToolRun second = Tool({"review", "--game", "2"});
   EXPECT_EQ(second.status, 0) << second.err;
-  EXPECT_NE(second.out.find("Game 1 of 2, 2026-12-20 08:00 UTC: SLANT, won with the 4th guess, 90 points."),
+  EXPECT_NE(second.out.find("Game 1 of 2, 2026-12-20 08:00 UTC: SLANT, won with the 4th guess, 94 points."),
             std::string::npos)
       << second.out;
   const ToolRun given = Tool({"review", "--secret", "slant", "crane=2", "CHANT=3", "PLANT=4", "SLANT=5"});

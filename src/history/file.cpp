@@ -32,17 +32,22 @@ constexpr int kReadWaitMs = 2000;
 constexpr int kLockTryMs = 10;
 // The most tries to find the file the path names after another program moved it aside.
 constexpr int kOpenTries = 20;
-// The largest file a read takes: far beyond what rotation lets grow.
-constexpr off_t kReadLimit = 16 * static_cast<off_t>(kRotateBytes);
+// A read takes a file in pieces of this size; a line longer than kLongestLine
+// (a game's line takes under 200 bytes) is not a game, and is skipped
+// without being kept.
+constexpr std::size_t kPiece = std::size_t{64} * 1024;
+constexpr std::size_t kLongestLine = 4096;
+// The byte a day's game locks while it runs: far past any end of the file.
+constexpr off_t kDailyLockAt = off_t{1} << 62;
 // Why a history operation failed, beside the errno values and words' codes.
 constexpr int kHistoryLocked = -100;
-constexpr int kTooLarge = -101;
 constexpr int kNotALine = -102;  // the game would not read back (a list word with other bytes than A-Z)
 constexpr int kPlanted = -103;
 
 std::string Reason(int error) {
   if (error == kHistoryLocked) return "another program holds it";
-  if (error == kTooLarge) return "the file is too large";
+  if (error == kDailyBusy) return "the day's game is being played elsewhere";
+  if (error == kNoBundledWords) return "the bundled word list holds no word";
   if (error == kNotALine) return "the secret is not five letters A-Z";
   if (error == kPlanted) return "another user put it in a shared folder";
   if (error == EAGAIN) return "the file kept changing";  // words' text names the list
@@ -143,19 +148,57 @@ int WriteWhole(int fd, const std::string& text, off_t size) {
   return err != 0 ? err : ENOSPC;
 }
 
-// The whole text of a regular file already open, or why not.
-int ReadAll(int fd, off_t size, std::string& text) {
-  if (size > kReadLimit) return kTooLarge;
-  text.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+// Flushes the folder holding `path`, so that a new or renamed entry in it
+// survives a crash as the file's own data does.
+int SyncFolder(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  Fd dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return errno;
+  if (fsync(dir.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
+  return 0;
+}
+
+// Reads the first `size` bytes of a file already open, in pieces, giving
+// every whole line (without its line end) to `line`. A last line without its
+// line end is counted torn; a line too long to be a game is given as "\x01"
+// (never a game) without being kept.
+int ReadLines(int fd, off_t size, int& torn, const std::function<void(std::string_view)>& line) {
+  std::string buffer(kPiece, '\0');
+  std::string carry;      // the start of a line that goes on in the next piece
+  bool skipping = false;  // inside a line too long to keep
+  off_t at = 0;
+  while (at < size) {
+    const ssize_t n = pread(fd, buffer.data(), std::min<off_t>(kPiece, size - at), at);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
-    if (n == 0) return 0;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (static_cast<off_t>(text.size()) > kReadLimit) return kTooLarge;
+    if (n == 0) break;  // cut short meanwhile: what is there is read
+    at += n;
+    std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+    for (;;) {
+      const auto nl = piece.find('\n');
+      if (nl == std::string_view::npos) {
+        if (!skipping && carry.size() + piece.size() > kLongestLine) {
+          skipping = true;
+          carry.clear();
+        }
+        if (!skipping) carry.append(piece);
+        break;
+      }
+      if (skipping) {
+        line("\x01");
+        skipping = false;
+      } else if (carry.empty()) {
+        line(piece.substr(0, nl));
+      } else {
+        carry.append(piece.substr(0, nl));
+        line(carry.size() > kLongestLine ? std::string_view("\x01") : std::string_view(carry));
+        carry.clear();
+      }
+      piece.remove_prefix(nl + 1);
+    }
   }
+  if (skipping || !carry.empty()) ++torn;  // the write that would have ended it never finished
+  return 0;
 }
 
 }  // namespace
@@ -189,6 +232,7 @@ int AppendGame(const std::string& path, const Game& game) {
       // The whole file goes aside under its lock, replacing the older rotated
       // one; the next try starts a new file (or finds one another game began).
       if (rename(path.c_str(), RotatedPath(path).c_str()) != 0) return errno;
+      if (const int synced = SyncFolder(path); synced != 0) return synced;
       continue;
     }
     std::string text;
@@ -203,35 +247,91 @@ int AppendGame(const std::string& path, const Game& game) {
     }
     text += line;
     if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;
+    // On the disk before the game goes on: a crash now loses no game.
+    if (fdatasync(fd.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a file that cannot be synced
+    if (st.st_size == 0) {
+      if (const int synced = SyncFolder(path); synced != 0) return synced;  // a new file's name too
+    }
     return fd.Close();
   }
   return EAGAIN;
 }
 
+Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>& each) {
+  Scan scan;
+  struct stat st {};
+  Fd fd = OpenLocked(path, O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, st);
+  if (scan.error == ENOENT) scan.error = 0;  // no history yet (the rotated file may still hold some)
+  if (scan.error != 0) return scan;
+  // The rotated file is opened while the lock on the file keeps a rotation
+  // out; then both sizes are known and the lock goes. What lies below those
+  // sizes never changes: lines are only appended (a failed append cuts back
+  // only its own bytes), and a rotation renames a file whole.
+  struct stat rst {};
+  Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst);
+  if (scan.error == ENOENT) scan.error = 0;
+  if (scan.error != 0) {
+    scan.inRotated = true;
+    return scan;
+  }
+  if (rotated.get() >= 0) (void)flock(rotated.get(), LOCK_UN);  // read-only: unlocking cannot lose anything
+  if (fd.get() >= 0) (void)flock(fd.get(), LOCK_UN);
+  LineReader reader;
+  Pairing pairing;
+  const auto line = [&](std::string_view text) {
+    if (reader.Take(text)) pairing.Give(reader.Last(), each);
+  };
+  if (rotated.get() >= 0 && (scan.error = ReadLines(rotated.get(), rst.st_size, scan.torn, line)) != 0) {
+    scan.inRotated = true;
+    return scan;
+  }
+  if (fd.get() >= 0 && (scan.error = ReadLines(fd.get(), st.st_size, scan.torn, line)) != 0) return scan;
+  pairing.Flush(each);
+  scan.malformed = reader.malformed;
+  return scan;
+}
+
 Read ReadHistory(const std::string& path) {
   Read read;
-  struct stat st {};
-  Fd fd = OpenLocked(path, O_RDONLY, LOCK_SH, kReadWaitMs, read.error, st);
-  if (read.error == ENOENT) read.error = 0;  // no history yet (the rotated file may still hold some)
-  if (read.error != 0) return read;
-  // The rotated file first, read while the lock on the file keeps a rotation out.
-  std::string older, newer;
-  struct stat rst {};
-  Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, read.error, rst);
-  if (read.error == ENOENT) read.error = 0;
-  if (rotated.get() >= 0 && read.error == 0) read.error = ReadAll(rotated.get(), rst.st_size, older);
-  if (read.error != 0) {
-    read.inRotated = true;
-    return read;
-  }
-  if (fd.get() >= 0 && (read.error = ReadAll(fd.get(), st.st_size, newer)) != 0) return read;
-  // The locks go before the lines are parsed: a game that ends meanwhile
-  // waits only for the reads, however large the history.
-  (void)rotated.Close();  // read-only: closing cannot lose anything
-  (void)fd.Close();
-  ParseText(older, read);
-  ParseText(newer, read);
+  const Scan scan = ScanHistory(path, [&read](const Game& g) { read.games.push_back(g); });
+  read.torn = scan.torn;
+  read.malformed = scan.malformed;
+  read.error = scan.error;
+  read.inRotated = scan.inRotated;
+  if (read.error != 0) read.games.clear();
   return read;
+}
+
+int DailyLock::Take(const std::string& path, bool readOnly) {
+  int err = 0;
+  struct stat st {};
+  Fd fd = OpenLocked(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, readOnly ? LOCK_SH : LOCK_EX,
+                     readOnly ? kReadWaitMs : kAppendWaitMs, err, st);
+  if (readOnly && err == ENOENT) return 0;  // no history: no day's game anywhere
+  if (err != 0) return err;
+  (void)flock(fd.get(), LOCK_UN);  // that lock was for the open; an unlock cannot fail here
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = kDailyLockAt;
+  range.l_len = 1;
+  if (readOnly) {
+    // Only a look: is the range taken?
+    if (fcntl(fd.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK) return kDailyBusy;
+  } else if (fcntl(fd.get(), F_OFD_SETLK, &range) != 0) {
+    if (errno == EAGAIN || errno == EACCES) return kDailyBusy;
+    // A file system without these locks: the game goes on unlocked, as the appends do.
+    if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+  }
+  if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
+  fd_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) return errno;
+  // The copy shares the open file description, and with it the lock.
+  return 0;
+}
+
+DailyLock::~DailyLock() {
+  if (fd_ >= 0) (void)close(fd_);  // the lock goes with the last descriptor of the file
 }
 
 std::string ReasonText(int error) { return Reason(error); }

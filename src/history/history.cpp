@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <map>
 
 #include "gueslist/common.h"
 #include "history/history.h"
+#include "score/score.h"
 #include "words/words.h"
 
 namespace history {
@@ -17,7 +17,7 @@ namespace history {
 namespace {
 
 constexpr int kFields = 8;
-constexpr int kMaxGuesses = 20;
+constexpr int kMaxGuesses = score::kMaxGuesses;
 constexpr int kMaxPoints = 999;  // far above any score a game can reach
 constexpr std::string_view kTimeShape = "dddd-dd-ddTdd:dd:ddZ";
 // The chart's label column ("20 ") and the gap before a bar's number.
@@ -49,18 +49,8 @@ std::optional<int> Number(std::string_view field, int most) {
   return value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char by) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const auto at = text.find(by);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
 std::optional<Outcome> OutcomeFrom(std::string_view name) {
-  for (Outcome o : {Outcome::Won, Outcome::Lost, Outcome::GaveUp})
+  for (Outcome o : {Outcome::Won, Outcome::Lost, Outcome::GaveUp, Outcome::Started})
     if (OutcomeName(o) == name) return o;
   return std::nullopt;
 }
@@ -102,9 +92,11 @@ std::string Ordinal(int n) {
 
 std::string HowItWent(const Game& g) {
   const int n = static_cast<int>(g.clues.size());
+  if (g.unfinished) return "not finished (counted as lost)";
   switch (g.outcome) {
     case Outcome::Won: return "won with the " + Ordinal(n) + " guess";
     case Outcome::Lost: return "lost after " + std::to_string(n) + " guesses";
+    case Outcome::Started: return "started";
     case Outcome::GaveUp: break;
   }
   return "given up after " + std::to_string(n) + (n == 1 ? " guess" : " guesses");
@@ -134,10 +126,20 @@ std::string_view OutcomeName(Outcome outcome) {
   switch (outcome) {
     case Outcome::Won: return "won";
     case Outcome::Lost: return "lost";
+    case Outcome::Started: return "started";
     case Outcome::GaveUp: break;
   }
   return "gave-up";
 }
+
+int PointsOf(const Game& g) {
+  int points = 0;
+  for (std::size_t i = 0; i < g.clues.size(); ++i)
+    points += g.clues[i].guess == g.secret ? score::PointsFor(static_cast<int>(i) + 1) : g.clues[i].count;
+  return points;
+}
+
+int MostPoints() { return (kMaxGuesses - 1) * words::kWordLength + score::PointsFor(kMaxGuesses); }
 
 std::string FormatLine(const Game& g) {
   std::string clues;
@@ -150,70 +152,179 @@ std::string FormatLine(const Game& g) {
        {g.time, g.secret, std::string(OutcomeName(g.outcome)), std::to_string(g.clues.size()), std::to_string(g.points),
         std::string(ModeName(g.mode)), clues})
     line += "\t" + field;
+  if (!g.day.empty()) line += "\t" + std::string(kDayField) + g.day;
   return line + "\n";
 }
 
-std::optional<Game> ParseLine(std::string_view line) {
+namespace {
+
+// The next field of a line, up to a tab or the end; false when none is left.
+bool NextField(std::string_view& rest, bool& more, std::string_view& field) {
+  if (!more) return false;
+  const auto at = rest.find('\t');
+  field = rest.substr(0, at);
+  more = at != std::string_view::npos;
+  rest = more ? rest.substr(at + 1) : std::string_view();
+  return true;
+}
+
+bool IsDate(std::string_view d) { return d.size() == 10 && IsTime(std::string(d) + "T00:00:00Z"); }
+
+// A line into `g`, reusing its storage (one pass reads many lines into one game).
+bool ParseInto(std::string_view line, Game& g) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
-  const std::vector<std::string_view> f = Split(line, '\t');
-  if (f.size() != kFields || f[0] != std::to_string(kFormat)) return std::nullopt;
-  Game g;
-  g.time = std::string(f[1]);
-  g.secret = std::string(f[2]);
+  bool more = true;
+  std::string_view f[kFields];
+  for (std::string_view& field : f)
+    if (!NextField(line, more, field)) return false;
+  if (f[0] != "1") return false;  // kFormat
+  g.time.assign(f[1]);
+  g.secret.assign(f[2]);
+  g.day.clear();
+  g.unfinished = false;
+  g.clues.clear();
   const auto outcome = OutcomeFrom(f[3]);
   const auto guesses = Number(f[4], kMaxGuesses);
   const auto points = Number(f[5], kMaxPoints);
-  if (!IsTime(g.time) || !words::IsWordText(g.secret) || !outcome || !guesses || !points) return std::nullopt;
-  if (f[6] != ModeName(Mode::Series) && f[6] != ModeName(Mode::Daily)) return std::nullopt;
+  if (!IsTime(g.time) || !words::IsWordText(g.secret) || !outcome || !guesses || !points) return false;
+  if (f[6] != ModeName(Mode::Series) && f[6] != ModeName(Mode::Daily)) return false;
   g.outcome = *outcome;
   g.points = *points;
   g.mode = f[6] == ModeName(Mode::Daily) ? Mode::Daily : Mode::Series;
-  if (!f[7].empty()) {
-    for (std::string_view item : Split(f[7], ' ')) {
-      const auto eq = item.find('=');
-      if (eq == std::string_view::npos) return std::nullopt;
-      const auto count = Number(item.substr(eq + 1), words::kWordLength);
-      // The count is the one the game gives for this guess and secret.
-      if (!words::IsWordText(item.substr(0, eq)) || !count ||
-          gueslist::CommonLetters(item.substr(0, eq), g.secret) != *count)
-        return std::nullopt;
-      g.clues.push_back(Clue{std::string(item.substr(0, eq)), *count});
+  std::string_view clues = f[7];
+  while (!clues.empty()) {
+    const auto space = clues.find(' ');
+    const std::string_view item = clues.substr(0, space);
+    clues = space == std::string_view::npos ? std::string_view() : clues.substr(space + 1);
+    if (space != std::string_view::npos && clues.empty()) return false;  // a space at the end
+    // GUESS=N: five letters, '=', one digit; the count the game gives for
+    // this guess and secret.
+    if (item.size() != words::kWordLength + 2 || item[words::kWordLength] != '=') return false;
+    const std::string_view guess = item.substr(0, words::kWordLength);
+    const int count = item.back() - '0';
+    if (count < 0 || count > words::kWordLength || !words::IsWordText(guess) ||
+        gueslist::CommonLetters(guess, g.secret) != count || g.clues.size() >= kMaxGuesses)
+      return false;
+    g.clues.push_back(Clue{std::string(guess), count});
+  }
+  // Fields after the eighth are NAME=VALUE, each once; names this version
+  // does not know are left to the version that wrote them.
+  std::string_view extra;
+  while (NextField(line, more, extra)) {
+    const auto eq = extra.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    if (extra.substr(0, eq + 1) == kDayField) {
+      if (!g.day.empty() || !IsDate(extra.substr(eq + 1))) return false;
+      g.day.assign(extra.substr(eq + 1));
     }
   }
-  if (static_cast<int>(g.clues.size()) != *guesses) return std::nullopt;
+  if (static_cast<int>(g.clues.size()) != *guesses) return false;
   // What each outcome means: a won game ends on the secret word, a lost one
-  // after every guess missed it.
+  // after every guess missed it; a started one is a day's game.
   const bool endsOnSecret = !g.clues.empty() && g.clues.back().guess == g.secret;
-  if (g.outcome == Outcome::Won && !endsOnSecret) return std::nullopt;
-  if (g.outcome == Outcome::Lost && (*guesses != kMaxGuesses || endsOnSecret)) return std::nullopt;
-  if (g.outcome == Outcome::GaveUp && (*guesses >= kMaxGuesses || endsOnSecret)) return std::nullopt;
+  if (g.outcome == Outcome::Won && !endsOnSecret) return false;
+  if (g.outcome == Outcome::Lost && (*guesses != kMaxGuesses || endsOnSecret)) return false;
+  if (g.outcome == Outcome::GaveUp && (*guesses >= kMaxGuesses || endsOnSecret)) return false;
+  if (g.outcome == Outcome::Started && (g.mode != Mode::Daily || g.day.empty() || endsOnSecret)) return false;
+  if (!g.day.empty() && g.mode != Mode::Daily) return false;
+  // The points are the ones the clues give: a hand-edited score is refused.
+  return g.points == PointsOf(g);
+}
+
+}  // namespace
+
+std::optional<Game> ParseLine(std::string_view line) {
+  Game g;
+  if (!ParseInto(line, g)) return std::nullopt;
   return g;
 }
 
+bool LineReader::Take(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line == kHeader || line.empty()) return false;
+  if (!ParseInto(line, game_)) {
+    ++malformed;
+    return false;
+  }
+  return true;
+}
+
+void Pairing::Give(const Game& g, const std::function<void(const Game&)>& each) {
+  if (g.mode == Mode::Daily) {
+    if (pending_ && g.outcome != Outcome::Started && g.time == pending_->time && g.secret == pending_->secret) {
+      pending_.reset();  // settled
+      each(g);
+      return;
+    }
+    // Only one day's game runs at a time (it holds the lock): one started
+    // before this one that was not settled by now never will be.
+    Flush(each);
+    if (g.outcome == Outcome::Started) {
+      pending_ = g;
+      return;
+    }
+  }
+  each(g);
+}
+
+void Pairing::Flush(const std::function<void(const Game&)>& each) {
+  if (!pending_) return;
+  Game lost = std::move(*pending_);
+  pending_.reset();
+  lost.outcome = Outcome::Lost;
+  lost.unfinished = true;
+  each(lost);
+}
+
 void ParseText(std::string_view text, Read& into) {
+  LineReader reader;
+  Pairing pairing;
+  const auto keep = [&into](const Game& g) { into.games.push_back(g); };
   while (!text.empty()) {
     const auto nl = text.find('\n');
     if (nl == std::string_view::npos) {
       ++into.torn;  // the write that would have ended it never finished
-      return;
+      break;
     }
-    std::string_view line = text.substr(0, nl);
+    if (reader.Take(text.substr(0, nl))) pairing.Give(reader.Last(), keep);
     text.remove_prefix(nl + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
-    if (line == kHeader || line.empty()) continue;
-    if (auto game = ParseLine(line))
-      into.games.push_back(std::move(*game));
-    else
-      ++into.malformed;
   }
+  pairing.Flush(keep);
+  into.malformed += reader.malformed;
 }
 
+namespace {
+
+// The clock the tests set, or none.
+std::optional<std::time_t> FixedNow;
+
+// The days a time field can name, from 0000-01-01 to 9999-12-31.
+const std::int64_t kFirstDay = DaysFromCivil(0, 1, 1);
+const std::int64_t kLastDay = DaysFromCivil(9999, 12, 31);
+constexpr std::uint8_t kDayLost = 1;
+constexpr std::uint8_t kDayWon = 2;
+
+}  // namespace
+
+std::time_t Now() { return FixedNow ? *FixedNow : std::time(nullptr); }
+
+void SetClock(std::optional<std::time_t> now) { FixedNow = now; }
+
 std::string NowUtc() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = Now();
   std::tm utc{};
   gmtime_r(&now, &utc);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::string LocalDate() {
+  const std::time_t now = Now();
+  std::tm local{};
+  localtime_r(&now, &local);  // reads TZ (tzset) as the system's clock shows it
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
 }
 
@@ -225,37 +336,50 @@ std::int64_t DayNumber(std::string_view date) {
   return DaysFromCivil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d));
 }
 
-std::int64_t Today() { return DayNumber(NowUtc()); }
+std::int64_t Today() { return DayNumber(LocalDate()); }
 
-Stats Compute(const Read& read, std::int64_t today) {
-  Stats s;
-  s.wonIn.assign(kMaxGuesses, 0);
-  s.torn = read.torn;
-  s.malformed = read.malformed;
-  long totalPoints = 0;
-  // Each day's daily game: the first one of the day counts.
-  std::map<std::int64_t, bool> dailyWon;
-  for (const Game& g : read.games) {
-    ++s.played;
-    totalPoints += g.points;
-    if (!s.best || g.points > s.best->points) s.best = g;
-    if (g.outcome == Outcome::Won) {
-      ++s.won;
-      s.longestStreak = std::max(s.longestStreak, ++s.streak);
-      const std::size_t n = g.clues.size();
-      if (n >= 1 && n <= s.wonIn.size()) ++s.wonIn[n - 1];
-    } else {
-      (g.outcome == Outcome::Lost ? s.lost : s.gaveUp) += 1;
-      s.streak = 0;
-    }
-    if (g.mode == Mode::Daily) dailyWon.emplace(DayNumber(g.Date()), g.outcome == Outcome::Won);
+void Tally::Add(const Game& g) {
+  if (wonIn_.empty()) wonIn_.assign(kMaxGuesses, 0);
+  ++played_;
+  totalPoints_ += g.points;
+  if (!best_ || g.points > best_->points) best_ = g;
+  if (g.outcome == Outcome::Won) {
+    ++won_;
+    longestStreak_ = std::max(longestStreak_, ++streak_);
+    const std::size_t n = g.clues.size();
+    if (n >= 1 && n <= wonIn_.size()) ++wonIn_[n - 1];
+  } else {
+    (g.outcome == Outcome::Lost ? lost_ : gaveUp_) += 1;
+    streak_ = 0;
   }
-  if (s.played > 0) s.averagePoints = static_cast<double>(totalPoints) / s.played;
+  if (g.mode != Mode::Daily) return;
+  const std::int64_t day = DayNumber(g.Day());
+  if (day < kFirstDay || day > kLastDay) return;  // a parsed line always names one
+  if (days_.empty()) days_.assign(static_cast<std::size_t>(kLastDay - kFirstDay + 1), 0);
+  std::uint8_t& state = days_[static_cast<std::size_t>(day - kFirstDay)];
+  if (state == 0) state = g.outcome == Outcome::Won ? kDayWon : kDayLost;  // the first of the day counts
+}
+
+Stats Tally::Finish(const Scan& scan, std::int64_t today) const {
+  Stats s;
+  s.played = played_;
+  s.won = won_;
+  s.lost = lost_;
+  s.gaveUp = gaveUp_;
+  s.streak = streak_;
+  s.longestStreak = longestStreak_;
+  s.best = best_;
+  s.wonIn = wonIn_.empty() ? std::vector<int>(kMaxGuesses, 0) : wonIn_;
+  s.torn = scan.torn;
+  s.malformed = scan.malformed;
+  if (played_ > 0) s.averagePoints = static_cast<double>(totalPoints_) / played_;
   std::int64_t lastWonDay = 0;
   int run = 0;
-  for (const auto& [day, won] : dailyWon) {
+  for (std::size_t i = 0; i < days_.size(); ++i) {
+    if (days_[i] == 0) continue;
+    const std::int64_t day = kFirstDay + static_cast<std::int64_t>(i);
     ++s.dailyPlayed;
-    if (!won) {
+    if (days_[i] != kDayWon) {
       run = 0;
       continue;
     }
@@ -266,6 +390,15 @@ Stats Compute(const Read& read, std::int64_t today) {
   }
   s.dailyStreak = (run > 0 && lastWonDay >= today - 1) ? run : 0;
   return s;
+}
+
+Stats Compute(const Read& read, std::int64_t today) {
+  Tally tally;
+  for (const Game& g : read.games) tally.Add(g);
+  Scan scan;
+  scan.torn = read.torn;
+  scan.malformed = read.malformed;
+  return tally.Finish(scan, today);
 }
 
 std::string StatsText(const Stats& s, int width, bool utf8, std::string_view source) {
@@ -354,20 +487,43 @@ std::string StatsJson(const Stats& s) {
 
 std::optional<Game> DailyOf(const Read& read, std::string_view date) {
   for (const Game& g : read.games)
-    if (g.mode == Mode::Daily && g.Date() == date) return g;
+    if (g.mode == Mode::Daily && g.Day() == date) return g;
   return std::nullopt;
 }
 
-std::string DailyPlayedText(const Game& g) {
-  std::string out = "Today's word (" + g.Date() + ") was played at " + g.time.substr(11, 5) + " UTC: " + HowItWent(g) +
-                    ", " + std::to_string(g.points) + " points.\n";
-  for (std::size_t i = 0; i < g.clues.size(); ++i) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%3zu  %s  %d\n", i + 1, g.clues[i].guess.c_str(), g.clues[i].count);
-    out += line;
+namespace {
+
+// The bars of a count from 0 to 5, lowest to full.
+constexpr const char* kCountBars[words::kWordLength + 1] = {"\u2581", "\u2582", "\u2583", "\u2585", "\u2586", "\u2588"};
+
+}  // namespace
+
+std::string ShareText(const Game& g, bool utf8) {
+  const int n = static_cast<int>(g.clues.size());
+  std::string out = "Zorps, the day's word of " + g.Day() + ": ";
+  if (g.unfinished)
+    out += "not finished (counted as lost)";
+  else if (g.outcome == Outcome::Won)
+    out += "won";
+  else if (g.outcome == Outcome::Lost)
+    out += "lost";
+  else
+    out += "given up";
+  out += "\n" + std::to_string(n) + "/" + std::to_string(kMaxGuesses) + " guesses, " + std::to_string(g.points) +
+         (g.points == 1 ? " point\n" : " points\n");
+  if (n > 0) {
+    for (const Clue& c : g.clues) {
+      const int count = std::clamp(c.count, 0, words::kWordLength);
+      out += utf8 ? std::string(kCountBars[count]) : std::to_string(count);
+    }
+    out += "\n";
   }
-  if (g.outcome != Outcome::Won) out += "The word was " + g.secret + ".\n";
-  return out + "A new word comes at midnight UTC.\n";
+  return out;
+}
+
+std::string DailyPlayedText(const Game& g, bool utf8) {
+  return "The day's game of " + g.Day() + " was played already.\n\n" + ShareText(g, utf8) +
+         "\nA new word comes at midnight.\n";
 }
 
 }  // namespace history

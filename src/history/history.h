@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The history file ZHISTORY.TSV beside the word list: one tab-separated line
-// for every game that ended, appended under a lock, rotated past a size
-// limit; and what is read back from it (the games, the statistics).
+// for every game that ended (and one when a day's game starts), appended
+// under a lock, rotated past a size limit; what is read back from it (the
+// games, the statistics, in one pass); and the day's game: its calendar day,
+// its word and the result to share. docs/history.md describes the format.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +22,15 @@ inline constexpr const char* kRotatedName = "ZHISTORY.1.TSV";
 inline constexpr int kFormat = 1;
 // The header line (without its line end): the names of the columns.
 inline constexpr std::string_view kHeader = "format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues";
+// The field after the eighth that names a day's game's calendar day.
+inline constexpr std::string_view kDayField = "day=";
 // Past this size the next append moves the file aside as the rotated file.
 inline constexpr std::int64_t kRotateBytes = std::int64_t{4} * 1024 * 1024;
 
-enum class Outcome { Won, Lost, GaveUp };
+// Started is the line a day's game writes at its first guess; the line
+// written when it ends settles it. Readers never pass a started game on: one
+// that was never settled comes out as lost (Game::unfinished).
+enum class Outcome { Won, Lost, GaveUp, Started };
 enum class Mode { Series, Daily };
 
 // One guess and the count the game showed for it (5 for the secret word).
@@ -38,8 +47,23 @@ struct Game {
   int points = 0;
   Mode mode = Mode::Series;
   std::vector<Clue> clues;  // every guess in order; their number is the guess count
+  // The day's game's calendar day where it was played (local time,
+  // YYYY-MM-DD), written as the field day=...; empty in a series game and in
+  // day's games written before the day turned at local midnight.
+  std::string day;
+  // A day's game whose start is in the history and whose end never came
+  // (a kill, a crash, a hang-up): read back as lost.
+  bool unfinished = false;
   std::string Date() const { return time.substr(0, 10); }
+  // The calendar day the game counts for: its day field, else its UTC date.
+  std::string Day() const { return day.empty() ? Date() : day; }
 };
+
+// The points a game's clues give: every miss's count, and the points on
+// offer for the guess that found the word.
+int PointsOf(const Game& game);
+// The most points a game can earn (19 misses of 5 and the 20th guess's points).
+int MostPoints();
 
 // The line of a game, with its line end.
 std::string FormatLine(const Game& game);
@@ -60,8 +84,47 @@ struct Read {
 };
 // Parses a file's whole text.
 void ParseText(std::string_view text, Read& into);
-// Reads the history at `path` and the rotated file beside it, under a shared
-// lock, only regular files. A missing file is an empty history.
+
+// The pieces of one pass: lines into games, reusing one game's storage...
+class LineReader {
+ public:
+  // True when `line` (without its line end) is a game, then in Game();
+  // false for the header, an empty line or a line that is not a game
+  // (counted in `malformed`).
+  bool Take(std::string_view line);
+  const Game& Last() const { return game_; }
+  int malformed = 0;
+
+ private:
+  Game game_;
+};
+// ...and a day's game's start paired with its end: each game goes on to
+// `each` once, the start line held back (one at most) until its end comes or
+// cannot come any more.
+class Pairing {
+ public:
+  void Give(const Game& game, const std::function<void(const Game&)>& each);
+  // The end of the history: a start still held back is an unfinished game, lost.
+  void Flush(const std::function<void(const Game&)>& each);
+
+ private:
+  std::optional<Game> pending_;
+};
+
+// What one pass over a history found besides its games.
+struct Scan {
+  int torn = 0, malformed = 0;
+  int error = 0;           // 0, or why a file could not be read (as words::Reason)
+  bool inRotated = false;  // the error is the rotated file's
+};
+// Reads the history at `path` and the rotated file beside it (that one
+// first), only regular files, and gives every game to `each` in order, a
+// day's game once (settled, or unfinished and lost). The files are read in
+// pieces, so memory stays the same whatever their size; the shared lock is
+// held only while their sizes are taken (a history is only ever appended to,
+// and a rotation renames it whole). A missing file is an empty history.
+Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>& each);
+// The same, keeping every game (the review of one game needs them).
 Read ReadHistory(const std::string& path);
 
 // The history beside the word list (words::FileName()), or beside the list at `listPath`.
@@ -72,13 +135,21 @@ std::string RotatedPath(const std::string& path);
 
 // Appends the game's line to the history at `path`: one write under
 // O_APPEND, under an exclusive lock, after a header when the file is new,
-// after moving a file past kRotateBytes aside. Never waits long for a lock.
-// 0, or why not (as words::Reason).
+// after moving a file past kRotateBytes aside; flushed to the disk
+// (fdatasync, and the folder after a rotation or a new file). Never waits
+// long for a lock. 0, or why not (as words::Reason).
 int AppendGame(const std::string& path, const Game& game);
 
-// The current time as the time field.
+// The clock: the system's, or one the tests set.
+std::time_t Now();
+void SetClock(std::optional<std::time_t> now);
+// The current time as the time field (UTC).
 std::string NowUtc();
-// Days since 1970-01-01 (UTC) for a time field's date, or of now.
+// The player's calendar day now, in local time: YYYY-MM-DD. The day's game
+// turns at local midnight.
+std::string LocalDate();
+// Days since 1970-01-01 for a date (YYYY-MM-DD, or a time field), or of the
+// local calendar day now.
 std::int64_t DayNumber(std::string_view date);
 std::int64_t Today();
 
@@ -104,8 +175,25 @@ struct Stats {
   int dailyStreak = 0, longestDailyStreak = 0;  // days in a row with a daily game won
   int torn = 0, malformed = 0;
 };
-// `today` ends the current daily streak: a streak counts now when its last
-// day is today or yesterday.
+// The statistics gathered one game at a time, in the order played; memory
+// stays the same however many games.
+class Tally {
+ public:
+  void Add(const Game& game);
+  // `today` ends the current daily streak: a streak counts now when its last
+  // day is today or yesterday.
+  Stats Finish(const Scan& scan, std::int64_t today) const;
+
+ private:
+  long totalPoints_ = 0;
+  int played_ = 0, won_ = 0, lost_ = 0, gaveUp_ = 0, streak_ = 0, longestStreak_ = 0;
+  std::optional<Game> best_;
+  std::vector<int> wonIn_;
+  // Each calendar day's day's game, the first one of the day: 0 none, else
+  // kDayLost or kDayWon, for every day of the years 0 to 9999 that a time
+  // field can name (about 3.7 MB, made at the first day's game).
+  std::vector<std::uint8_t> days_;
+};
 Stats Compute(const Read& read, std::int64_t today);
 // The statistics as text, `width` columns wide at most; the chart in block
 // characters (`utf8`) or '#'.
@@ -114,8 +202,53 @@ std::string StatsJson(const Stats& stats);
 
 // The daily game of `date` (YYYY-MM-DD) in a history, the first one played.
 std::optional<Game> DailyOf(const Read& read, std::string_view date);
-// What `zorps --daily` says when the day's game was played already.
-std::string DailyPlayedText(const Game& game);
+// The same, reading the history at `path` in one pass.
+std::optional<Game> DailyIn(const std::string& path, std::string_view date, Scan& scan);
+// What `zorps --daily` says when the day's game was played already: the
+// result to share, and when the next word comes.
+std::string DailyPlayedText(const Game& game, bool utf8);
+// The day's result to share, without the word or the guesses: the date, won
+// or not, the guesses used of 20, the points, and the count of every guess
+// as a row of bars (`utf8`) or digits.
+std::string ShareText(const Game& game, bool utf8);
+
+// The bundled word list of the installed game: the ZWORDS.ZOR beside the
+// game's own program (a build folder), else where the install put it
+// relative to the program (`fromProgram`, from the build; else the layouts of
+// the install tree and the package). "" when none is there.
+std::string BundledListPath(const char* fromProgram = nullptr);
+// The word of `day` (days since 1970-01-01) from a bundled list: the list's
+// words sorted, in one fixed shuffled order, the day's number counting
+// through it, so no word comes back before every word has been the day's.
+// "" for a list without a word.
+std::string DaysWordOf(std::vector<std::string> bundled, std::int64_t day);
+// The words of the bundled list at `path`; `err` is 0, or why not (as words::Reason,
+// or kNoBundledWords for a list that reads but holds no word).
+std::vector<std::string> BundledWords(const std::string& path, int& err, std::string& why);
+
+// The lock a day's game holds on the history while it runs, so that a
+// second `--daily` plays nothing meanwhile. It
+// takes a byte range far past the end, which the appends' lock (flock) never
+// meets. Opening makes sure the history can be read and written: without
+// that there is no day's game to record.
+class DailyLock {
+ public:
+  // 0, kDailyBusy when another game holds it, or why the history cannot be
+  // read and written (as ReasonText). `readOnly` only looks (`--share`):
+  // nothing is created.
+  int Take(const std::string& path, bool readOnly);
+
+ private:
+  int fd_ = -1;
+
+ public:
+  DailyLock() = default;
+  DailyLock(const DailyLock&) = delete;
+  DailyLock& operator=(const DailyLock&) = delete;
+  ~DailyLock();
+};
+inline constexpr int kDailyBusy = -110;
+inline constexpr int kNoBundledWords = -111;
 
 // What `--stats` prints for the history at `path`, sized to the terminal on
 // standard output (its width, else COLUMNS, else 80 columns) in block
@@ -128,5 +261,7 @@ struct Report {
   std::string err;
 };
 Report StatsReport(const std::string& path, const std::string& shown, bool json);
+// Whether the locale (from the environment) is UTF-8.
+bool LocaleIsUtf8();
 
 }  // namespace history

@@ -28,23 +28,25 @@ int OutputWidth() {
   return kDefaultWidth;
 }
 
+}  // namespace
+
 bool LocaleIsUtf8() {
   std::setlocale(LC_CTYPE, "");
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-}  // namespace
-
 Report StatsReport(const std::string& path, const std::string& shown, bool json) {
   Report report;
-  const Read read = ReadHistory(path);
-  if (read.error != 0) {
+  // One pass: each game is counted as it is read, none kept.
+  Tally tally;
+  const Scan scan = ScanHistory(path, [&tally](const Game& g) { tally.Add(g); });
+  if (scan.error != 0) {
     report.status = 1;
     report.err =
-        "cannot read the history " + (read.inRotated ? RotatedPath(shown) : shown) + ": " + ReasonText(read.error);
+        "cannot read the history " + (scan.inRotated ? RotatedPath(shown) : shown) + ": " + ReasonText(scan.error);
     return report;
   }
-  const Stats stats = Compute(read, Today());
+  const Stats stats = tally.Finish(scan, Today());
   report.out = json ? StatsJson(stats) : StatsText(stats, OutputWidth(), LocaleIsUtf8(), shown);
   return report;
 }

@@ -5,14 +5,17 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <functional>
 #include <string>
 
 #include "console/console.h"
 #include "console/terminal.h"
 #include "history/history.h"
 #include "main/program.h"
+#include "play/play.h"
 #include "words/words.h"
 
 namespace {
@@ -20,7 +23,7 @@ namespace {
 // Runs the program in a terminal session and returns the exit status. What
 // must still be read once the terminal is given back goes into `out` (for
 // standard output) and `err` (for standard error).
-int RunInSession(void (*run)(), std::string& out, std::string& err) {
+int RunInSession(const std::function<void()>& run, std::string& out, std::string& err) {
   terminal::Session session;
   if (!session.Opened()) {
     err = session.Error();
@@ -82,7 +85,7 @@ int PrintStats(bool json) {
 }
 
 constexpr const char* kUsage =
-    "Usage: zorps [-h | --help | --version | --stats [--json] | --daily]\n"
+    "Usage: zorps [-h | --help | --version | --stats [--json] | --daily [--share]]\n"
     "\n"
     "The Game of Zorps: work out a secret five-letter word from how many letters\n"
     "each of your guesses shares with it. It needs a terminal of 80 x 24.\n"
@@ -91,14 +94,16 @@ constexpr const char* kUsage =
     "zorps command and ./play start it in the player's own folder). Every game\n"
     "that ends is recorded in ZHISTORY.TSV beside the list:\n"
     "  --stats          print the statistics of your games (--json: as JSON)\n"
-    "  --daily          play the day's word\n"
+    "  --daily          play the day's word, once a day (it turns at local midnight)\n"
+    "  --daily --share  print the day's result to share, without the word\n"
     "zorps-words(1) edits the list outside the game. See zorps(6) for the screens,\n"
     "keys and scoring.\n";
 
 // What the command line asks for.
 struct Options {
   enum class Action { kPlay, kHelp, kVersion, kStats, kDaily } action = Action::kPlay;
-  bool json = false;  // --stats --json
+  bool json = false;   // --stats --json
+  bool share = false;  // --daily --share
 };
 
 // Reads the options as every GNU tool does (getopt_long: --opt, -h, "--"), or
@@ -106,8 +111,9 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv) {
   static const option kLong[] = {{"help", no_argument, nullptr, 'h'},   {"version", no_argument, nullptr, 'V'},
                                  {"stats", no_argument, nullptr, 's'},  {"daily", no_argument, nullptr, 'd'},
-                                 {"json", no_argument, nullptr, 'j'},   {nullptr, 0, nullptr, 0}};
-  int help = 0, version = 0, stats = 0, daily = 0, json = 0;
+                                 {"json", no_argument, nullptr, 'j'},   {"share", no_argument, nullptr, 'S'},
+                                 {nullptr, 0, nullptr, 0}};
+  int help = 0, version = 0, stats = 0, daily = 0, json = 0, share = 0;
   opterr = 0;  // the messages below say it in the game's words
   optind = 1;
   for (int c; (c = getopt_long(argc, argv, "+h", kLong, nullptr)) != -1;) {
@@ -117,6 +123,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case 's': stats = 1; break;
       case 'd': daily = 1; break;
       case 'j': json = 1; break;
+      case 'S': share = 1; break;
       default: {
         const std::string given = optind > 1 && optind <= argc ? argv[optind - 1] : "?";
         std::fprintf(stderr, "zorps: unknown option %s\n", Shown(given).c_str());
@@ -129,23 +136,110 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     std::fprintf(stderr, "zorps: the game takes no operand (given: %s)\n", Shown(argv[optind]).c_str());
     return std::nullopt;
   }
-  if (help + version + stats + daily > 1 || (json && !stats)) {
-    std::fputs("zorps: give one of --help, --version, --stats (with --json, if wished) or --daily\n", stderr);
+  if (help + version + stats + daily > 1 || (json && !stats) || (share && !daily)) {
+    std::fputs("zorps: give one of --help, --version, --stats (with --json, if wished) or --daily (with --share)\n",
+               stderr);
     return std::nullopt;
   }
   using Action = Options::Action;
   options.action = help ? Action::kHelp : version ? Action::kVersion : stats ? Action::kStats : daily ? Action::kDaily : Action::kPlay;
   options.json = json;
+  options.share = share;
   return options;
 }
 
-// `--daily` when the day's game was played already: how it went, and no game.
-bool TodaysGameWasPlayed() {
-  const history::Read read = history::ReadHistory(history::HistoryPath());
-  const auto game = history::DailyOf(read, history::NowUtc().substr(0, 10));
-  if (!game) return false;
-  std::fputs(history::DailyPlayedText(*game).c_str(), stdout);
-  return true;
+// Where the install put the bundled list relative to the game's program
+// (packaging/install.cmake), or the layouts history knows.
+#ifdef ZORPS_LIST_FROM_GAME
+constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
+#else
+constexpr const char* kListFromGame = nullptr;
+#endif
+
+// The day's game of `date` in a terminal session, with the word of the
+// bundled list; its result to share once the terminal is given back.
+int PlayDaysWord(const std::string& date, bool utf8) {
+  const std::string bundled = history::BundledListPath(kListFromGame);
+  if (bundled.empty()) {
+    std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
+    return 1;
+  }
+  int err = 0;
+  std::string why;
+  const std::vector<std::string> list = history::BundledWords(bundled, err, why);
+  if (err != 0) {
+    std::fprintf(stderr, "zorps: no day's game: cannot read the bundled word list %s: %s\n", bundled.c_str(),
+                 why.c_str());
+    return 1;
+  }
+  const std::string word = history::DaysWordOf(list, history::DayNumber(date));
+  std::string out;
+  std::string errText;
+  int status = 1;
+  try {
+    status = RunInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
+  } catch (const std::exception& e) {
+    errText = std::string("zorps: ") + e.what();  // as in main
+  }
+  if (const std::string failure = history::FailureToTell(); !failure.empty())
+    errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
+  if (status == 0 && !play::DailyStopReason().empty()) {
+    errText = "zorps: the day's game stopped: its start could not be recorded in " + std::string(history::kFileName) +
+              ": " + play::DailyStopReason();
+    status = 1;
+  }
+  // The result to share, on the normal screen once the game has ended.
+  if (const auto& result = play::DailyResult(); result && status == 0) out += "\n" + history::ShareText(*result, utf8);
+  std::fputs(out.c_str(), stdout);
+  if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
+  return status;
+}
+
+// `--daily`: the day's game, once. While it runs it holds the day's lock on
+// the history; a history that cannot be read and written, or a game of the
+// day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
+// day's result to share, or why there is none.
+int PlayDaily(bool shareOnly) {
+  const std::string path = history::HistoryPath();
+  const std::string shown = history::kFileName;
+  history::DailyLock lock;
+  if (const int locked = lock.Take(path, shareOnly); locked == history::kDailyBusy) {
+    std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n",
+               stderr);
+    return 1;
+  } else if (locked != 0) {
+    std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n", shown.c_str(),
+                 history::ReasonText(locked).c_str());
+    return 1;
+  }
+  const std::string date = history::LocalDate();
+  history::Scan scan;
+  const auto played = history::DailyIn(path, date, scan);
+  if (scan.error != 0) {
+    std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n",
+                 (scan.inRotated ? history::RotatedPath(shown) : shown).c_str(),
+                 history::ReasonText(scan.error).c_str());
+    return 1;
+  }
+  const bool utf8 = history::LocaleIsUtf8();
+  if (played) {
+    const std::string text = shareOnly ? history::ShareText(*played, utf8) : history::DailyPlayedText(*played, utf8);
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (shareOnly) {
+    std::fprintf(stderr, "zorps: the day's game of %s has not been played yet\n", date.c_str());
+    return 1;
+  }
+  return PlayDaysWord(date, utf8);
+}
+
+// The tests' build of the game takes its clock from ZORPS_TEST_NOW (seconds
+// since 1970); the game itself has no such variable.
+void SetTestClock() {
+#ifdef ZORPS_TEST_CLOCK
+  if (const char* now = std::getenv("ZORPS_TEST_NOW")) history::SetClock(std::strtoll(now, nullptr, 10));
+#endif
 }
 
 }  // namespace
@@ -153,6 +247,7 @@ bool TodaysGameWasPlayed() {
 // The game's own options (the launcher and ./play pass them on): its
 // statistics and the day's word; without one, the main menu.
 int main(int argc, char** argv) {
+  SetTestClock();
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) {
     std::fputs(kUsage, stderr);
@@ -163,24 +258,21 @@ int main(int argc, char** argv) {
     case Action::kHelp: return std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     case Action::kVersion: return std::puts("zorps " ZORPS_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     case Action::kStats: return PrintStats(options->json);
-    case Action::kDaily:
-      if (TodaysGameWasPlayed()) return 0;
-      break;
+    case Action::kDaily: return PlayDaily(options->share);
     case Action::kPlay: break;
   }
-  const bool daily = options->action == Action::kDaily;
   std::string out;
   std::string err;
   int status = 1;
   try {
-    status = RunInSession(daily ? shell::RunDailyGame : shell::RunProgram, out, err);
+    status = RunInSession(shell::RunProgram, out, err);
   } catch (const std::exception& e) {
     // Thrown inside one of RunInSession's handlers (memory running out during
     // the save after a signal): caught here, so the session is still unwound
     // and gives the terminal back instead of std::terminate leaving it raw.
     err = std::string("zorps: ") + e.what();
   }
-  // A history failure that the play-again screen did not get to tell (the day's game has none).
+  // A history failure that the play-again screen did not get to tell.
   if (const std::string failure = history::FailureToTell(); !failure.empty())
     err += (err.empty() ? "zorps: " : "\nzorps: ") + failure;
   std::fputs(out.c_str(), stdout);

@@ -32,6 +32,8 @@ void Run(Activity activity) {
 
 void RunProgram() { Run(menu::MainMenu); }
 
-void RunDailyGame() { Run(play::PlayDailyGame); }
+void RunDailyGame(const std::string& word, const std::string& day) {
+  Run([&word, &day] { play::PlayDailyGame(word, day); });
+}
 
 }  // namespace shell

@@ -3,10 +3,13 @@
 // the main menu and leaves the screen light grey on black.
 #pragma once
 
+#include <string>
+
 namespace shell {
 
 void RunProgram();
-// The same start-up and ending around the day's game instead of the main menu.
-void RunDailyGame();
+// The same start-up and ending around the day's game (of `word`, on the
+// calendar day `day`) instead of the main menu.
+void RunDailyGame(const std::string& word, const std::string& day);
 
 }  // namespace shell

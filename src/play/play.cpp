@@ -35,6 +35,22 @@ void Record(history::Game& game, history::Outcome outcome) {
   history::RecordGame(game);
 }
 
+// The last day's game's end, for the result to share, or why it stopped
+// before its first count.
+std::optional<history::Game> LastDaily;
+std::string DailyStop;
+
+// The start of a day's game, written before its first count shows: from
+// here on the day is played, whatever stops the game. 0, or why it could not
+// be written.
+int RecordStart(const history::Game& game) {
+  history::Game start = game;
+  start.outcome = history::Outcome::Started;
+  start.points = 0;
+  start.clues.clear();
+  return history::AppendGame(history::HistoryPath(), start);
+}
+
 }  // namespace
 
 void InitPlayScreen() {
@@ -85,32 +101,69 @@ void PlayGame() {
   words::SaveWordList();
 }
 
-void PlayOneGame(history::Mode mode) {
+namespace {
+
+// Before a day's game's first count shows, its start goes into the history:
+// without it the day's game could be played again, so it stops here. False
+// when it stopped (told on the message line).
+bool StartRecorded(const history::Game& game) {
+  const int err = RecordStart(game);
+  if (err == 0) return true;
+  DailyStop = history::ReasonText(err);
+  boxes::DrawFrameRed(boxes::MessageBox);
+  msgbox::ShowMessage("Day's game not recorded, so it stops: " + history::ReasonText(err));
+  console::WaitForKey();
+  return false;
+}
+
+// The end of a game on the screen: won, or the word revealed.
+void ShowEnd(bool won) {
+  boxes::DrawFrameRed(boxes::MessageBox);
+  if (won) {
+    boxes::DrawFrameRed(boxes::ScoreBox);
+    msgbox::ShowMessage("You guessed the word!");
+  } else {
+    msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
+  }
+  console::WaitForKey();
+}
+
+}  // namespace
+
+void PlayOneGame(history::Mode mode, const std::string& day) {
   history::Game game;
   game.time = history::NowUtc();
   game.secret = words::GetSecretWord();
   game.mode = mode;
-  for (;;) {
-    const std::string g = guess::EnterGuess();
-    if (g.size() == words::kWordLength) {
-      gueslist::RecordGuess(g);
-      game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
-      if (g == words::GetSecretWord()) {
-        Record(game, history::Outcome::Won);
-        boxes::DrawFrameRed(boxes::MessageBox);
-        boxes::DrawFrameRed(boxes::ScoreBox);
-        msgbox::ShowMessage("You guessed the word!");
-        console::WaitForKey();
+  if (mode == history::Mode::Daily) game.day = day;
+  bool recorded = false;
+  const auto end = [&](history::Outcome outcome) {
+    Record(game, outcome);
+    recorded = true;
+    if (mode == history::Mode::Daily) LastDaily = game;
+    ShowEnd(outcome == history::Outcome::Won);
+  };
+  try {
+    for (;;) {
+      const std::string g = guess::EnterGuess();
+      const bool guessed = g.size() == words::kWordLength;
+      if (guessed && mode == history::Mode::Daily && game.clues.empty() && !StartRecorded(game)) {
+        recorded = true;  // nothing to record: the day's game never began
         return;
       }
+      if (guessed) {
+        gueslist::RecordGuess(g);
+        game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
+        if (g == words::GetSecretWord()) return end(history::Outcome::Won);
+        if (gueslist::GuessCount() < score::kMaxGuesses) continue;
+      }
+      return end(guessed ? history::Outcome::Lost : history::Outcome::GaveUp);
     }
-    const int n = gueslist::GuessCount();
-    if (g.size() == words::kWordLength && n < score::kMaxGuesses) continue;
-    Record(game, g.size() == words::kWordLength ? history::Outcome::Lost : history::Outcome::GaveUp);
-    boxes::DrawFrameRed(boxes::MessageBox);
-    msgbox::ShowMessage("Sorry you didn't guess " + words::GetSecretWord());
-    console::WaitForKey();
-    return;
+  } catch (const console::Interrupted&) {
+    // Ctrl+C, a hang-up, SIGTERM: a series game is given up where it stood;
+    // a day's game keeps its start line, which counts as lost.
+    if (!recorded && mode == history::Mode::Series) Record(game, history::Outcome::GaveUp);
+    throw;
   }
 }
 
@@ -129,11 +182,16 @@ bool AskPlayAgain() {
   return console::GetYesNo() == 'Y';
 }
 
-void PlayDailyGame() {
-  if (ToldListIsEmpty("   Press a key to end the game.")) return;
+void PlayDailyGame(const std::string& word, const std::string& day) {
+  LastDaily.reset();
+  DailyStop.clear();
   InitPlayScreen();
-  words::PickWordForDay(history::Today());
-  PlayOneGame(history::Mode::Daily);
+  words::SetSecretWord(word);
+  PlayOneGame(history::Mode::Daily, day);
 }
+
+const std::optional<history::Game>& DailyResult() { return LastDaily; }
+
+const std::string& DailyStopReason() { return DailyStop; }
 
 }  // namespace play

@@ -76,6 +76,7 @@ struct Store {
   bool ListChanged = false;      // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
+  bool secretIsKnown = false;       // the secret came from outside the list (SetSecretWord): it is a known word
   std::set<Word, WordOrder> added;  // words this run added since its last save
   // Words this run deleted since its last save, with how many of their
   // copies: a list may hold a word twice.
@@ -274,6 +275,8 @@ bool IsWordText(std::string_view text) {
 }
 
 bool IsKnownWord(std::string_view text) {
+  // The day's word is one, even when the player deleted it.
+  if (S.secretIsKnown && text == S.SecretWord) return true;
   const Word word = MakeWord(text);
   if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
   int k = S.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
@@ -318,22 +321,15 @@ void PickSecretWord() {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r = uniform(generator);
   const int c = static_cast<int>(std::floor(r * (S.WordCount + S.AddedCount))) + 1;
+  S.secretIsKnown = false;
   // An empty list yields position 1, a free entry (there is always one once
   // a list is loaded).
   S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
 }
 
-void PickWordForDay(std::int64_t day) {
-  // splitmix64 of the day: neighbouring days give unrelated positions, and
-  // the result is the same on every machine and in every build.
-  std::uint64_t z = static_cast<std::uint64_t>(day) + 0x9E3779B97F4A7C15ULL;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  const int total = S.WordCount + S.AddedCount;
-  // An empty list yields position 1, a free entry, as PickSecretWord does.
-  const int c = total > 0 ? static_cast<int>(z % static_cast<std::uint64_t>(total)) + 1 : 1;
-  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
+void SetSecretWord(std::string_view word) {
+  S.SecretWord = std::string(word);
+  S.secretIsKnown = IsWordText(word);
 }
 
 std::string GetSecretWord() { return S.SecretWord; }
@@ -347,6 +343,7 @@ void SetList(const std::vector<Word>& sorted) {
   internal::AdoptLoadedList(sorted);
   internal::ForgetFile();
   S.SecretWord.clear();
+  S.secretIsKnown = false;
 }
 
 }  // namespace words

@@ -77,9 +77,10 @@ bool IsKnownWord(std::string_view word);
 // Appends the word (remembered as added, like DeleteEntry's deletions) while AddRoom allows.
 void AppendWord(std::string_view word);
 void PickSecretWord();
-// Picks the secret word of a day (days since 1970-01-01, UTC) from the list:
-// the same list gives the same word on the same day, wherever it is played.
-void PickWordForDay(std::int64_t day);
+// Makes `word` the secret word (the day's word, which comes from the bundled
+// list): it counts as a known word while it is the secret, even when the
+// list lacks it.
+void SetSecretWord(std::string_view word);
 std::string GetSecretWord();
 
 // The store's state.

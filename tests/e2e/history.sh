@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The history in the real game: two games played in tmux (one won, one given
 # up), then `zorps --stats` and `zorps-words review` on them; a history that
-# is a FIFO leaves the game playable with one message; the day's word.
+# is a FIFO leaves the game playable with one message; the game's options
+# (daily.sh plays the day's word).
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
@@ -82,32 +83,15 @@ e2e_keys 4
 e2e_expect_restored 0
 [ -p "$fifo/ZHISTORY.TSV" ] || fail "the FIFO was replaced"
 
-# The day's word: one game, recorded as daily; a second start that day shows
-# how it went instead of a game.
-e2e_restart
-printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$fifo/daily"
-chmod +x "$fifo/daily"
-e2e_start "$fifo/daily" "$work"
-e2e_wait_for "Enter a 5-letter word." || fail "no daily game"
-e2e_keys h e l l o Enter
-e2e_wait_for "You guessed the word!" || fail "the day's word is not the list's one word"
-e2e_settle
-e2e_keys Space
-e2e_expect_restored 0
-again=$(cd "$work" && "$bin" --daily </dev/null) || fail "a second --daily: exit status $?"
-printf '%s\n' "$again" | grep -q "^Today's word ($(date -u +%F)) was played at .* UTC: won with the 1st guess, 100 points\.$" ||
-  fail "a second --daily: $again"
-stats=$(cd "$work" && "$bin" --stats)
-printf '%s\n' "$stats" | grep -qx 'Daily games     1 played, 1 won; streak 1 now, 1 at most' || fail "daily stats: $stats"
 # The game itself takes its options or none: anything else is a usage error
 # (status 2) with the usage on standard error, and no game and no history.
-for args in "--bogus" "--stats x" "--daily --stats" "play" "--json" "-- --stats"; do
+for args in "--bogus" "--stats x" "--daily --stats" "play" "--json" "-- --stats" "--share" "--daily --share x"; do
   # shellcheck disable=SC2086
   (cd "$work" && "$bin" $args >"$work/usage.out" 2>"$work/usage.err" </dev/null)
   rc=$?
   [ $rc = 2 ] || fail "zorps $args: exit status $rc, not 2"
   [ -s "$work/usage.out" ] && fail "zorps $args: wrote to standard output"
-  grep -qF "Usage: zorps [-h | --help | --version | --stats [--json] | --daily]" "$work/usage.err" ||
+  grep -qF "Usage: zorps [-h | --help | --version | --stats [--json] | --daily [--share]]" "$work/usage.err" ||
     fail "zorps $args: no usage line: $(cat "$work/usage.err")"
 done
 # Help and the version from the game itself (./play passes them on), and the

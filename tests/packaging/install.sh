@@ -72,6 +72,18 @@ for args in "--bogus" "-h x" "play" "--help --version" "--version x" "--" "--sta
   grep -q "Usage: zorps" "$tmp/err" || fail "zorps $args: no usage on standard error"
 done
 [ -e "$tmp/home" ] && fail "a usage error made a data folder"
+# The statistics and the result to share only read: no data folder, no list copied.
+out=$(env -u XDG_DATA_HOME HOME="$tmp/home4" "$zorps" --stats) || fail "--stats without a data folder: exit status $?"
+[ "$out" = "No games recorded yet in $tmp/home4/.local/share/zorps/ZHISTORY.TSV." ] || fail "--stats without a data folder: $out"
+env -u XDG_DATA_HOME HOME="$tmp/home4" "$zorps" --daily --share >/dev/null 2>&1 && fail "--daily --share with no game played"
+[ -e "$tmp/home4" ] && fail "--stats or --daily --share made a data folder"
+mkdir -p "$tmp/home5/.local/share/zorps" && chmod 700 "$tmp/home5/.local/share/zorps"
+env -u XDG_DATA_HOME HOME="$tmp/home5" "$zorps" --stats >/dev/null || fail "--stats in an empty data folder: exit status $?"
+[ -z "$(ls -A "$tmp/home5/.local/share/zorps")" ] || fail "--stats copied the list: $(ls -A "$tmp/home5/.local/share/zorps")"
+# The installed game finds the bundled list for the day's word (then, without
+# a terminal, it ends).
+env -u XDG_DATA_HOME HOME="$tmp/home5" "$zorps" --daily </dev/null >/dev/null 2>"$tmp/err"
+grep -q "needs a terminal" "$tmp/err" || fail "--daily in the install tree: $(cat "$tmp/err")"
 "$zorps" 'a\cb\n' >/dev/null 2>"$tmp/err" </dev/null
 grep -qF '(given: a\cb\n)' "$tmp/err" || fail "a usage error does not show the arguments as typed: $(cat "$tmp/err")"
 

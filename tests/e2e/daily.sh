@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The day's game in the real game, on a clock the test sets: stopped by
+# Ctrl+C, by its window closing, started in a second terminal meanwhile, or
+# with a history the player cannot read, the day's word cannot be played
+# again; two players whose lists differ get the same word.
+source "$(dirname "$0")/lib.sh"
+export E2E_REPORT=1
+bin=$(dirname "$1")/zorps-testclock
+bundled=$2
+[ -x "$bin" ] || fail "no game with a test clock beside $1"
+# Noon on 2026-12-21, UTC.
+now=1797854400
+export ZORPS_TEST_NOW=$now TZ=UTC0
+E2E_ENV="ZORPS_TEST_NOW=$now TZ=UTC0"
+export E2E_ENV
+
+# Starts the day's game in FOLDER and makes one guess, the list's CRANE.
+start_and_guess() {
+  printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$1/daily"
+  chmod +x "$1/daily"
+  e2e_start "$1/daily" "$1"
+  e2e_wait_for "Enter a 5-letter word." || fail "no day's game in $1"
+  e2e_keys c r a n e Enter
+  e2e_wait_for "CRANE" || fail "no guess shown"
+  e2e_settle
+}
+
+# What `zorps --daily` says afterwards in FOLDER: the day played, lost.
+expect_played_lost() {
+  local out rc
+  out=$(cd "$1" && "$bin" --daily </dev/null 2>&1)
+  rc=$?
+  [ $rc = 0 ] || fail "$2: a second --daily: exit status $rc: $out"
+  printf '%s\n' "$out" | grep -qx "The day's game of 2026-12-21 was played already." || fail "$2: not played: $out"
+  printf '%s\n' "$out" | grep -qx "Zorps, the day's word of 2026-12-21: not finished (counted as lost)" ||
+    fail "$2: not lost: $out"
+  stats=$(cd "$1" && "$bin" --stats)
+  printf '%s\n' "$stats" | grep -qx 'Lost            1' || fail "$2: not counted lost: $stats"
+}
+
+# Ctrl+C in the day's game.
+e2e_tempdir one
+cp "$bundled" "$one/ZWORDS.ZOR"
+start_and_guess "$one"
+e2e_keys C-c
+e2e_expect_restored 130
+expect_played_lost "$one" "Ctrl+C"
+secret=$(awk -F'\t' '$4 == "started" { print $3 }' "$one/ZHISTORY.TSV")
+[ -n "$secret" ] || fail "no start line: $(cat "$one/ZHISTORY.TSV")"
+
+# The window closed (a hang-up).
+e2e_restart
+e2e_tempdir two
+cp "$bundled" "$two/ZWORDS.ZOR"
+start_and_guess "$two"
+pid=$(e2e_pid)
+tm kill-server
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "the game outlived its window"
+e2e_init
+expect_played_lost "$two" "the window closed"
+
+# A second terminal while the first plays: it plays nothing, before or after
+# the first guess.
+e2e_tempdir three
+cp "$bundled" "$three/ZWORDS.ZOR"
+printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$three/daily"
+chmod +x "$three/daily"
+e2e_start "$three/daily" "$three"
+e2e_wait_for "Enter a 5-letter word." || fail "no day's game"
+for when in "before a guess" "after a guess"; do
+  out=$(cd "$three" && "$bin" --daily </dev/null 2>&1)
+  rc=$?
+  [ $rc = 1 ] || fail "a second terminal $when: exit status $rc: $out"
+  [ "$out" = "zorps: the day's game is being played elsewhere (in another terminal); it can be played once" ] ||
+    fail "a second terminal $when: $out"
+  e2e_keys c r a n e Enter
+  e2e_wait_for "CRANE" || fail "no guess shown"
+done
+# The first one ends (given up) and shares its result.
+e2e_keys Escape
+e2e_wait_for "Do you really want to stop?" || fail "no stop question"
+e2e_keys y
+e2e_wait_for "Sorry you didn't guess" || fail "no loss message"
+e2e_keys Space
+e2e_expect_restored 0
+e2e_screen | grep -qx "Zorps, the day's word of 2026-12-21: given up" || fail "no result to share: $(e2e_screen)"
+e2e_screen | grep -qx "2/20 guesses, [0-9]* points\?" || fail "no guesses and points: $(e2e_screen)"
+share=$(cd "$three" && LC_ALL=C "$bin" --daily --share) || fail "--daily --share: exit status $?"
+printf '%s\n' "$share" | grep -qx '[0-5][0-5]' || fail "--daily --share outside UTF-8: $share"
+printf '%s\n' "$share" | grep -q "$secret\|CRANE" && fail "the share shows a word: $share"
+[ "$(printf '%s\n' "$share" | head -n1)" = "Zorps, the day's word of 2026-12-21: given up" ] || fail "--share: $share"
+
+# A history the player cannot read or write: no day's game, and why.
+e2e_tempdir four
+cp "$bundled" "$four/ZWORDS.ZOR"
+: >"$four/ZHISTORY.TSV"
+chmod 000 "$four/ZHISTORY.TSV"
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  # Root reads every file: the player is another user here.
+  chown -R 65534:65534 "$four"
+  chmod 755 "$four"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+fi
+out=$(cd "$four" && "${as_player[@]}" "$bin" --daily </dev/null 2>&1)
+rc=$?
+[ $rc = 1 ] || fail "an unreadable history: exit status $rc: $out"
+[ "$out" = "zorps: no day's game without a history to record it: ZHISTORY.TSV: permission denied" ] ||
+  fail "an unreadable history: $out"
+
+# Another player, whose list lacks the day's word: the same word, known.
+e2e_restart
+e2e_tempdir five
+printf '\001\000\001HELLO' >"$five/ZWORDS.ZOR"
+printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$five/daily"
+chmod +x "$five/daily"
+e2e_start "$five/daily" "$five"
+e2e_wait_for "Enter a 5-letter word." || fail "no day's game"
+e2e_keys "$secret" Enter
+e2e_wait_for "You guessed the word!" || fail "the day's word $secret is not this player's: $(e2e_screen)"
+e2e_keys Space
+e2e_expect_restored 0
+e2e_screen | grep -qx "Zorps, the day's word of 2026-12-21: won" || fail "no result to share: $(e2e_screen)"
+echo "daily: ok"
