@@ -104,9 +104,9 @@ struct Options {
 // Reads the options as every GNU tool does (getopt_long: --opt, -h, "--"), or
 // says what is wrong on standard error and returns nothing.
 std::optional<Options> ParseOptions(int argc, char** argv) {
-  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},   {"version", no_argument, nullptr, 'V'},
-                                 {"stats", no_argument, nullptr, 's'},  {"daily", no_argument, nullptr, 'd'},
-                                 {"json", no_argument, nullptr, 'j'},   {nullptr, 0, nullptr, 0}};
+  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},  {"version", no_argument, nullptr, 'V'},
+                                 {"stats", no_argument, nullptr, 's'}, {"daily", no_argument, nullptr, 'd'},
+                                 {"json", no_argument, nullptr, 'j'},  {nullptr, 0, nullptr, 0}};
   int help = 0, version = 0, stats = 0, daily = 0, json = 0;
   opterr = 0;  // the messages below say it in the game's words
   optind = 1;
@@ -134,7 +134,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return std::nullopt;
   }
   using Action = Options::Action;
-  options.action = help ? Action::kHelp : version ? Action::kVersion : stats ? Action::kStats : daily ? Action::kDaily : Action::kPlay;
+  options.action = help      ? Action::kHelp
+                   : version ? Action::kVersion
+                   : stats   ? Action::kStats
+                   : daily   ? Action::kDaily
+                             : Action::kPlay;
   options.json = json;
   return options;
 }
