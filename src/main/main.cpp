@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -109,9 +109,12 @@ struct Options {
 // Reads the options as every GNU tool does (getopt_long: --opt, -h, "--"), or
 // says what is wrong on standard error and returns nothing.
 std::optional<Options> ParseOptions(int argc, char** argv) {
-  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},   {"version", no_argument, nullptr, 'V'},
-                                 {"stats", no_argument, nullptr, 's'},  {"daily", no_argument, nullptr, 'd'},
-                                 {"json", no_argument, nullptr, 'j'},   {"share", no_argument, nullptr, 'S'},
+  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},
+                                 {"version", no_argument, nullptr, 'V'},
+                                 {"stats", no_argument, nullptr, 's'},
+                                 {"daily", no_argument, nullptr, 'd'},
+                                 {"json", no_argument, nullptr, 'j'},
+                                 {"share", no_argument, nullptr, 'S'},
                                  {nullptr, 0, nullptr, 0}};
   int help = 0, version = 0, stats = 0, daily = 0, json = 0, share = 0;
   opterr = 0;  // the messages below say it in the game's words
@@ -142,7 +145,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return std::nullopt;
   }
   using Action = Options::Action;
-  options.action = help ? Action::kHelp : version ? Action::kVersion : stats ? Action::kStats : daily ? Action::kDaily : Action::kPlay;
+  options.action = help      ? Action::kHelp
+                   : version ? Action::kVersion
+                   : stats   ? Action::kStats
+                   : daily   ? Action::kDaily
+                             : Action::kPlay;
   options.json = json;
   options.share = share;
   return options;
