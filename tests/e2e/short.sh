@@ -16,7 +16,9 @@ for dir in "$full" "$short"; do printf '\001\000\001HELLO' >"$dir/ZWORDS.ZOR"; d
 E2E_DELAY=0.5 e2e_start "$bin" "$full"
 sed "s|cd \"$full\"|cd \"$short\"|" "$E2E_TMP/gate" >"$E2E_TMP/gate-short"
 chmod +x "$E2E_TMP/gate-short"
-tm new-session -d -s short -x 80 -y 24 -e E2E_DELAY=0.5 "$E2E_TMP/gate-short"
+# The short pane's gate reports the game's exit status and the terminal's
+# modes on the pane when the game ends (tmux can miss a child's status).
+tm new-session -d -s short -x 80 -y 24 -e E2E_DELAY=0.5 -e E2E_REPORT=1 "$E2E_TMP/gate-short"
 tm pipe-pane -o -t short "cat >> '$E2E_TMP/sent'"
 
 cap() { tm capture-pane -p -t "$1"; }
@@ -212,12 +214,10 @@ both n
 wait_both "Press number of your choice" "the end of the series"
 both 4
 for _ in $(seq 1 600); do
-  [ "$(tm display-message -p -t short '#{pane_dead}')" = 1 ] && break
-  pkill -CHLD -f "tmux -L $E2E_SOCK" 2>/dev/null
+  cap short | grep -q "^EXIT=" && break
   sleep 0.05
 done
-st=$(tm display-message -p -t short '#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}')
-[ "$st" = 1:0: ] || fail "the short game did not end with status 0 (dead:status:signal $st): $(cap short)"
+cap short | grep -q "^EXIT=0 " || fail "the short game did not end with status 0: $(cap short | grep EXIT= || cap short)"
 
 # A terminal one row short is asked for no other size.
 grep -qE $'\e\\[8;[0-9]+;[0-9]+t' "$E2E_TMP/sent" && fail "a size was asked for in a terminal of 80 x 24"
