@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The layer rule: a file under src/ includes only files of its own floor or a
-# lower one. The floors, from the bottom (docs/ARCHITECTURE.md draws them):
+# lower one, and nothing of tools/; tools/ stands beside the game and may use
+# any floor. Every quoted #include is followed to the file it names (beside
+# the including file first, then from src/, then from tools/, as the compiler
+# finds it), so "../play/play.h" counts as much as "play/play.h".
+# The floors, from the bottom (docs/ARCHITECTURE.md draws them):
+# Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
     console) echo 0 ;;
@@ -14,29 +19,61 @@ floor_of() {
   esac
 }
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 status=0
-for file in src/*/*; do
-  room=$(basename "$(dirname "$file")")
-  own=$(floor_of "$room")
-  if [ -z "$own" ]; then
-    echo "layers: $file is in src/$room/, a room on no floor (add it to scripts/layers.sh)" >&2
-    status=1
-    continue
+complain() {
+  echo "layers: $*" >&2
+  status=1
+}
+# The room of a path relative to the root: src/ROOM/... gives ROOM, tools/...
+# gives "tools", anything else nothing.
+room_of() {
+  case $1 in
+    src/*/*) local rest=${1#src/}; echo "${rest%%/*}" ;;
+    tools/*) echo tools ;;
+    *) echo "" ;;
+  esac
+}
+# The file an include names, as the compiler finds it from FILE; empty when none.
+resolve() {
+  local file=$1 name=$2 dir candidate
+  dir=$(dirname "$file")
+  for candidate in "$dir/$name" "src/$name" "tools/$name"; do
+    if [ -f "$candidate" ]; then
+      realpath -m --relative-to=. "$candidate"
+      return
+    fi
+  done
+}
+for file in src/*/* tools/*.cpp tools/*.h; do
+  [ -f "$file" ] || continue
+  room=$(room_of "$file")
+  own=
+  if [ "$room" != tools ]; then
+    own=$(floor_of "$room")
+    [ -n "$own" ] || { complain "$file is in src/$room/, a room on no floor (add it to scripts/layers.sh)"; continue; }
   fi
-  while IFS= read -r target; do
+  while IFS= read -r name; do
+    path=$(resolve "$file" "$name")
+    [ -n "$path" ] || { complain "$file includes \"$name\", which is no file of src/ or tools/"; continue; }
+    target=$(room_of "$path")
+    if [ "$room" = tools ]; then
+      [ -n "$target" ] || complain "$file includes $path, outside src/ and tools/"
+      continue
+    fi
+    if [ "$target" = tools ]; then
+      complain "$file includes $path: nothing in src/ includes tools/"
+      continue
+    fi
     other=$(floor_of "$target")
     if [ -z "$other" ]; then
-      echo "layers: $file includes $target/, a room on no floor" >&2
-      status=1
+      complain "$file includes $path, in a room on no floor"
     elif [ "$other" -gt "$own" ]; then
-      echo "layers: $file (floor $own, $room) includes $target/ (floor $other)" >&2
-      status=1
+      complain "$file (floor $own, $room) includes $path (floor $other, $target)"
     elif [ "$target" = menu ] && [ "$room" != main ] && [ "$room" != menu ]; then
-      echo "layers: $file includes the menu; only start-up may" >&2
-      status=1
+      complain "$file includes the menu; only start-up may"
     fi
-  done < <(sed -n 's|^#include "\([a-z0-9_]*\)/.*|\1|p' "$file")
+  done < <(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*|\1|p' "$file")
 done
 [ $status = 0 ] && echo "layers: every include keeps to its floor"
 exit $status
