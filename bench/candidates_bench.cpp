@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "candidates.h"
+#include "helper/helper.h"
 #include "words/words.h"
 #include "wordtool.h"
 
@@ -90,10 +90,10 @@ std::vector<std::string> LargestList() {
 // One mask count, as the helper's counting loop does it (two AND and two
 // population counts), summed so that none is left out; built for the
 // processor's population count instruction, as the helper's loop is.
-[[gnu::target("popcnt")]] std::uint64_t SumOfCounts(const candidates::LetterMask& g,
-                                                    const std::vector<candidates::LetterMask>& others) {
+[[gnu::target("popcnt")]] std::uint64_t SumOfCounts(const helper::LetterMask& g,
+                                                    const std::vector<helper::LetterMask>& others) {
   std::uint64_t sum = 0;
-  for (const candidates::LetterMask& s : others)
+  for (const helper::LetterMask& s : others)
     sum += static_cast<std::uint64_t>(__builtin_popcountll(g.low & s.low) + __builtin_popcountll(g.high & s.high));
   return sum;
 }
@@ -115,13 +115,15 @@ void TimeBundled(const std::string& small, const std::string& source, std::size_
   constexpr int kRuns = 5;
   std::string answer, figures;
   const double best = MedianMs(kRuns, [&] {
+    std::istringstream none;
     std::ostringstream out, err;
-    candidates::Run(small, {"--best"}, out, err);
+    wordtool::Run({"--file", small, "candidates", "--best"}, none, out, err);
     answer = out.str().substr(out.str().rfind("best guess:"));
   });
   const double simulate = MedianMs(kRuns, [&] {
+    std::istringstream none;
     std::ostringstream out, err;
-    candidates::RunSimulate(small, {}, out, err);
+    wordtool::Run({"--file", small, "simulate"}, none, out, err);
     figures = out.str().substr(out.str().rfind("mean"));
   });
   std::printf("bundled list, %zu words (%s), median of %d runs, %d threads:\n", count, source.c_str(), kRuns, cores);
@@ -133,7 +135,7 @@ void TimeBundled(const std::string& small, const std::string& source, std::size_
 
 // The same counting loop as the floor's over every pair on `cores` threads
 // at once: what the machine gives now, other programs sharing it included.
-double ParallelFloorMs(const std::vector<candidates::LetterMask>& masks, int cores, std::uint64_t& sink) {
+double ParallelFloorMs(const std::vector<helper::LetterMask>& masks, int cores, std::uint64_t& sink) {
   return MedianMs(3, [&] {
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(cores));
@@ -150,9 +152,9 @@ double ParallelFloorMs(const std::vector<candidates::LetterMask>& masks, int cor
 
 // The advice on the largest list against the floor of its counting.
 void TimeLargest(const std::vector<std::string>& largest, const std::string& large, int cores) {
-  std::vector<candidates::LetterMask> masks;
+  std::vector<helper::LetterMask> masks;
   masks.reserve(largest.size());
-  for (const std::string& w : largest) masks.push_back(candidates::MaskOf(w));
+  for (const std::string& w : largest) masks.push_back(helper::MaskOf(w));
   constexpr int kFloorGuesses = 2000;  // guesses timed for the floor, each against every word
   std::uint64_t sink = 0;
   const double floorMs = MedianMs(3, [&] {
@@ -162,16 +164,17 @@ void TimeLargest(const std::vector<std::string>& largest, const std::string& lar
   const double nsPerPair = floorMs * 1e6 / (kFloorGuesses * static_cast<double>(largest.size()));
   const double floorAll = pairs * nsPerPair / 1e6 / cores;
   const double parallelFloor = ParallelFloorMs(masks, cores, sink);
-  const double advice = MedianMs(3, [&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, cores}); });
+  const double advice = MedianMs(3, [&] { helper::Advise(largest, {}, {helper::Rule::kExpected, cores}); });
   const double command = MedianMs(3, [&] {
+    std::istringstream none;
     std::ostringstream out, err;
-    candidates::Run(large, {"--best"}, out, err);
+    wordtool::Run({"--file", large, "candidates", "--best"}, none, out, err);
   });
   constexpr int kFewJobs = 4;  // fewer threads than cores, likelier to find cores free on a shared machine
   const double fewCores = MedianMs(3, [&] {
-    candidates::Advise(largest, {}, {candidates::Rule::kExpected, kFewJobs});
+    helper::Advise(largest, {}, {helper::Rule::kExpected, kFewJobs});
   });
-  const double oneCore = TimeMs([&] { candidates::Advise(largest, {}, {candidates::Rule::kExpected, 1}); });
+  const double oneCore = TimeMs([&] { helper::Advise(largest, {}, {helper::Rule::kExpected, 1}); });
   std::printf("largest list, %zu words, %.3g word pairs, median of 3 runs:\n", largest.size(), pairs);
   std::printf("  one mask count: %.3f ns (sum %llu); floor: pairs x that / %d cores = %.1f ms\n", nsPerPair,
               static_cast<unsigned long long>(sink % 10), cores, floorAll);

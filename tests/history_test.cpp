@@ -66,12 +66,40 @@ TEST(HistoryFormat, LinesRoundTrip) {
   for (const Game& g : cases) {
     const std::string line = history::FormatLine(g);
     ASSERT_EQ(line.back(), '\n');
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 8) << line;
     const auto back = history::ParseLine(std::string_view(line).substr(0, line.size() - 1));
     ASSERT_TRUE(back) << line;
     EXPECT_EQ(history::FormatLine(*back), line);
   }
-  EXPECT_EQ(history::FormatLine(kWon), "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n");
+  EXPECT_EQ(history::FormatLine(kWon), "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\t-\n");
+}
+
+TEST(HistoryFormat, TheHintFieldAndLinesWrittenBeforeIt) {
+  Game hinted = kWon;
+  hinted.hinted = true;
+  const std::string line = history::FormatLine(hinted);
+  EXPECT_EQ(line, "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\thinted\n");
+  const auto back = history::ParseLine(std::string_view(line).substr(0, line.size() - 1));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->hinted);
+  // A line of an older game, without the field, reads as played without a hint.
+  const auto older = history::ParseLine("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5");
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->hinted);
+  EXPECT_FALSE(history::ParseLine("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\tyes"));
+  // A file begun before the field: its header and its old lines read, the new lines beside them.
+  history::Read read;
+  history::ParseText(std::string(history::kHeaderWithoutHint) +
+                         "\n1\t2026-12-20T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n" + line,
+                     read);
+  EXPECT_EQ(read.malformed, 0);
+  ASSERT_EQ(read.games.size(), 2u);
+  const history::Stats s = history::Compute(read, 0);
+  EXPECT_EQ(s.won, 2);
+  EXPECT_EQ(s.wonWithHint, 1);
+  EXPECT_NE(history::StatsText(s, 80, false, "H").find("Won             2 (100%)\n  with a hint   1\n"),
+            std::string::npos);
+  EXPECT_NE(history::StatsJson(s).find("\"won_with_hint\":1"), std::string::npos);
 }
 
 TEST(HistoryFormat, RefusesWhatIsNotAGame) {
@@ -95,6 +123,7 @@ TEST(HistoryFormat, RefusesWhatIsNotAGame) {
       "1\t2026-12-21T01:49:05Z\tPLANT\tlost\t2\t3\tseries\tCRANE=2 CHANT=3",     // lost before 20 guesses
       "1\t2026-12-21T01:49:05Z\tPLANT\tgave-up\t2\t2\tseries\tCRANE=2 PLANT=5",  // given up once found
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\textra",
+      "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries\tCRANE=2 PLANT=5\thinted\textra",
       "1\t2026-12-21T01:49:05Z\tPLANT\twon\t2\t98\tseries",
       "",
   };

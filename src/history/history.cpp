@@ -16,7 +16,10 @@ namespace history {
 
 namespace {
 
-constexpr int kFields = 8;
+constexpr int kFields = 9;
+constexpr int kFieldsWithoutHint = 8;  // a line written before the hint field
+constexpr std::string_view kHinted = "hinted";
+constexpr std::string_view kNotHinted = "-";
 constexpr int kMaxGuesses = 20;
 constexpr int kMaxPoints = 999;  // far above any score a game can reach
 constexpr std::string_view kTimeShape = "dddd-dd-ddTdd:dd:ddZ";
@@ -148,7 +151,7 @@ std::string FormatLine(const Game& g) {
   std::string line = std::to_string(kFormat);
   for (const std::string& field :
        {g.time, g.secret, std::string(OutcomeName(g.outcome)), std::to_string(g.clues.size()), std::to_string(g.points),
-        std::string(ModeName(g.mode)), clues})
+        std::string(ModeName(g.mode)), clues, std::string(g.hinted ? kHinted : kNotHinted)})
     line += "\t" + field;
   return line + "\n";
 }
@@ -156,8 +159,12 @@ std::string FormatLine(const Game& g) {
 std::optional<Game> ParseLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
   const std::vector<std::string_view> f = Split(line, '\t');
-  if (f.size() != kFields || f[0] != std::to_string(kFormat)) return std::nullopt;
+  if ((f.size() != kFields && f.size() != kFieldsWithoutHint) || f[0] != std::to_string(kFormat)) return std::nullopt;
   Game g;
+  if (f.size() == kFields) {
+    if (f[8] != kHinted && f[8] != kNotHinted) return std::nullopt;
+    g.hinted = f[8] == kHinted;
+  }
   g.time = std::string(f[1]);
   g.secret = std::string(f[2]);
   const auto outcome = OutcomeFrom(f[3]);
@@ -200,7 +207,7 @@ void ParseText(std::string_view text, Read& into) {
     std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
-    if (line == kHeader || line.empty()) continue;
+    if (line == kHeader || line == kHeaderWithoutHint || line.empty()) continue;
     if (auto game = ParseLine(line))
       into.games.push_back(std::move(*game));
     else
@@ -241,6 +248,7 @@ Stats Compute(const Read& read, std::int64_t today) {
     if (!s.best || g.points > s.best->points) s.best = g;
     if (g.outcome == Outcome::Won) {
       ++s.won;
+      if (g.hinted) ++s.wonWithHint;
       s.longestStreak = std::max(s.longestStreak, ++s.streak);
       const std::size_t n = g.clues.size();
       if (n >= 1 && n <= s.wonIn.size()) ++s.wonIn[n - 1];
@@ -276,6 +284,7 @@ std::string StatsText(const Stats& s, int width, bool utf8, std::string_view sou
   } else {
     out += Row("Games played", std::to_string(s.played));
     out += Row("Won", std::to_string(s.won) + " (" + Percent(s.won, s.played) + "%)");
+    if (s.wonWithHint > 0) out += Row("  with a hint", std::to_string(s.wonWithHint));
     out += Row("Lost", std::to_string(s.lost));
     out += Row("Given up", std::to_string(s.gaveUp));
     out += Row("Winning streak", std::to_string(s.streak) + " now, " + std::to_string(s.longestStreak) + " at most");
@@ -345,6 +354,7 @@ std::string StatsJson(const Stats& s) {
     counts += std::to_string(s.wonIn[i]);
   }
   field("won_in", counts + "]");
+  field("won_with_hint", std::to_string(s.wonWithHint));
   field("daily", "{\"played\":" + std::to_string(s.dailyPlayed) + ",\"won\":" + std::to_string(s.dailyWon) +
                      ",\"streak\":" + std::to_string(s.dailyStreak) +
                      ",\"longest_streak\":" + std::to_string(s.longestDailyStreak) + "}");

@@ -16,8 +16,11 @@ inline constexpr const char* kFileName = "ZHISTORY.TSV";
 inline constexpr const char* kRotatedName = "ZHISTORY.1.TSV";
 // The format version, written first in every line.
 inline constexpr int kFormat = 1;
-// The header line (without its line end): the names of the columns.
-inline constexpr std::string_view kHeader = "format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues";
+// The header line (without its line end): the names of the columns. The
+// last column came later: a file begun before it keeps the header without
+// it, and its lines without the field read as games played without a hint.
+inline constexpr std::string_view kHeader = "format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues\thint";
+inline constexpr std::string_view kHeaderWithoutHint = "format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues";
 // Past this size the next append moves the file aside as the rotated file.
 inline constexpr std::int64_t kRotateBytes = std::int64_t{4} * 1024 * 1024;
 
@@ -38,6 +41,7 @@ struct Game {
   int points = 0;
   Mode mode = Mode::Series;
   std::vector<Clue> clues;  // every guess in order; their number is the guess count
+  bool hinted = false;      // the player asked for a hint (the field "hint": "hinted" or "-")
   std::string Date() const { return time.substr(0, 10); }
 };
 
@@ -96,6 +100,7 @@ std::string ReasonText(int error);
 // The statistics of a history.
 struct Stats {
   int played = 0, won = 0, lost = 0, gaveUp = 0;
+  int wonWithHint = 0;  // of the won games, those the player asked for a hint in
   int streak = 0, longestStreak = 0;  // won games in a row, at the end and at most
   double averagePoints = 0;
   std::optional<Game> best;  // most points, the earliest of equals
