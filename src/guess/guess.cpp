@@ -152,6 +152,9 @@ std::string EnterGuess() {
     MoveToField(typed.size(), true);
     const std::string key = console::WaitKey();
     if (HintKey(key.size() == 1 ? key[0] : '\0')) continue;
+    // The line brought back moved the cursor (and the colour) to the message line.
+    console::SetColour(colour::Placeholder, colour::Background, colour::Background);
+    MoveToField(typed.size(), true);
     if (key.size() != 1) continue;  // extended keys do nothing here
     const char c = console::UpperCase(key[0]);
     if (c == console::kTab) {
