@@ -90,6 +90,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps.svg DESTINATION ${CMAKE_INSTALL_DA
 install(FILES ${CMAKE_BINARY_DIR}/io.github.zorps.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps-words.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME zorps-words)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME zorps)
 # The package keeps the tool zorps-words in bin/ beside the game in games/,
 # which lintian asks about; its note says why.
 if(NOT ZORPS_INSTALL_GAMESDIR STREQUAL CMAKE_INSTALL_BINDIR)
