@@ -10,7 +10,7 @@
 #                              copyright, changelog.gz
 #   share/applications/zorps.desktop, share/icons/hicolor/scalable/apps/zorps.svg
 #   share/metainfo/io.github.zorps.metainfo.xml
-#   share/bash-completion/completions/zorps-words
+#   share/bash-completion/completions/zorps-words, share/bash-completion/completions/zorps
 #
 # The package (packaging/make-deb.sh) puts the launcher in games/ and the
 # bundled list in share/games/zorps/ instead, as Debian keeps games.

@@ -330,6 +330,47 @@ TEST_F(CandidatesCommand, PrintsTheAgreeingWordsAndTheBestGuess) {
   EXPECT_EQ(r.out, "HELLO\nOTHER\nTHERE\nTHREE\nWHEEL\n");
 }
 
+TEST_F(CandidatesCommand, TheCommandLineIsReadAsEveryGnuToolReadsIt) {
+  const std::string words = "OTHER\nWHEEL\n";
+  const std::string best = words + "best guess: OTHER (a candidate), leaves 0.50 words on average and at most 1\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      // Options anywhere, in either form, abbreviated while unambiguous.
+      {{"candidates", "EERIE=2", "--best"}, 0, best},
+      {{"--best", "candidates", "EERIE=2"}, 0, best},
+      {{"candidates", "--jobs=3", "--be", "EERIE=2"}, 0, best},
+      {{"candidates", "--file=ZWORDS.ZOR", "EERIE=2"}, 0, words},
+      // A repeated option: the last one counts, a flag given twice is the flag.
+      {{"candidates", "--best", "--best", "--jobs", "0x", "EERIE=2"}, 2, ""},
+      {{"candidates", "--jobs", "0x", "--jobs", "2", "--best", "EERIE=2"}, 2, ""},
+      {{"candidates", "--jobs", "9", "--jobs", "2", "--best", "--best", "EERIE=2"}, 0, best},
+      {{"--file", "missing.zor", "--file", "ZWORDS.ZOR", "candidates", "EERIE=2"}, 0, words},
+      // After "--" everything is an operand, a word that looks like an option too.
+      {{"candidates", "--", "EERIE=2"}, 0, words},
+      {{"candidates", "--", "--best", "EERIE=2"}, 2, ""},
+      {{"--", "candidates", "EERIE=2"}, 0, words},
+      // An option no command takes, an ambiguous one, one this command does not take.
+      {{"candidates", "--bestest", "EERIE=2"}, 2, ""},
+      {{"candidates", "--s", "EERIE=2"}, 2, ""},
+      {{"candidates", "--json", "EERIE=2"}, 2, ""},
+      {{"candidates", "--best=1", "EERIE=2"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = Tool(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.status, c.status) << shown << r.err;
+    EXPECT_EQ(r.out, c.out) << shown;
+  }
+  EXPECT_NE(Tool({"candidates", "--json", "EERIE=2"}).err.find("candidates takes no --json\nUsage:"), std::string::npos);
+  EXPECT_NE(Tool({"candidates", "--bestest"}).err.find("unknown option: --bestest\nUsage:"), std::string::npos);
+  EXPECT_NE(Tool({"candidates", "--", "--best"}).err.find("--best"), std::string::npos);
+}
+
 TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   ToolRun r = Tool({"candidates", "EERIE=3", "HELLO=1"});
   EXPECT_EQ(r.status, 1);
