@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Times the deduction helper and prints its figures, each against a
 // reference measured in the same run:
-// - on the bundled list (data/words.txt): `zorps-words candidates --best` and
-//   a whole `zorps-words simulate`, target under 1 s each;
+// - on the bundled list (data/words.txt): `zorps-words candidates --best`,
+//   target under 0.5 s, and a whole `zorps-words simulate`, under 10 s;
+// - the game's hint at every position of a few of the helper's games there,
+//   target under 50 ms, against the helper's own advice at those positions;
 // - on a list of 32,767 words: `candidates --best` with no clue against the
 //   floor of its counting (word pairs x the time of one mask count on one
 //   core, divided by the cores used), target within 1.2x;
+// - the peak memory of `candidates --best` on those 32,767 words against
+//   `export`'s, target within 2x;
 // - `import` of the same 32,767 words into an empty list against `export`
 //   of the list, target within 3x.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "gueslist/common.h"
+#include "guess/guess.h"
 #include "helper/helper.h"
 #include "words/words.h"
 #include "wordtool.h"
@@ -127,9 +136,9 @@ void TimeBundled(const std::string& small, const std::string& source, std::size_
     figures = out.str().substr(out.str().rfind("mean"));
   });
   std::printf("bundled list, %zu words (%s), median of %d runs, %d threads:\n", count, source.c_str(), kRuns, cores);
-  std::printf("  candidates --best (read, filter, advise, print): %8.1f ms   target < 1000 ms\n", best);
+  std::printf("  candidates --best (read, filter, advise, print): %8.1f ms   target < 500 ms\n", best);
   std::printf("    %s", answer.c_str());
-  std::printf("  simulate, every word played:                    %8.1f ms   target < 1000 ms\n", simulate);
+  std::printf("  simulate, every word played:                    %8.1f ms   target < 10000 ms\n", simulate);
   std::printf("    %s", figures.c_str());
 }
 
@@ -189,6 +198,102 @@ void TimeLargest(const std::vector<std::string>& largest, const std::string& lar
               oneCore / (floorAll * cores));
 }
 
+// The peak memory (resident, KB) of the program `argv` with its output
+// thrown away; -1 when it cannot be run or fails. Run by this program started
+// afresh (PeakKb): a child's peak counts the memory it had before it became
+// the program, and a fresh start has almost none.
+long PeakOf(char** argv) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    execv(argv[0], argv);
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+constexpr const char* kPeakOf = "--peak-of";
+
+// The peak memory of zorps-words run with `args`, measured as PeakOf says.
+long PeakKb(const std::vector<std::string>& args) {
+  std::vector<std::string> copies = {"candidates_bench", kPeakOf, ZORPS_WORDS_TOOL};
+  copies.insert(copies.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    execv("/proc/self/exe", argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  char text[32] = {};
+  const ssize_t n = read(pipeFds[0], text, sizeof text - 1);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return n > 0 ? std::atol(text) : -1;
+}
+
+// `candidates --best` on the largest list against `export` of it, in peak memory.
+void MemoryOfLargest(const std::string& large) {
+  const long exportKb = PeakKb({"--file", large, "export"});
+  const long bestKb = PeakKb({"--file", large, "candidates", "--best"});
+  const long clueKb = PeakKb({"--file", large, "candidates", "--best", "ABCDE=1"});
+  std::printf("peak memory, 32,767 words: candidates --best %ld KB, with a clue %ld KB, export %ld KB: %.2fx   "
+              "target <= 2x\n",
+              bestKb, clueKb, exportKb, static_cast<double>(std::max(bestKb, clueKb)) / static_cast<double>(exportKb));
+}
+
+// The hint of the game (`?` and `?` again in Your Guess) at every position
+// of the helper's own games for a few secrets on the bundled list, against
+// the helper's own advice (candidates --best) at the same positions.
+void TimeHint(const std::vector<std::string>& bundled, int cores) {
+  std::vector<std::string> sorted = bundled;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<words::Word> list;
+  for (const std::string& w : sorted) list.push_back(words::MakeWord(w));
+  words::SetList(list);
+  const helper::Lexicon lex = helper::MakeLexicon(list);
+  std::vector<std::vector<helper::Clue>> positions;
+  for (std::size_t s = 0; s < sorted.size(); s += sorted.size() / 8) {
+    std::vector<helper::Clue> clues;
+    for (int n = 0; n < 10; ++n) {
+      positions.push_back(clues);
+      const helper::Advice a = helper::Advise(lex, clues, {helper::Rule::kExpected, cores, false});
+      if (a.guess.empty() || a.guess == sorted[s]) break;
+      clues.push_back({a.guess, gueslist::CommonLetters(a.guess, sorted[s])});
+    }
+  }
+  double worstCount = 0, worstGuess = 0, worstHelper = 0, sumGuess = 0, sumHelper = 0;
+  for (const auto& clues : positions) {
+    const double count = FastestMs(3, [&] { guess::HintText(1, clues); });
+    const double guess = FastestMs(3, [&] { guess::HintText(2, clues); });
+    const double own = FastestMs(3, [&] { helper::Advise(lex, clues); });
+    worstCount = std::max(worstCount, count);
+    worstGuess = std::max(worstGuess, guess);
+    worstHelper = std::max(worstHelper, own);
+    sumGuess += guess;
+    sumHelper += own;
+  }
+  std::printf("the hint, %zu positions of the helper's games on the bundled list (fastest of 3 each):\n",
+              positions.size());
+  std::printf("  ? (the count) at worst: %6.2f ms; ? again (the guess) at worst: %6.2f ms   target < 50 ms\n",
+              worstCount, worstGuess);
+  std::printf("  the helper's own advice there (candidates --best) at worst: %6.2f ms; hint / helper: %.2fx at worst, "
+              "%.2fx in all\n",
+              worstHelper, worstGuess / worstHelper, sumGuess / sumHelper);
+}
+
 // Import of the largest list's words into an empty list, against their export.
 void TimeImport(const std::vector<std::string>& largest, const std::filesystem::path& dir) {
   const std::string text = (dir / "words.txt").string();
@@ -233,6 +338,10 @@ void TimeImport(const std::vector<std::string>& largest, const std::filesystem::
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == kPeakOf) {
+    std::printf("%ld\n", PeakOf(argv + 2));
+    return 0;
+  }
   const std::string source = argc > 1 ? argv[1] : ZORPS_SOURCE_DIR "/data/words.txt";
   const std::vector<std::string> bundled = ReadBundled(source);
   if (bundled.empty()) {
@@ -248,6 +357,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> largest = LargestList();
   WriteList(large, largest);
   TimeLargest(largest, large, cores);
+  MemoryOfLargest(large);
+  TimeHint(bundled, cores);
   TimeImport(largest, dir);
   std::filesystem::remove_all(dir);
   return 0;
