@@ -124,10 +124,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
         err << "zorps-words: " << Printable(copies[static_cast<std::size_t>(optind - 1)])
             << " needs a value\n";
         return false;
-      default:
-        // An unknown or ambiguous option; optind has passed it.
-        err << "zorps-words: unknown option: " << Printable(copies[static_cast<std::size_t>(optind - 1)]) << "\n";
+      default: {
+        // An unknown or ambiguous option: a short one is optopt (optind may
+        // still stand on its cluster), a long one the argument just passed.
+        const std::string shown =
+            optopt != 0 ? std::string("-") + static_cast<char>(optopt) : copies[static_cast<std::size_t>(optind - 1)];
+        err << "zorps-words: unknown option: " << Printable(shown) << "\n";
         return false;
+      }
     }
   }
   for (int i = optind; i < argc; ++i) line.rest.emplace_back(argv[static_cast<std::size_t>(i)]);

@@ -36,7 +36,7 @@ e2e_wait_for "Press number of your choice" || fail "no menu after the series"
 e2e_keys 4
 e2e_expect_restored 0
 
-[ "$(head -n1 "$work/ZHISTORY.TSV")" = "$(printf 'format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues')" ] ||
+[ "$(head -n1 "$work/ZHISTORY.TSV")" = "$(printf 'format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues\thint')" ] ||
   fail "no header: $(cat "$work/ZHISTORY.TSV")"
 stats=$(cd "$work" && LC_ALL=C.UTF-8 COLUMNS=40 "$bin" --stats) || fail "zorps --stats: exit status $?"
 printf '%s\n' "$stats" | grep -qx 'Games played    2' || fail "--stats, games played: $stats"
@@ -47,7 +47,7 @@ printf '%s\n' "$stats" | grep -qx " 1 $(printf '█%.0s' $(seq 35)) 1" || fail "
 printf '%s\n' "$stats" | grep -qx ' 2 0' || fail "--stats, the chart's empty rows: $stats"
 ascii=$(cd "$work" && LC_ALL=C COLUMNS=20 "$bin" --stats)
 printf '%s\n' "$ascii" | grep -qx " 1 $(printf '#%.0s' $(seq 15)) 1" || fail "--stats outside UTF-8: $ascii"
-json=$("$tool" --file "$work/ZHISTORY.TSV" stats --json) || fail "zorps-words stats --json: exit status $?"
+json=$("$tool" --history "$work/ZHISTORY.TSV" stats --json) || fail "zorps-words stats --json: exit status $?"
 case $json in *'"played":2,"won":1,"lost":0,"given_up":1,'*) ;; *) fail "stats --json: $json" ;; esac
 
 review=$("$tool" --file "$work/ZWORDS.ZOR" review --game 2) || fail "zorps-words review --game 2: exit status $?"

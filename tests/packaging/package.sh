@@ -33,6 +33,7 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/games/zorps
 ./usr/libexec/zorps/zorps
 ./usr/share/applications/zorps.desktop
+./usr/share/bash-completion/completions/zorps
 ./usr/share/bash-completion/completions/zorps-words
 ./usr/share/doc/zorps/LICENSE-words.txt.gz
 ./usr/share/doc/zorps/README.md.gz
