@@ -18,9 +18,9 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,9 +180,7 @@ void TimeLargest(const std::vector<std::string>& largest, const std::string& lar
     wordtool::Run({"--file", large, "candidates", "--best"}, none, out, err);
   });
   constexpr int kFewJobs = 4;  // fewer threads than cores, likelier to find cores free on a shared machine
-  const double fewCores = MedianMs(3, [&] {
-    helper::Advise(largest, {}, {helper::Rule::kExpected, kFewJobs});
-  });
+  const double fewCores = MedianMs(3, [&] { helper::Advise(largest, {}, {helper::Rule::kExpected, kFewJobs}); });
   const double oneCore = TimeMs([&] { helper::Advise(largest, {}, {helper::Rule::kExpected, 1}); });
   std::printf("largest list, %zu words, %.3g word pairs, median of 3 runs:\n", largest.size(), pairs);
   std::printf("  one mask count: %.3f ns (sum %llu); floor: pairs x that / %d cores = %.1f ms\n", nsPerPair,
@@ -249,9 +247,10 @@ void MemoryOfLargest(const std::string& large) {
   const long exportKb = PeakKb({"--file", large, "export"});
   const long bestKb = PeakKb({"--file", large, "candidates", "--best"});
   const long clueKb = PeakKb({"--file", large, "candidates", "--best", "ABCDE=1"});
-  std::printf("peak memory, 32,767 words: candidates --best %ld KB, with a clue %ld KB, export %ld KB: %.2fx   "
-              "target <= 2x\n",
-              bestKb, clueKb, exportKb, static_cast<double>(std::max(bestKb, clueKb)) / static_cast<double>(exportKb));
+  std::printf(
+      "peak memory, 32,767 words: candidates --best %ld KB, with a clue %ld KB, export %ld KB: %.2fx   "
+      "target <= 2x\n",
+      bestKb, clueKb, exportKb, static_cast<double>(std::max(bestKb, clueKb)) / static_cast<double>(exportKb));
 }
 
 // The hint of the game (`?` and `?` again in Your Guess) at every position
@@ -289,9 +288,10 @@ void TimeHint(const std::vector<std::string>& bundled, int cores) {
               positions.size());
   std::printf("  ? (the count) at worst: %6.2f ms; ? again (the guess) at worst: %6.2f ms   target < 50 ms\n",
               worstCount, worstGuess);
-  std::printf("  the helper's own advice there (candidates --best) at worst: %6.2f ms; hint / helper: %.2fx at worst, "
-              "%.2fx in all\n",
-              worstHelper, worstGuess / worstHelper, sumGuess / sumHelper);
+  std::printf(
+      "  the helper's own advice there (candidates --best) at worst: %6.2f ms; hint / helper: %.2fx at worst, "
+      "%.2fx in all\n",
+      worstHelper, worstGuess / worstHelper, sumGuess / sumHelper);
 }
 
 // Import of the largest list's words into an empty list, against their export.

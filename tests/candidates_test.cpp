@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "helper/helper.h"
 #include "console/console.h"
 #include "gueslist/common.h"
+#include "helper/helper.h"
 #include "score/score.h"
 #include "tool_run.h"
 #include "words/words.h"
@@ -251,6 +251,17 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   }
 }
 
+TEST(CandidatesSimulate, PlayingTheLeadersOutNeedsFewerGuesses) {
+  std::vector<std::string> list = BundledList();
+  list.resize(300);
+  helper::Options quick{helper::Rule::kExpected, 0, false};
+  const helper::Played without = helper::Simulate(list, list, score::kMaxGuesses, quick);
+  const helper::Played with = helper::Simulate(list, list, score::kMaxGuesses);
+  EXPECT_EQ(with.unfinished, 0);
+  EXPECT_LT(with.mean, without.mean);
+  EXPECT_LE(with.most, without.most);
+}
+
 TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
   // Twenty-two anagrams of one another plus nothing to tell them apart: each
   // guess finds the word or rules out only itself.
@@ -366,7 +377,8 @@ TEST_F(CandidatesCommand, TheCommandLineIsReadAsEveryGnuToolReadsIt) {
     EXPECT_EQ(r.status, c.status) << shown << r.err;
     EXPECT_EQ(r.out, c.out) << shown;
   }
-  EXPECT_NE(Tool({"candidates", "--json", "EERIE=2"}).err.find("candidates takes no --json\nUsage:"), std::string::npos);
+  EXPECT_NE(Tool({"candidates", "--json", "EERIE=2"}).err.find("candidates takes no --json\nUsage:"),
+            std::string::npos);
   EXPECT_NE(Tool({"candidates", "--bestest"}).err.find("unknown option: --bestest\nUsage:"), std::string::npos);
   EXPECT_NE(Tool({"candidates", "--", "--best"}).err.find("--best"), std::string::npos);
 }

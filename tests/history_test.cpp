@@ -71,7 +71,8 @@ TEST(HistoryFormat, LinesRoundTrip) {
     ASSERT_TRUE(back) << line;
     EXPECT_EQ(history::FormatLine(*back), line);
   }
-  EXPECT_EQ(history::FormatLine(kWon), "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\t-\n");
+  EXPECT_EQ(history::FormatLine(kWon),
+            "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\t-\n");
 }
 
 TEST(HistoryFormat, TheHintFieldAndLinesWrittenBeforeIt) {

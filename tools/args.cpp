@@ -3,7 +3,9 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <ostream>
 
 #include "wordtool.h"
@@ -28,21 +30,25 @@ enum Code : int {
   kSecret,
 };
 
-const struct option kLong[] = {
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"file", required_argument, nullptr, kFile},
-    {"history", required_argument, nullptr, kHistory},
-    {"json", no_argument, nullptr, kJson},
-    {"best", no_argument, nullptr, kBest},
-    {"worst-case", no_argument, nullptr, kWorstCase},
-    {"jobs", required_argument, nullptr, kJobs},
-    {"sample", required_argument, nullptr, kSample},
-    {"seed", required_argument, nullptr, kSeed},
-    {"last", no_argument, nullptr, kLast},
-    {"game", required_argument, nullptr, kGame},
-    {"secret", required_argument, nullptr, kSecret},
-    {nullptr, 0, nullptr, 0},
+// Each long option with the bit it sets in CommandLine::given (0: none).
+struct LongOption {
+  struct option getopt;
+  unsigned bit;
+};
+const LongOption kOptions[] = {
+    {{"help", no_argument, nullptr, kHelp}, 0},
+    {{"version", no_argument, nullptr, kVersion}, 0},
+    {{"file", required_argument, nullptr, kFile}, kFileOption},
+    {{"history", required_argument, nullptr, kHistory}, kHistoryOption},
+    {{"json", no_argument, nullptr, kJson}, kJsonOption},
+    {{"best", no_argument, nullptr, kBest}, kBestOption},
+    {{"worst-case", no_argument, nullptr, kWorstCase}, kWorstCaseOption},
+    {{"jobs", required_argument, nullptr, kJobs}, kJobsOption},
+    {{"sample", required_argument, nullptr, kSample}, kSampleOption},
+    {{"seed", required_argument, nullptr, kSeed}, kSeedOption},
+    {{"last", no_argument, nullptr, kLast}, kLastOption},
+    {{"game", required_argument, nullptr, kGame}, kGameOption},
+    {{"secret", required_argument, nullptr, kSecret}, kSecretOption},
 };
 
 // The most threads --jobs asks for that are taken.
@@ -55,25 +61,45 @@ bool ReadNumber(const std::string& text, long long least, long long& value) {
   return !text.empty() && text[0] != '-' && text[0] != '+' && ec == std::errc() && stop == end && value >= least;
 }
 
+// Takes the option getopt_long answered `code` with its value; false after
+// saying what is wrong with the value.
+bool TakeOption(int code, const std::string& value, CommandLine& line, std::ostream& err) {
+  for (const LongOption& o : kOptions)
+    if (o.getopt.val == code) line.given |= o.bit;
+  auto number = [&](long long least, long long& into) {
+    if (ReadNumber(value, least, into)) return true;
+    for (const LongOption& o : kOptions)
+      if (o.getopt.val == code)
+        err << "zorps-words: --" << o.getopt.name << ": expected a whole number from " << least
+            << " up: " << Printable(value) << "\n";
+    return false;
+  };
+  switch (code) {
+    case kHelp: line.help = true; return true;
+    case kVersion: line.version = true; return true;
+    case kFile: line.file = value; return true;
+    case kHistory: line.history = value; return true;
+    case kJson: line.json = true; return true;
+    case kBest: line.best = true; return true;
+    case kWorstCase: line.worstCase = true; return true;
+    case kLast: line.last = true; return true;
+    case kSecret: line.secret = value; return true;
+    case kJobs:
+      if (!number(1, line.jobs)) return false;
+      line.jobs = std::min(line.jobs, kMostJobs);
+      return true;
+    case kSample: return number(1, line.sample);
+    case kSeed: return number(0, line.seed);
+    case kGame: return number(1, line.game);
+    default: return false;
+  }
+}
+
 }  // namespace
 
 std::string OptionName(Option option) {
-  for (const struct option* o = kLong; o->name; ++o) {
-    const int code = o->val;
-    const unsigned bit = code == kFile        ? kFileOption
-                         : code == kHistory   ? kHistoryOption
-                         : code == kJson      ? kJsonOption
-                         : code == kBest      ? kBestOption
-                         : code == kWorstCase ? kWorstCaseOption
-                         : code == kJobs      ? kJobsOption
-                         : code == kSample    ? kSampleOption
-                         : code == kSeed      ? kSeedOption
-                         : code == kLast      ? kLastOption
-                         : code == kGame      ? kGameOption
-                         : code == kSecret    ? kSecretOption
-                                              : 0u;
-    if (bit == option) return std::string("--") + o->name;
-  }
+  for (const LongOption& o : kOptions)
+    if (o.bit == option) return std::string("--") + o.getopt.name;
   return "--?";
 }
 
@@ -84,55 +110,32 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
   copies.push_back("zorps-words");
   copies.insert(copies.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<struct option> table;
+  table.reserve(std::size(kOptions) + 1);
+  for (const LongOption& o : kOptions) table.push_back(o.getopt);
+  table.push_back({nullptr, 0, nullptr, 0});
   const int argc = static_cast<int>(copies.size());
   optind = 0;  // 0, not 1: getopt starts afresh (the tests run the tool many times in one process)
   opterr = 0;  // its messages are ours, on `err`
   for (;;) {
-    int at = -1;
-    const int code = getopt_long(argc, argv.data(), ":h", kLong, &at);
+    const int code = getopt_long(argc, argv.data(), ":h", table.data(), nullptr);
     if (code == -1) break;
-    const std::string value = optarg ? optarg : "";
-    auto number = [&](const char* name, long long least, long long& into, Option bit) {
-      if (!ReadNumber(value, least, into)) {
-        err << "zorps-words: --" << name << ": expected a whole number from " << least
-            << " up: " << Printable(value) << "\n";
-        return false;
-      }
-      line.given |= bit;
-      return true;
-    };
-    switch (code) {
-      case kHelp: line.help = true; break;
-      case kVersion: line.version = true; break;
-      case kFile: line.file = value; line.given |= kFileOption; break;
-      case kHistory: line.history = value; line.given |= kHistoryOption; break;
-      case kJson: line.json = true; line.given |= kJsonOption; break;
-      case kBest: line.best = true; line.given |= kBestOption; break;
-      case kWorstCase: line.worstCase = true; line.given |= kWorstCaseOption; break;
-      case kLast: line.last = true; line.given |= kLastOption; break;
-      case kSecret: line.secret = value; line.given |= kSecretOption; break;
-      case kJobs:
-        if (!number("jobs", 1, line.jobs, kJobsOption)) return false;
-        line.jobs = std::min(line.jobs, kMostJobs);
-        break;
-      case kSample: if (!number("sample", 1, line.sample, kSampleOption)) return false; break;
-      case kSeed: if (!number("seed", 0, line.seed, kSeedOption)) return false; break;
-      case kGame: if (!number("game", 1, line.game, kGameOption)) return false; break;
-      case ':':
-        err << "zorps-words: " << Printable(copies[static_cast<std::size_t>(optind - 1)])
-            << " needs a value\n";
-        return false;
-      default: {
-        // An unknown or ambiguous option: a short one is optopt (optind may
-        // still stand on its cluster), a long one the argument just passed.
-        const std::string shown =
-            optopt != 0 ? std::string("-") + static_cast<char>(optopt) : copies[static_cast<std::size_t>(optind - 1)];
-        err << "zorps-words: unknown option: " << Printable(shown) << "\n";
-        return false;
-      }
+    if (code == ':') {
+      err << "zorps-words: " << Printable(copies[static_cast<std::size_t>(optind - 1)]) << " needs a value\n";
+      return false;
     }
+    if (code == '?') {
+      // An unknown or ambiguous option: a short one is optopt (optind may
+      // still stand on its cluster), a long one the argument just passed.
+      const std::string shown =
+          optopt != 0 ? std::string("-") + static_cast<char>(optopt) : copies[static_cast<std::size_t>(optind - 1)];
+      err << "zorps-words: unknown option: " << Printable(shown) << "\n";
+      return false;
+    }
+    if (!TakeOption(code, optarg ? optarg : "", line, err)) return false;
   }
   for (int i = optind; i < argc; ++i) line.rest.emplace_back(argv[static_cast<std::size_t>(i)]);
   return true;

@@ -31,10 +31,10 @@ struct CommandLine {
   std::optional<std::string> history;  // --history: the history of games
   bool help = false, version = false;
   bool json = false, best = false, worstCase = false, last = false;
-  long long jobs = 0;    // --jobs N, 0 when not given (one thread per core)
-  long long sample = 0;  // --sample N, 0 when not given (every word)
-  long long seed = 1;    // --seed S
-  long long game = 1;    // --game N: the Nth game counting back
+  long long jobs = 0;                 // --jobs N, 0 when not given (one thread per core)
+  long long sample = 0;               // --sample N, 0 when not given (every word)
+  long long seed = 1;                 // --seed S
+  long long game = 1;                 // --game N: the Nth game counting back
   std::optional<std::string> secret;  // --secret WORD
   unsigned given = 0;                 // the Options given
   std::vector<std::string> rest;      // the command and its operands, in order

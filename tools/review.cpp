@@ -58,11 +58,9 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 std::string Guesses(int n) { return std::to_string(n) + (n == 1 ? " guess" : " guesses"); }
 
-
 }  // namespace
 
-Walk Replay(const std::vector<std::string>& list, const std::string& secret,
-            const std::vector<helper::Clue>& clues) {
+Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<helper::Clue>& clues) {
   const helper::Lexicon lex = helper::MakeLexicon(list);
   Walk walk;
   walk.secretListed = helper::Find(lex, secret) >= 0;

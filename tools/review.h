@@ -31,8 +31,7 @@ struct Walk {
 };
 
 // Walks through the clues of a game with the secret word `secret` on `list`.
-Walk Replay(const std::vector<std::string>& list, const std::string& secret,
-            const std::vector<helper::Clue>& clues);
+Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<helper::Clue>& clues);
 
 // The table and the summing-up line of a walk.
 std::string Format(const Walk& walk, const std::string& secret, int listSize);

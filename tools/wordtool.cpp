@@ -206,7 +206,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   const std::string historyPath = line.history ? *line.history : history::PathBeside(path);
   if (line.help) {
     out << kUsage << "\nThe list here: " << Printable(path)
-        << (line.file       ? " (--file)"
+        << (line.file        ? " (--file)"
             : found.gameList ? " (the game's list)"
                              : " (in the current folder)")
         << "\n";

@@ -116,7 +116,7 @@ std::string HintText(int step, const std::vector<helper::Clue>& clues) {
   const helper::Lexicon lex = ListNow();
   if (step == 1) {
     const int n = static_cast<int>(helper::Candidates(lex, clues).size());
-    const std::string fit = n == 0 ? "No word of the list fits"
+    const std::string fit = n == 0   ? "No word of the list fits"
                             : n == 1 ? "1 word of the list fits"
                                      : std::to_string(n) + " words of the list fit";
     return fit + " every clue so far. <?> again for the best guess";

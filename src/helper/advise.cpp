@@ -70,8 +70,8 @@ struct Leaders {
 
 // The `keep` best guesses not banned against the candidates of `at`, each
 // thread keeping only its own best, merged at the end.
-std::vector<Rated> RateAll(const Lexicon& lex, const Position& at, const std::vector<char>& isCand, Rule rule,
-                           int jobs, std::size_t keep) {
+std::vector<Rated> RateAll(const Lexicon& lex, const Position& at, const std::vector<char>& isCand, Rule rule, int jobs,
+                           std::size_t keep) {
   const int n = static_cast<int>(at.cand.size());
   std::vector<Bits> cb(at.cand.size());
   for (int i = 0; i < n; ++i) cb[i] = lex.bits[at.cand[i]];

@@ -51,7 +51,7 @@ struct Bits {
 struct Lexicon {
   std::vector<words::Word> words;
   std::vector<Bits> bits;
-  std::vector<int> sorted;  // the positions in word order, for Find
+  std::vector<int> sorted;     // the positions in word order, for Find
   std::vector<double> weight;  // weight[m]: m x the guesses m words still need (the rule's curve)
   int size() const { return static_cast<int>(words.size()); }
 };
@@ -75,7 +75,7 @@ enum class Rule {
 
 struct Options {
   Rule rule = Rule::kExpected;
-  int jobs = 0;  // threads to use; 0 for one per core
+  int jobs = 0;         // threads to use; 0 for one per core
   bool playOut = true;  // kExpected: play the leading guesses out (slower, stronger)
 };
 

@@ -100,7 +100,7 @@ std::string ReasonText(int error);
 // The statistics of a history.
 struct Stats {
   int played = 0, won = 0, lost = 0, gaveUp = 0;
-  int wonWithHint = 0;  // of the won games, those the player asked for a hint in
+  int wonWithHint = 0;                // of the won games, those the player asked for a hint in
   int streak = 0, longestStreak = 0;  // won games in a row, at the end and at most
   double averagePoints = 0;
   std::optional<Game> best;  // most points, the earliest of equals
