@@ -11,7 +11,7 @@
 #                              has debian/copyright and debian/changelog instead)
 #   share/applications/zorps.desktop, share/icons/hicolor/scalable/apps/zorps.svg
 #   share/metainfo/io.github.zorps.metainfo.xml
-#   share/bash-completion/completions/zorps-words
+#   share/bash-completion/completions/zorps-words, share/bash-completion/completions/zorps
 #
 # The package (debian/rules) puts the launcher in games/ and the bundled list
 # in share/games/zorps/ instead, as Debian keeps games.
@@ -90,3 +90,5 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps-words.bash DESTINATION ${CMAKE_INS
 # The game finds the bundled list, for the day's word, relative to its own program.
 file(RELATIVE_PATH ZORPS_LIST_FROM_GAME ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zorps ${ZORPS_INSTALL_FULL_GAMESDATADIR}/zorps/ZWORDS.ZOR)
 target_compile_definitions(zorps PRIVATE ZORPS_LIST_FROM_GAME="${ZORPS_LIST_FROM_GAME}")
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME zorps)

@@ -4,9 +4,9 @@
 # bash-completion loads it the first time the command is completed.
 #
 # Completes the options before the command, the commands, each command's
-# options, file names (--file, import), and the clues GUESS=COUNT: a partly
-# typed guess from the words of the list (in the case typed), a whole guess
-# with =0 to =5.
+# options (never one given already), file names (--file, --history, import),
+# and the clues GUESS=COUNT: a partly typed guess from the words of the list
+# (in the case typed), a whole guess with =0 to =5.
 
 # The words of the line up to the cursor as typed: bash splits a word at "="
 # (one of its word breaks), so "CRANE=2" reaches us as CRANE, = and 2; they
@@ -87,6 +87,18 @@ _zorps_words_files() {
   done < <(compgen -f -- "$cur")
 }
 
+# Offers the options of $1 that begin with $3, but none of those in $2 (the
+# options given, each with a blank either side): an option given twice is
+# seldom what was meant.
+_zorps_words_options() {
+  local option
+  for option in $1; do
+    [[ $2 == *" ${option%=} "* ]] && continue
+    [[ $option == "$3"* ]] && COMPREPLY+=("$option")
+  done
+  return 0
+}
+
 _zorps_words() {
   local cmd=$1 _zorps_words_line _zorps_words_cword
   _zorps_words_join
@@ -96,12 +108,22 @@ _zorps_words() {
   local i command='' list=''
   COMPREPLY=()
 
-  # The command, and the list that --file names (for the guesses).
+  # The command, the list that --file names (for the guesses), and the
+  # options given already (never offered again). After "--" every word is an
+  # operand.
+  local given=' ' ended=''
   for ((i = 1; i < cword; i++)); do
+    if [[ -n $ended ]]; then
+      [[ -z $command ]] && command=${words[i]}
+      continue
+    fi
     case ${words[i]} in
-      --file) ((i + 1 < cword)) && list=${words[i + 1]}; i=$((i + 1)) ;;
-      --file=*) list=${words[i]#--file=} ;;
-      -*) ;;
+      --) ended=1 ;;
+      --file) ((i + 1 < cword)) && list=${words[i + 1]}; i=$((i + 1)); given+='--file ' ;;
+      --file=*) list=${words[i]#--file=}; given+='--file ' ;;
+      --history | --jobs | --sample | --seed | --game | --secret) given+="${words[i]} "; i=$((i + 1)) ;;
+      --*=*) given+="${words[i]%%=*} " ;;
+      -*) given+="${words[i]} " ;;
       *) [[ -z $command ]] && command=${words[i]} ;;
     esac
   done
@@ -119,23 +141,33 @@ _zorps_words() {
     fi
   fi
 
-  if [[ $prev == --file ]]; then
+  if [[ -n $ended && -n $command ]]; then
+    # Operands only: file names to import, clues to the others.
+    case $command in
+      import) _zorps_words_files "$cur" ;;
+      candidates | review) _zorps_words_clue "$cmd" "$list" "$cur" ;;
+    esac
+    return 0
+  fi
+  if [[ $prev == --file || $prev == --history ]]; then
     _zorps_words_files "$cur"
     return 0
   fi
-  if [[ $cur == --file=* ]]; then
-    _zorps_words_files "${cur#--file=}"
+  local name
+  for name in --file --history; do
+    [[ $cur == "$name="* ]] || continue
+    _zorps_words_files "${cur#"$name"=}"
     # bash replaces only what follows the "=" when "=" breaks words.
-    [[ $COMP_WORDBREAKS == *=* ]] || COMPREPLY=("${COMPREPLY[@]/#/--file=}")
+    [[ $COMP_WORDBREAKS == *=* ]] || COMPREPLY=("${COMPREPLY[@]/#/$name=}")
     return 0
-  fi
+  done
 
   local options='' commands='import export check candidates'
   commands+=' stats review simulate'
   if [[ -z $command ]]; then
-    if [[ $cur == -* ]]; then
-      options='--file --file= --help --version'
-      mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+    if [[ $cur == -* && -z $ended ]]; then
+      options='--file --file= --history --history= --help --version'
+      _zorps_words_options "$options" "$given" "$cur"
       [[ ${COMPREPLY[0]:-} == *= ]] && compopt -o nospace 2>/dev/null
     else
       mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
@@ -157,7 +189,7 @@ _zorps_words() {
       options='--best --worst-case --jobs'
       clues=1
       ;;
-    stats) options='--json' ;;
+    stats) options='--json --history' ;;
     review)
       options='--history --last --game --secret'
       clues=1
@@ -167,10 +199,6 @@ _zorps_words() {
   esac
 
   case $prev in
-    --history)
-      _zorps_words_files "$cur"
-      return 0
-      ;;
     --jobs | --game | --sample | --seed) return 0 ;; # a number of the player's choosing
     --secret)
       [[ ${cur^^} =~ ^[A-Z]{0,4}$ ]] && _zorps_words_guesses "$cmd" "$list" "$cur"
@@ -179,7 +207,7 @@ _zorps_words() {
       ;;
   esac
   if [[ -z $cur || $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+    _zorps_words_options "$options" "$given" "$cur"
   elif [[ -n $clues ]]; then
     _zorps_words_clue "$cmd" "$list" "$cur"
     # As for --file=: bash replaces only what follows the last "=".

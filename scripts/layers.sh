@@ -11,7 +11,7 @@ floor_of() {
   case $1 in
     console) echo 0 ;;
     boxes | msgbox) echo 1 ;;
-    words) echo 2 ;;
+    words | helper) echo 2 ;;
     guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;
     play | instruct) echo 4 ;;
     menu | main) echo 5 ;;

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "candidates.h"
 #include "console/console.h"
 #include "gueslist/common.h"
+#include "helper/helper.h"
+#include "score/score.h"
 #include "tool_run.h"
 #include "words/words.h"
 #include "words_fixture.h"
@@ -22,8 +23,8 @@ namespace {
 // The guess among `words` that leaves the fewest of them in the worst case
 // (the guess itself, when it is the secret, ends the game), the earlier word
 // on a tie: by the worst-case rule with no clue.
-candidates::Advice BestGuess(const std::vector<std::string>& words) {
-  return candidates::Advise(words, {}, {candidates::Rule::kWorstCase});
+helper::Advice BestGuess(const std::vector<std::string>& words) {
+  return helper::Advise(words, {}, {helper::Rule::kWorstCase});
 }
 
 struct Best {
@@ -58,9 +59,9 @@ std::vector<std::string> BundledList() {
 // The clues of a game with `secret` played by always taking the advice, up
 // to the guess that finds it (or 20 guesses): how many guesses it took.
 int PlayByAdvice(const std::vector<std::string>& list, const std::string& secret) {
-  std::vector<candidates::Clue> clues;
+  std::vector<helper::Clue> clues;
   for (int n = 1; n <= 20; ++n) {
-    const candidates::Advice a = candidates::Advise(list, clues);
+    const helper::Advice a = helper::Advise(list, clues);
     if (a.guess == secret) return n;
     if (a.guess.empty()) return -1;
     clues.push_back({a.guess, gueslist::CommonLetters(a.guess, secret)});
@@ -87,7 +88,7 @@ TEST(CandidatesParse, ReadsGuessAndCount) {
   };
   for (const Case& c : cases) {
     std::string why;
-    const auto clue = candidates::ParseClue(c.arg, why);
+    const auto clue = helper::ParseClue(c.arg, why);
     ASSERT_EQ(clue.has_value(), c.ok) << c.arg;
     if (c.ok) {
       EXPECT_EQ(clue->guess, c.guess) << c.arg;
@@ -103,7 +104,7 @@ TEST(CandidatesFilter, KeepsTheWordsThatAgreeWithEveryClueAndNoGuess) {
   const Words list = {"HELLO", "OTHER", "THERE", "THREE", "WHEEL", "LOPED", "POLED"};
   struct Case {
     const char* what;
-    std::vector<candidates::Clue> clues;
+    std::vector<helper::Clue> clues;
     Words expected;
   };
   const Case cases[] = {
@@ -121,13 +122,13 @@ TEST(CandidatesFilter, KeepsTheWordsThatAgreeWithEveryClueAndNoGuess) {
       {"clues that no word meets", {{"EERIE", 3}, {"HELLO", 0}}, {}},
       {"a count no word shows", {{"ZZZZZ", 1}}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(candidates::Filter(list, c.clues), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(helper::Filter(list, c.clues), c.expected) << c.what;
 }
 
 TEST(CandidatesFilter, NoClueKeepsEveryWordOnceAndLeavesOutWhatIsNoWord) {
   const std::vector<std::string> list = {"ABACK", "AB-CD", "ABACK", "ZEBRA", std::string("\xff\xff\xff\xff\xff"),
                                          "zebra"};
-  EXPECT_EQ(candidates::Filter(list, {}), (std::vector<std::string>{"ABACK", "ZEBRA"}));
+  EXPECT_EQ(helper::Filter(list, {}), (std::vector<std::string>{"ABACK", "ZEBRA"}));
 }
 
 TEST(CandidatesMask, CountsAsTheGameDoesOnEveryPairOfTheBundledList) {
@@ -135,13 +136,13 @@ TEST(CandidatesMask, CountsAsTheGameDoesOnEveryPairOfTheBundledList) {
   ASSERT_GT(list.size(), 2000u);
   // Words of one letter repeated, four times, and the same letters in other orders.
   for (const char* w : {"AAAAA", "BBBBB", "AAAAB", "BAAAA", "ABABA", "ZZZZY", "YZZZZ", "EERIE"}) list.push_back(w);
-  std::vector<candidates::LetterMask> masks;
+  std::vector<helper::LetterMask> masks;
   masks.reserve(list.size());
-  for (const std::string& w : list) masks.push_back(candidates::MaskOf(w));
+  for (const std::string& w : list) masks.push_back(helper::MaskOf(w));
   int wrong = 0;
   for (std::size_t a = 0; a < list.size(); ++a)
     for (std::size_t b = 0; b < list.size(); ++b)
-      if (candidates::CommonLetters(masks[a], masks[b]) != gueslist::CommonLetters(list[a], list[b]) && ++wrong < 5)
+      if (helper::CommonLetters(masks[a], masks[b]) != gueslist::CommonLetters(list[a], list[b]) && ++wrong < 5)
         ADD_FAILURE() << list[a] << " against " << list[b];
   EXPECT_EQ(wrong, 0);
 }
@@ -151,27 +152,27 @@ TEST(CandidatesAdvice, ConsidersEveryWordOfTheListAndNeverAGuessedOne) {
   // the guess leaves the other 14 together; FGHIJ, no candidate, splits them 5 and 10.
   std::vector<std::string> list = {"ABCDE", "EFGHI", "FGHIJ"};
   for (char x = 'F'; x <= 'T'; ++x) list.push_back(std::string("ABCD") + x);
-  const std::vector<candidates::Clue> clues = {{"ABCDE", 4}};
-  ASSERT_EQ(candidates::Filter(list, clues).size(), 15u);
-  for (const candidates::Rule rule : {candidates::Rule::kExpected, candidates::Rule::kWorstCase}) {
-    const candidates::Advice a = candidates::Advise(list, clues, {rule, 2});
+  const std::vector<helper::Clue> clues = {{"ABCDE", 4}};
+  ASSERT_EQ(helper::Filter(list, clues).size(), 15u);
+  for (const helper::Rule rule : {helper::Rule::kExpected, helper::Rule::kWorstCase}) {
+    const helper::Advice a = helper::Advise(list, clues, {rule, 2});
     EXPECT_EQ(a.guess, "FGHIJ");
     EXPECT_FALSE(a.candidate);
     EXPECT_EQ(a.worst, 10);
     EXPECT_DOUBLE_EQ(a.wordsLeft, (5.0 * 5 + 10 * 10) / 15);
   }
   // The guessed ABCDE would split nothing; once guessed, FGHIJ is not named again.
-  const candidates::Advice again = candidates::Advise(list, {{"ABCDE", 4}, {"FGHIJ", 1}});
+  const helper::Advice again = helper::Advise(list, {{"ABCDE", 4}, {"FGHIJ", 1}});
   EXPECT_NE(again.guess, "FGHIJ");
   EXPECT_NE(again.guess, "ABCDE");
-  EXPECT_EQ(candidates::Advise(list, {{"ABCDE", 5}}).guess, "");
+  EXPECT_EQ(helper::Advise(list, {{"ABCDE", 5}}).guess, "");
 }
 
 TEST(CandidatesAdvice, ACandidateWinsATieWhateverTheListOrder) {
   // After ABCDG=4: ABCDE, ABCDF and ABCDH. EGGGG (count 1 for ABCDE only)
   // leaves two at worst, as every candidate does.
   const std::vector<std::string> list = {"EGGGG", "ABCDG", "ABCDH", "ABCDE", "ABCDF"};
-  const candidates::Advice a = candidates::Advise(list, {{"ABCDG", 4}}, {candidates::Rule::kWorstCase, 1});
+  const helper::Advice a = helper::Advise(list, {{"ABCDG", 4}}, {helper::Rule::kWorstCase, 1});
   EXPECT_EQ(a.guess, "ABCDH");
   EXPECT_TRUE(a.candidate);
   EXPECT_EQ(a.worst, 2);
@@ -182,7 +183,7 @@ TEST(CandidatesAdvice, AGuessThatIsTheSecretNeedsNoGuessAfterIt) {
   // time; else two words are left, 1.5 guesses more: 1 + 2/3 x 1.5 = 2, on
   // the first guess's estimate and one guess further on alike.
   const std::vector<std::string> list = {"ABCDH", "ABCDE", "ABCDF", "ABCDG"};
-  const candidates::Advice a = candidates::Advise(list, {{"ABCDH", 4}}, {candidates::Rule::kExpected, 1});
+  const helper::Advice a = helper::Advise(list, {{"ABCDH", 4}}, {helper::Rule::kExpected, 1});
   EXPECT_EQ(a.guess, "ABCDE");
   EXPECT_TRUE(a.candidate);
   EXPECT_EQ(a.worst, 2);
@@ -192,9 +193,9 @@ TEST(CandidatesAdvice, AGuessThatIsTheSecretNeedsNoGuessAfterIt) {
 TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
   std::vector<std::string> list = BundledList();
   list.resize(700);
-  for (const candidates::Rule rule : {candidates::Rule::kExpected, candidates::Rule::kWorstCase}) {
-    const candidates::Advice one = candidates::Advise(list, {{"CRANE", 1}}, {rule, 1});
-    const candidates::Advice many = candidates::Advise(list, {{"CRANE", 1}}, {rule, 7});
+  for (const helper::Rule rule : {helper::Rule::kExpected, helper::Rule::kWorstCase}) {
+    const helper::Advice one = helper::Advise(list, {{"CRANE", 1}}, {rule, 1});
+    const helper::Advice many = helper::Advise(list, {{"CRANE", 1}}, {rule, 7});
     EXPECT_EQ(one.guess, many.guess);
     EXPECT_EQ(one.worst, many.worst);
     EXPECT_EQ(one.guessesLeft, many.guessesLeft);
@@ -213,7 +214,7 @@ TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
       list.push_back(w);
     }
   }
-  const candidates::Advice a = candidates::Advise(list, {}, {candidates::Rule::kWorstCase, 2});
+  const helper::Advice a = helper::Advise(list, {}, {helper::Rule::kWorstCase, 2});
   ASSERT_FALSE(a.guess.empty());
   std::array<int, 6> left{};
   for (const std::string& s : list)
@@ -228,7 +229,7 @@ TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
 TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   std::vector<std::string> list = BundledList();
   list.resize(400);
-  const candidates::Played all = candidates::Simulate(list, list, {candidates::Rule::kExpected, 3});
+  const helper::Played all = helper::Simulate(list, list, score::kMaxGuesses, {helper::Rule::kExpected, 3});
   EXPECT_EQ(all.games, 400);
   EXPECT_EQ(all.unfinished, 0);
   int games = 0;
@@ -244,10 +245,21 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   // Game by game, the same number of guesses as asking for advice after each guess.
   for (const char* secret : {"ABACK", "ACORN", "ALOUD", "AMBER"}) {
     if (std::find(list.begin(), list.end(), secret) == list.end()) continue;
-    const candidates::Played one = candidates::Simulate(list, {secret});
+    const helper::Played one = helper::Simulate(list, {secret}, score::kMaxGuesses);
     ASSERT_EQ(one.games, 1) << secret;
     EXPECT_EQ(one.most, PlayByAdvice(list, secret)) << secret;
   }
+}
+
+TEST(CandidatesSimulate, PlayingTheLeadersOutNeedsFewerGuesses) {
+  std::vector<std::string> list = BundledList();
+  list.resize(300);
+  helper::Options quick{helper::Rule::kExpected, 0, false};
+  const helper::Played without = helper::Simulate(list, list, score::kMaxGuesses, quick);
+  const helper::Played with = helper::Simulate(list, list, score::kMaxGuesses);
+  EXPECT_EQ(with.unfinished, 0);
+  EXPECT_LT(with.mean, without.mean);
+  EXPECT_LE(with.most, without.most);
 }
 
 TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
@@ -257,7 +269,7 @@ TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
   const std::string letters = "ABCDE";
   std::string w = letters;
   do { list.push_back(w); } while (std::next_permutation(w.begin(), w.end()) && list.size() < 22);
-  const candidates::Played p = candidates::Simulate(list, list, {candidates::Rule::kExpected, 1});
+  const helper::Played p = helper::Simulate(list, list, score::kMaxGuesses, {helper::Rule::kExpected, 1});
   EXPECT_EQ(p.games, 22);
   EXPECT_EQ(p.unfinished, 2);
   EXPECT_EQ(p.most, 20);
@@ -329,6 +341,48 @@ TEST_F(CandidatesCommand, PrintsTheAgreeingWordsAndTheBestGuess) {
   EXPECT_EQ(r.out, "HELLO\nOTHER\nTHERE\nTHREE\nWHEEL\n");
 }
 
+TEST_F(CandidatesCommand, TheCommandLineIsReadAsEveryGnuToolReadsIt) {
+  const std::string words = "OTHER\nWHEEL\n";
+  const std::string best = words + "best guess: OTHER (a candidate), leaves 0.50 words on average and at most 1\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      // Options anywhere, in either form, abbreviated while unambiguous.
+      {{"candidates", "EERIE=2", "--best"}, 0, best},
+      {{"--best", "candidates", "EERIE=2"}, 0, best},
+      {{"candidates", "--jobs=3", "--be", "EERIE=2"}, 0, best},
+      {{"candidates", "--file=ZWORDS.ZOR", "EERIE=2"}, 0, words},
+      // A repeated option: the last one counts, a flag given twice is the flag.
+      {{"candidates", "--best", "--best", "--jobs", "0x", "EERIE=2"}, 2, ""},
+      {{"candidates", "--jobs", "0x", "--jobs", "2", "--best", "EERIE=2"}, 2, ""},
+      {{"candidates", "--jobs", "9", "--jobs", "2", "--best", "--best", "EERIE=2"}, 0, best},
+      {{"--file", "missing.zor", "--file", "ZWORDS.ZOR", "candidates", "EERIE=2"}, 0, words},
+      // After "--" everything is an operand, a word that looks like an option too.
+      {{"candidates", "--", "EERIE=2"}, 0, words},
+      {{"candidates", "--", "--best", "EERIE=2"}, 2, ""},
+      {{"--", "candidates", "EERIE=2"}, 0, words},
+      // An option no command takes, an ambiguous one, one this command does not take.
+      {{"candidates", "--bestest", "EERIE=2"}, 2, ""},
+      {{"candidates", "--s", "EERIE=2"}, 2, ""},
+      {{"candidates", "--json", "EERIE=2"}, 2, ""},
+      {{"candidates", "--best=1", "EERIE=2"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = Tool(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.status, c.status) << shown << r.err;
+    EXPECT_EQ(r.out, c.out) << shown;
+  }
+  EXPECT_NE(Tool({"candidates", "--json", "EERIE=2"}).err.find("candidates takes no --json\nUsage:"),
+            std::string::npos);
+  EXPECT_NE(Tool({"candidates", "--bestest"}).err.find("unknown option: --bestest\nUsage:"), std::string::npos);
+  EXPECT_NE(Tool({"candidates", "--", "--best"}).err.find("--best"), std::string::npos);
+}
+
 TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   ToolRun r = Tool({"candidates", "EERIE=3", "HELLO=1"});
   EXPECT_EQ(r.status, 1);
@@ -339,7 +393,8 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("HELLO=9"), std::string::npos) << r.err;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"candidates", "--worst"},
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"candidates", "--worstcase"},
+                                                                                    {"candidates", "--seed", "2"},
                                                                                     {"candidates", "--jobs"},
                                                                                     {"candidates", "--jobs", "0"},
                                                                                     {"candidates", "--jobs=x"},

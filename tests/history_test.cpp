@@ -81,7 +81,40 @@ TEST(HistoryFormat, LinesRoundTrip) {
     ASSERT_TRUE(back) << line;
     EXPECT_EQ(history::FormatLine(*back), line);
   }
-  EXPECT_EQ(history::FormatLine(kWon), "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n");
+  EXPECT_EQ(history::FormatLine(kWon),
+            "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n");
+}
+
+TEST(HistoryFormat, TheHintFieldAndLinesWrittenBeforeIt) {
+  Game hinted = kWon;
+  hinted.hinted = true;
+  const std::string line = history::FormatLine(hinted);
+  EXPECT_EQ(line, "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\thint=yes\n");
+  const auto back = history::ParseLine(std::string_view(line).substr(0, line.size() - 1));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->hinted);
+  // A line of an older game, without the field, reads as played without a hint.
+  const auto older = history::ParseLine("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5");
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->hinted);
+  for (const char* bad : {"\thint=no", "\thint=yes\thint=yes", "\thinted"})
+    EXPECT_FALSE(history::ParseLine(std::string("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5") + bad))
+        << bad;
+  // The hinted wins are counted apart, in the text and in the JSON.
+  history::Read read;
+  history::ParseText(std::string(history::kHeader) +
+                         "\n1\t2026-12-20T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n" + line,
+                     read);
+  EXPECT_EQ(read.malformed, 0);
+  ASSERT_EQ(read.games.size(), 2u);
+  history::Tally tally;
+  for (const Game& g : read.games) tally.Add(g);
+  const history::Stats s = tally.Finish(history::Scan{}, 0);
+  EXPECT_EQ(s.won, 2);
+  EXPECT_EQ(s.wonWithHint, 1);
+  EXPECT_NE(history::StatsText(s, 80, false, "H").find("Won             2 (100%)\n  with a hint   1\n"),
+            std::string::npos);
+  EXPECT_NE(history::StatsJson(s).find("\"won_with_hint\":1"), std::string::npos);
 }
 
 TEST(HistoryFormat, RefusesWhatIsNotAGame) {

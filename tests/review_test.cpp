@@ -22,7 +22,7 @@ namespace {
 //   CRANE against the others:     3     -     0     2     2
 //   PLANT against the others:     3     2     1     -     4
 const std::vector<std::string> kList = {"CHANT", "CRANE", "MOIST", "PLANT", "SLANT"};
-const std::vector<candidates::Clue> kGame = {{"CRANE", 2}, {"CHANT", 3}, {"PLANT", 4}, {"SLANT", 5}};
+const std::vector<helper::Clue> kGame = {{"CRANE", 2}, {"CHANT", 3}, {"PLANT", 4}, {"SLANT", 5}};
 
 }  // namespace
 
@@ -90,6 +90,11 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
   EXPECT_NE(last.out.find("Game 2 of 2, 2026-12-21 09:30 UTC: MOIST, given up after 1 guess, 0 points."),
             std::string::npos)
       << last.out;
+  // A game not won reads as one not won.
+  EXPECT_NE(last.out.find("\nYou did not find MOIST in 1 guess; "), std::string::npos) << last.out;
+  EXPECT_EQ(last.out.find("You used"), std::string::npos) << last.out;
+  const ToolRun unfinished = Tool({"review", "--secret", "SLANT", "CRANE=2", "CHANT=3"});
+  EXPECT_NE(unfinished.out.find("\nYou did not find SLANT in 2 guesses; "), std::string::npos) << unfinished.out;
   const ToolRun second = Tool({"review", "--game", "2"});
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_NE(second.out.find("Game 1 of 2, 2026-12-20 08:00 UTC: SLANT, won with the 4th guess, 94 points."),
@@ -122,15 +127,17 @@ TEST_F(ReviewToolTest, StatsOfTheHistoryBesideTheListOrNamed) {
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("Games played    2\n"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("Won             1 (50%)\n"), std::string::npos) << text.out;
-  const ToolRun json = Tool({"--file", "ZHISTORY.TSV", "stats", "--json"});
+  // --file names the list, whose history is beside it; it is never read as a history.
+  EXPECT_EQ(Tool({"--file", "ZWORDS.ZOR", "stats"}).out, text.out);
+  const ToolRun json = Tool({"--history", "ZHISTORY.TSV", "stats", "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_NE(json.out.find("\"played\":2,\"won\":1,\"lost\":0,\"given_up\":1"), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"won_in\":[0,0,0,1,0"), std::string::npos) << json.out;
-  const ToolRun none = Tool({"--file", "OTHER.TSV", "stats"});
+  const ToolRun none = Tool({"stats", "--history=OTHER.TSV"});
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "No games recorded yet in OTHER.TSV.\n");
   ASSERT_EQ(mkdir("folder", 0700), 0);
-  const ToolRun folder = Tool({"--file", "folder", "stats"});
+  const ToolRun folder = Tool({"--history", "folder", "stats"});
   EXPECT_EQ(folder.status, 1);
   EXPECT_NE(folder.err.find("cannot read the history folder: not a regular file"), std::string::npos) << folder.err;
 }

@@ -2,26 +2,25 @@
 #include "review.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <ostream>
 
+#include "commands.h"
 #include "console/keywait.h"
 #include "gueslist/common.h"
+#include "helper/helper.h"
 #include "history/history.h"
+#include "score/score.h"
 #include "wordtool.h"
 
 namespace review {
 namespace {
 
-constexpr int kMaxGuesses = 20;
+constexpr int kMaxGuesses = score::kMaxGuesses;
 
-// The deduction helper, reached only through these two questions, so that
-// its engine can change without the review noticing.
-std::vector<std::string> CandidatesAfter(const std::vector<std::string>& list,
-                                         const std::vector<candidates::Clue>& clues) {
-  return candidates::Filter(list, clues);
+int CandidatesAfter(const helper::Lexicon& lex, const std::vector<helper::Clue>& clues) {
+  return static_cast<int>(helper::Candidates(lex, clues).size());
 }
 
 struct Advice {
@@ -33,24 +32,24 @@ struct Advice {
 // helper's own game ask for the same positions (the first one always).
 class Advisor {
  public:
-  explicit Advisor(const std::vector<std::string>& list) : list_(list) {}
-  const Advice& BestAfter(const std::vector<candidates::Clue>& clues) {
+  explicit Advisor(const helper::Lexicon& lex) : lex_(lex) {}
+  const Advice& BestAfter(const std::vector<helper::Clue>& clues) {
     std::string key;
-    for (const candidates::Clue& c : clues) key += c.guess + static_cast<char>('0' + c.count);
+    for (const helper::Clue& c : clues) key += c.guess + static_cast<char>('0' + c.count);
     auto found = memo_.find(key);
     if (found != memo_.end()) return found->second;
     // The same engine and rule as candidates --best.
-    const candidates::Advice best = candidates::Advise(list_, clues);
+    const helper::Advice best = helper::Advise(lex_, clues);
     return memo_.emplace(key, Advice{best.guess, best.worst}).first->second;
   }
 
  private:
-  const std::vector<std::string>& list_;
+  const helper::Lexicon& lex_;
   std::map<std::string, Advice> memo_;
 };
 
-candidates::Clue ClueFor(const std::string& guess, const std::string& secret) {
-  return candidates::Clue{guess, gueslist::CommonLetters(guess, secret)};
+helper::Clue ClueFor(const std::string& guess, const std::string& secret) {
+  return helper::Clue{guess, gueslist::CommonLetters(guess, secret)};
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -59,21 +58,16 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 std::string Guesses(int n) { return std::to_string(n) + (n == 1 ? " guess" : " guesses"); }
 
-bool ParseCount(const std::string& text, int& n) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && n >= 1;
-}
-
 }  // namespace
 
-Walk Replay(const std::vector<std::string>& list, const std::string& secret,
-            const std::vector<candidates::Clue>& clues) {
+Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<helper::Clue>& clues) {
+  const helper::Lexicon lex = helper::MakeLexicon(list);
   Walk walk;
-  walk.secretListed = std::find(list.begin(), list.end(), secret) != list.end();
-  Advisor advisor(list);
-  std::vector<candidates::Clue> sofar;
-  int possible = static_cast<int>(CandidatesAfter(list, sofar).size());  // before the next guess
-  for (const candidates::Clue& clue : clues) {
+  walk.secretListed = helper::Find(lex, secret) >= 0;
+  Advisor advisor(lex);
+  std::vector<helper::Clue> sofar;
+  int possible = CandidatesAfter(lex, sofar);  // before the next guess
+  for (const helper::Clue& clue : clues) {
     Step step;
     step.guess = clue.guess;
     step.count = clue.count;
@@ -82,19 +76,19 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret,
     step.best = advice.guess;
     step.bestWorst = advice.worst;
     if (!advice.guess.empty() && advice.guess != secret) {
-      std::vector<candidates::Clue> tried = sofar;
+      std::vector<helper::Clue> tried = sofar;
       tried.push_back(ClueFor(advice.guess, secret));
-      step.bestLeaves = static_cast<int>(CandidatesAfter(list, tried).size());
+      step.bestLeaves = CandidatesAfter(lex, tried);
     }
     sofar.push_back(clue);
-    possible = static_cast<int>(CandidatesAfter(list, sofar).size());
+    possible = CandidatesAfter(lex, sofar);
     // The helper never counts a guessed word as a candidate; a guess that
     // found the secret leaves that word alone, known.
     step.after = clue.guess == secret && walk.secretListed ? 1 : possible;
     walk.steps.push_back(step);
   }
   if (walk.secretListed) {
-    std::vector<candidates::Clue> own;
+    std::vector<helper::Clue> own;
     while (static_cast<int>(own.size()) < kMaxGuesses) {
       const Advice& advice = advisor.BestAfter(own);
       if (advice.guess.empty()) break;
@@ -124,7 +118,9 @@ std::string Format(const Walk& walk, const std::string& secret, int listSize) {
                                             : std::to_string(s.bestLeaves) + " (" + std::to_string(s.bestWorst) + ")";
     out += head + Padded(s.best.empty() ? "-" : s.best, 15) + leaves + "\n";
   }
-  out += "\nYou used " + Guesses(static_cast<int>(walk.steps.size())) + "; ";
+  const int used = static_cast<int>(walk.steps.size());
+  const bool found = used > 0 && walk.steps.back().guess == secret;
+  out += found ? "\nYou used " + Guesses(used) + "; " : "\nYou did not find " + secret + " in " + Guesses(used) + "; ";
   if (walk.helperGuesses.empty()) {
     out += "the helper cannot find " + secret + " in this list.\n";
   } else {
@@ -143,38 +139,35 @@ namespace {
 struct Request {
   int back = 1;  // the game to review, counting back from the last
   std::string secret;
-  std::vector<candidates::Clue> clues;
+  std::vector<helper::Clue> clues;
   bool fromHistory = true;
   bool gameNamed = false;  // --last or --game: a game of the history, which clues given cannot go with
 };
 
-// Reads the operands into `r`; false after saying what is wrong.
-bool ParseOperands(const std::vector<std::string>& operands, Request& r, std::ostream& err) {
-  for (std::size_t i = 0; i < operands.size(); ++i) {
-    const std::string& op = operands[i];
-    std::string why;
-    if (op == "--last") {
-      r.back = 1;
-      r.gameNamed = true;
-    } else if (op == "--game" && i + 1 < operands.size() && ParseCount(operands[i + 1], r.back)) {
-      ++i;
-      r.gameNamed = true;
-    } else if (op == "--secret" && i + 1 < operands.size()) {
-      r.secret = operands[++i];
-      for (char& c : r.secret) c = console::UpperCase(c);
-      r.fromHistory = false;
-      if (!candidates::ParseClue(r.secret + "=0", why)) {
-        err << "zorps-words: review: the secret word must be five letters A-Z: " << wordtool::Printable(operands[i])
-            << "\n";
-        return false;
-      }
-    } else if (auto clue = candidates::ParseClue(op, why)) {
-      r.clues.push_back(*clue);
-    } else {
-      err << "zorps-words: review: expected --last, --game N, --secret WORD or GUESS=COUNT: " << wordtool::Printable(op)
+// Reads the command line into `r`; false after saying what is wrong.
+bool ParseOperands(const wordtool::CommandLine& line, const std::vector<std::string>& operands, Request& r,
+                   std::ostream& err) {
+  r.back = static_cast<int>(std::min<long long>(line.game, 1 << 30));
+  r.gameNamed = (line.given & (wordtool::kLastOption | wordtool::kGameOption)) != 0;
+  if (line.last) r.back = 1;
+  if (line.secret) {
+    r.secret = *line.secret;
+    for (char& c : r.secret) c = console::UpperCase(c);
+    r.fromHistory = false;
+    if (!words::IsWordText(r.secret)) {
+      err << "zorps-words: review: the secret word must be five letters A-Z: " << wordtool::Printable(*line.secret)
           << "\n";
       return false;
     }
+  }
+  for (const std::string& op : operands) {
+    std::string why;
+    const auto clue = helper::ParseClue(op, why);
+    if (!clue) {
+      err << "zorps-words: review: expected GUESS=COUNT: " << wordtool::Printable(op) << "\n";
+      return false;
+    }
+    r.clues.push_back(*clue);
   }
   return true;
 }
@@ -191,7 +184,7 @@ bool Consistent(const Request& r, std::ostream& err) {
     return false;
   }
   for (std::size_t i = 0; i < r.clues.size(); ++i) {
-    const candidates::Clue& c = r.clues[i];
+    const helper::Clue& c = r.clues[i];
     // A game ends when the secret word is guessed: no clue comes after it.
     if (i > 0 && r.clues[i - 1].guess == r.secret) {
       err << "zorps-words: review: " << c.guess << "=" << c.count << " comes after " << r.secret
@@ -225,7 +218,7 @@ bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std
   }
   const history::Game& game = read.games[read.games.size() - static_cast<std::size_t>(r.back)];
   r.secret = game.secret;
-  for (const history::Clue& c : game.clues) r.clues.push_back(candidates::Clue{c.guess, c.count});
+  for (const history::Clue& c : game.clues) r.clues.push_back(helper::Clue{c.guess, c.count});
   out << "Game " << read.games.size() + 1 - static_cast<std::size_t>(r.back) << " of " << read.games.size() << ", "
       << game.Date() << " " << game.time.substr(11, 5) << " UTC"
       << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << r.secret << ", "
@@ -238,15 +231,20 @@ bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std
 
 }  // namespace
 
-int Run(const std::string& listPath, const std::string& historyPath, const std::vector<std::string>& operands,
-        std::ostream& out, std::ostream& err) {
+}  // namespace review
+
+namespace wordtool {
+
+int Review(const std::string& listPath, const std::string& historyPath, const CommandLine& line,
+           const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
+  using namespace review;
   Request r;
-  if (!ParseOperands(operands, r, err) || !Consistent(r, err)) return 2;
+  if (!ParseOperands(line, operands, r, err) || !Consistent(r, err)) return 2;
   if (r.fromHistory && !TakeGame(historyPath, r, out, err)) return 1;
   std::vector<std::string> list;
   if (!wordtool::LoadWords(listPath, list, err)) return 1;
   out << Format(Replay(list, r.secret, r.clues), r.secret, static_cast<int>(list.size()));
-  return wordtool::Flushed(out, err) ? 0 : 1;
+  return Flushed(out, err) ? 0 : 1;
 }
 
-}  // namespace review
+}  // namespace wordtool

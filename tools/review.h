@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "candidates.h"
+#include "helper/helper.h"
 
 namespace review {
 
@@ -31,18 +31,9 @@ struct Walk {
 };
 
 // Walks through the clues of a game with the secret word `secret` on `list`.
-Walk Replay(const std::vector<std::string>& list, const std::string& secret,
-            const std::vector<candidates::Clue>& clues);
+Walk Replay(const std::vector<std::string>& list, const std::string& secret, const std::vector<helper::Clue>& clues);
 
 // The table and the summing-up line of a walk.
 std::string Format(const Walk& walk, const std::string& secret, int listSize);
-
-// The command: `--last` (also when nothing is given), `--game N` (1 is the
-// last game, 2 the one before), or `--secret WORD GUESS=COUNT...`; the list
-// at `listPath`, the games in the history at `historyPath`. Exit status 0,
-// 1 when the list or the history cannot be read or holds no such game, 2 on
-// a malformed operand.
-int Run(const std::string& listPath, const std::string& historyPath, const std::vector<std::string>& operands,
-        std::ostream& out, std::ostream& err);
 
 }  // namespace review

@@ -1,35 +1,34 @@
 // SPDX-License-Identifier: MIT
+// The tool's start: its usage, the list it works on, and the command chosen.
 #include "wordtool.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <iostream>
 #include <new>
-#include <optional>
-#include <set>
 
-#include "candidates.h"
-#include "console/keywait.h"
+#include "args.h"
+#include "commands.h"
 #include "history/history.h"
-#include "review.h"
-#include "words/safefile.h"
 #include "words/words.h"
 
 namespace wordtool {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zorps-words [--file PATH] COMMAND\n"
+    "Usage: zorps-words [--file LIST] [--history HISTORY] COMMAND [OPTION...] [OPERAND...]\n"
     "       zorps-words --help | --version\n"
-    "Works on PATH; without --file, on ZWORDS.ZOR in the current folder when there\n"
-    "is one, else on the list the game plays with zorps:\n"
+    "Works on the word list LIST; without --file, on ZWORDS.ZOR in the current\n"
+    "folder when there is one, else on the list the game plays with zorps:\n"
     "$XDG_DATA_HOME/zorps/ZWORDS.ZOR (~/.local/share/zorps/ZWORDS.ZOR when\n"
-    "XDG_DATA_HOME is not set or not an absolute path).\n"
+    "XDG_DATA_HOME is not set or not an absolute path). The games played are\n"
+    "in HISTORY, by default ZHISTORY.TSV beside the list. Options go anywhere,\n"
+    "as --name VALUE or --name=VALUE; the last of a repeated one counts; after\n"
+    "-- everything is an operand.\n"
     "\n"
     "Commands:\n"
     "  import FILE...   add the words of text files (one a line, either case; - reads\n"
@@ -48,233 +47,17 @@ constexpr const char* kUsage =
     "                   play every word of the list (or N of them, picked with\n"
     "                   seed S) as the secret, always taking the best guess, and\n"
     "                   print how many guesses the games needed\n"
-    "  stats [--json]   the statistics of the games in ZHISTORY.TSV beside the list\n"
-    "                   (with --file, PATH names the history itself)\n"
-    "  review [--history HISTORY] [--last | --game N | --secret WORD GUESS=COUNT...]\n"
-    "                   walk through a finished game (the last one, the Nth counting\n"
-    "                   back, or the clues given) against the list, beside the\n"
-    "                   helper's best guesses\n"
+    "  stats [--json]   the statistics of the games in HISTORY\n"
+    "  review [--last | --game N | --secret WORD GUESS=COUNT...]\n"
+    "                   walk through a game (the last one of HISTORY, the Nth\n"
+    "                   counting back, or the clues given) against the list,\n"
+    "                   beside the helper's best guesses\n"
     "\n"
     "Exit status: 0 ok, 1 problems found, 2 usage.\n";
 
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(first, last - first + 1);
-}
-
-// The longest line import takes: a word with room for blanks around it.
-constexpr std::size_t kMaxLine = 1024;
-
-// Lines of an input, read a buffer at a time, never holding more than
-// kMaxLine bytes of one line. `fill` reads up to `size` bytes: the count, 0 at
-// the end, -1 on an error (its number in `error`).
-class LineReader {
- public:
-  using Fill = std::function<long(char*, std::size_t, int&)>;
-  explicit LineReader(Fill fill) : fill_(std::move(fill)) {}
-  enum Result { kLine, kEnd, kTooLong, kError };
-  Result Next(std::string& line) {
-    line.clear();
-    for (;;) {
-      if (pos_ == have_) {
-        const long n = fill_(buffer_, sizeof buffer_, error_);
-        if (n < 0) return kError;
-        if (n == 0) return line.empty() ? kEnd : kLine;
-        pos_ = 0;
-        have_ = static_cast<std::size_t>(n);
-      }
-      const char* start = buffer_ + pos_;
-      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', have_ - pos_));
-      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : have_ - pos_;
-      if (line.size() + take > kMaxLine) return kTooLong;
-      line.append(start, take);
-      pos_ += take;
-      if (nl) {
-        ++pos_;
-        return kLine;
-      }
-    }
-  }
-  int error() const { return error_; }
-
- private:
-  Fill fill_;
-  char buffer_[65536];
-  std::size_t pos_ = 0, have_ = 0;
-  int error_ = 0;
-};
-
-// What an import did, over all its inputs.
-struct ImportCounts {
-  int added = 0, skipped = 0, refused = 0;
-  bool full = false;  // the list is full: said once
-};
-
-// Standard input (the stream the tool was given) as a LineReader reads it.
-LineReader::Fill StreamFill(std::istream& in) {
-  return [&in](char* data, std::size_t size, int& error) -> long {
-    in.read(data, static_cast<std::streamsize>(size));
-    if (in.bad()) {
-      error = EIO;
-      return -1;
-    }
-    return static_cast<long>(in.gcount());
-  };
-}
-
-// An open file as a LineReader reads it.
-LineReader::Fill FileFill(const words::Fd& fd) {
-  return [&fd](char* data, std::size_t size, int& error) -> long {
-    const ssize_t n = read(fd.get(), data, size);
-    if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
-    return static_cast<long>(n);
-  };
-}
-
-// Line `number` of the input shown as `name`: a word to add, skipped when the
-// list has it, refused when it is not five letters A-Z or the list is full.
-void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
-  std::string word = Trim(line);
-  if (word.empty()) return;
-  for (char& c : word) c = console::UpperCase(c);
-  if (!words::IsWordText(word)) {
-    err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
-    ++counts.refused;
-    return;
-  }
-  const words::Word w = words::MakeWord(word);
-  // Words imported so far are in the store's tail, which IsKnownWord reads.
-  if (words::IsKnownWord(word)) {
-    ++counts.skipped;
-    return;
-  }
-  if (!words::ImportWord(w)) {
-    if (!counts.full)
-      err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
-    counts.full = true;
-    ++counts.refused;
-    return;
-  }
-  ++counts.added;
-}
-
-// Imports every line `reader` gives of the input shown as `name`, up to a
-// read error or a line too long, which end that input.
-void ImportLines(LineReader& reader, const std::string& name, ImportCounts& counts, std::ostream& err) {
-  std::string line;
-  for (int number = 1;; ++number) {
-    const LineReader::Result r = reader.Next(line);
-    if (r == LineReader::kEnd) break;
-    if (r == LineReader::kError) {
-      err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
-      ++counts.refused;
-      break;
-    }
-    if (r == LineReader::kTooLong) {
-      err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
-          << " bytes; the rest of the file is skipped\n";
-      ++counts.refused;
-      break;
-    }
-    ImportLine(line, name, number, counts, err);
-  }
-}
-
-// Imports one input: the file `file`, or standard input for "-". A file that
-// cannot be opened (or is a folder) counts as one refusal.
-void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts, std::ostream& err) {
-  if (file == "-") {
-    LineReader reader(StreamFill(in));
-    ImportLines(reader, "(standard input)", counts, err);
-    return;
-  }
-  const std::string name = Printable(file);
-  int openError = 0;
-  const words::Fd fd = words::OpenToRead(file, openError);
-  if (openError != 0) {
-    err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
-    ++counts.refused;
-    return;
-  }
-  LineReader reader(FileFill(fd));
-  ImportLines(reader, name, counts, err);
-}
-
-int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
-           std::ostream& err) {
-  words::SetFileName(path);
-  if (const std::string error = words::LoadWordListQuietly(); !error.empty()) {
-    err << "zorps-words: " << Printable(error) << "\n";
-    return 1;
-  }
-  if (words::LoadRestored())
-    err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
-  ImportCounts counts;
-  for (const std::string& file : files) ImportInput(file, in, counts, err);
-  if (counts.added > 0) {
-    const std::string error = words::SaveWordListQuietly();
-    if (!error.empty()) {
-      err << "zorps-words: " << Printable(error) << "\n";
-      return 1;
-    }
-  }
-  out << "added " << counts.added << ", skipped " << counts.skipped << " already listed, refused " << counts.refused
-      << "\n";
-  if (!Flushed(out, err)) return 1;
-  return counts.refused > 0 ? 1 : 0;
-}
-
-int Export(const std::string& path, std::ostream& out, std::ostream& err) {
-  words::FileImage image;
-  if (!Load(path, image, err)) return 1;
-  for (const words::Word& w : image.words) out << Printable(words::ToString(w)) << "\n";
-  return Flushed(out, err) ? 0 : 1;
-}
-
-int Check(const std::string& path, std::ostream& out, std::ostream& err) {
-  const words::ListFile file = words::ReadListFile(path);
-  const std::string shownPath = Printable(path);
-  if (file.error != 0) {
-    err << "zorps-words: cannot read " << shownPath << ": " << words::Reason(file.error) << "\n";
-    return 1;
-  }
-  const words::FileImage& image = file.image;
-  int problems = 0;
-  auto problem = [&](const std::string& text) {
-    out << shownPath << ": problem: " << text << "\n";
-    ++problems;
-  };
-  if (image.count < 0) problem("the word count " + std::to_string(image.count) + " is negative");
-  if (image.count >= 0 && !image.ok) {
-    if (image.size > words::MaxListBytes(image.count))
-      problem("the count " + std::to_string(image.count) + ": " + image.error);
-    else
-      problem("the count " + std::to_string(image.count) + " is larger than the groups hold (" +
-              std::to_string(image.words.size()) + " words read before the file ends)");
-  }
-  for (std::size_t g = 0; g < image.groupSizes.size(); ++g) {
-    const int n = image.groupSizes[g];
-    if (n == 0 || n > 31)
-      problem("group " + std::to_string(g + 1) + " holds " + std::to_string(n) + " words (1 to 31 expected)");
-  }
-  for (std::size_t i = 0; i < image.words.size(); ++i) {
-    const words::Word& w = image.words[i];
-    const std::string shown = "word " + std::to_string(i + 1) + " (" + Printable(words::ToString(w)) + ")";
-    bool letters = true;
-    for (unsigned char c : w) letters = letters && console::IsUpperLetter(c);
-    if (!letters) problem(shown + " has characters outside A-Z");
-    if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
-    if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");
-  }
-  if (image.ok && image.size > image.used)
-    out << shownPath << ": info: " << image.size - image.used
-        << " bytes after the last group (left from an older, longer list; the game ignores them)\n";
-  out << shownPath << ": " << image.words.size() << " words in " << image.groupSizes.size() << " groups, " << problems
-      << (problems == 1 ? " problem\n" : " problems\n");
-  if (!Flushed(out, err)) return 1;
-  return problems > 0 ? 1 : 0;
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -328,15 +111,6 @@ bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ost
   return true;
 }
 
-namespace {
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
 DefaultList FindDefaultList() {
   // Anything of that name counts, a link whose target is missing too: the
   // commands then say what is wrong with it rather than use another list.
@@ -354,58 +128,13 @@ DefaultList FindDefaultList() {
   return {base + "/zorps/ZWORDS.ZOR", true};
 }
 
+std::string Fixed(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
 namespace {
-
-// The command line: the options, and the command with its operands.
-struct CommandLine {
-  std::optional<std::string> given;  // --file
-  std::vector<std::string> rest;
-  bool help = false;
-};
-
-enum class Parsed { kOk, kVersion, kWrongUsage };
-
-// Reads the options into `line`: kVersion at the first --version, kWrongUsage
-// after saying what is wrong.
-Parsed ParseOptions(const std::vector<std::string>& args, CommandLine& line, std::ostream& err) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      line.help = true;
-    } else if (args[i] == "--version") {
-      return Parsed::kVersion;
-    } else if (args[i] == "--file") {
-      if (i + 1 >= args.size()) {
-        err << "zorps-words: --file needs a path\n" << kUsage;
-        return Parsed::kWrongUsage;
-      }
-      line.given = args[++i];
-    } else if (args[i].rfind("--file=", 0) == 0) {
-      line.given = args[i].substr(7);
-    } else {
-      line.rest.push_back(args[i]);
-    }
-  }
-  return Parsed::kOk;
-}
-
-int Stats(const std::string& historyPath, bool json, std::ostream& out, std::ostream& err) {
-  const history::Report report = history::StatsReport(historyPath, Printable(historyPath), json);
-  out << report.out;
-  if (!report.err.empty()) err << "zorps-words: " << report.err << "\n";
-  return Flushed(out, err) ? report.status : 1;
-}
-
-int Review(const std::string& path, const std::vector<std::string>& operands, std::ostream& out, std::ostream& err) {
-  std::string historyPath = history::PathBeside(path);
-  std::vector<std::string> reviewed;
-  for (std::size_t i = 0; i < operands.size(); ++i) {
-    if (operands[i] == "--history" && i + 1 < operands.size())
-      historyPath = operands[++i];
-    else
-      reviewed.push_back(operands[i]);
-  }
-  return review::Run(path, historyPath, reviewed, out, err);
-}
 
 // Whether the folder of the game's list `path` is the player's alone, as the
 // launcher requires before it plays there: of the player's, and no one else
@@ -427,19 +156,57 @@ bool GameFolderIsOwn(const std::string& path, std::ostream& err) {
   return false;
 }
 
+// What each command takes: its options and how many operands.
+struct CommandShape {
+  const char* name;
+  unsigned options;
+  int leastOperands, mostOperands;  // -1: no limit
+};
+constexpr CommandShape kCommands[] = {
+    {"import", 0, 1, -1},
+    {"export", 0, 0, 0},
+    {"check", 0, 0, 0},
+    {"candidates", kBestOption | kWorstCaseOption | kJobsOption, 0, -1},
+    {"simulate", kSampleOption | kSeedOption | kWorstCaseOption | kJobsOption, 0, 0},
+    {"stats", kJsonOption, 0, 0},
+    {"review", kLastOption | kGameOption | kSecretOption, 0, -1},
+};
+// Options every command takes.
+constexpr unsigned kEveryCommand = kFileOption | kHistoryOption;
+
+// False, after saying why, when the command does not take what was given.
+bool Fits(const CommandShape& shape, const CommandLine& line, std::size_t operands, std::ostream& err) {
+  const unsigned foreign = line.given & ~(shape.options | kEveryCommand);
+  for (unsigned bit = 1; bit != 0 && foreign != 0; bit <<= 1) {
+    if ((foreign & bit) == 0) continue;
+    err << "zorps-words: " << shape.name << " takes no " << OptionName(static_cast<Option>(bit)) << "\n" << kUsage;
+    return false;
+  }
+  const bool tooFew = static_cast<int>(operands) < shape.leastOperands;
+  const bool tooMany = shape.mostOperands >= 0 && static_cast<int>(operands) > shape.mostOperands;
+  if (tooFew || tooMany) {
+    err << "zorps-words: " << shape.name << (tooFew ? " needs more operands\n" : " takes no such operand\n") << kUsage;
+    return false;
+  }
+  return true;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   CommandLine line;
-  switch (ParseOptions(args, line, err)) {
-    case Parsed::kVersion: out << "zorps-words " << ZORPS_VERSION << "\n"; return Flushed(out, err) ? 0 : 1;
-    case Parsed::kWrongUsage: return 2;
-    case Parsed::kOk: break;
+  if (!ParseCommandLine(args, line, err)) {
+    err << kUsage;
+    return 2;
   }
-  const std::optional<std::string>& given = line.given;
-  const DefaultList found = given ? DefaultList{*given, false} : FindDefaultList();
+  if (line.version) {
+    out << "zorps-words " << ZORPS_VERSION << "\n";
+    return Flushed(out, err) ? 0 : 1;
+  }
+  const DefaultList found = line.file ? DefaultList{*line.file, false} : FindDefaultList();
   const std::string& path = found.path;
+  const std::string historyPath = line.history ? *line.history : history::PathBeside(path);
   if (line.help) {
     out << kUsage << "\nThe list here: " << Printable(path)
-        << (given            ? " (--file)"
+        << (line.file        ? " (--file)"
             : found.gameList ? " (the game's list)"
                              : " (in the current folder)")
         << "\n";
@@ -449,8 +216,16 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     err << "zorps-words: no command given\n" << kUsage;
     return 2;
   }
-  const std::string command = line.rest[0];
+  const std::string& command = line.rest[0];
   const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
+  const CommandShape* shape = nullptr;
+  for (const CommandShape& s : kCommands)
+    if (command == s.name) shape = &s;
+  if (!shape) {
+    err << "zorps-words: unknown command: " << Printable(command) << "\n" << kUsage;
+    return 2;
+  }
+  if (!Fits(*shape, line, operands.size(), err)) return 2;
   // Before the first game there is no list to read; and made by an import,
   // the game's list would hold the imported words alone, and the launcher
   // would no longer start it with a copy of the bundled list.
@@ -460,20 +235,17 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
         << " does not exist yet: play once with zorps to make it, or name a file with --file\n";
     return true;
   };
-  if (command == "import" && !operands.empty()) {
+  if (command == "import") {
     if (noListYet()) return 1;
     if (found.gameList && !GameFolderIsOwn(path, err)) return 1;
     return Import(path, operands, in, out, err);
   }
-  if (command == "export" && operands.empty()) return noListYet() ? 1 : Export(path, out, err);
-  if (command == "check" && operands.empty()) return noListYet() ? 1 : Check(path, out, err);
-  if (command == "candidates") return candidates::Run(path, operands, out, err);
-  if (command == "simulate") return candidates::RunSimulate(path, operands, out, err);
-  if (command == "stats" && (operands.empty() || (operands.size() == 1 && operands[0] == "--json")))
-    return Stats(given ? path : history::PathBeside(path), !operands.empty(), out, err);
-  if (command == "review") return Review(path, operands, out, err);
-  err << "zorps-words: unknown command or wrong operands: " << Printable(command) << "\n" << kUsage;
-  return 2;
+  if (command == "export") return noListYet() ? 1 : Export(path, out, err);
+  if (command == "check") return noListYet() ? 1 : Check(path, out, err);
+  if (command == "candidates") return Candidates(path, line, operands, out, err);
+  if (command == "simulate") return Simulate(path, line, out, err);
+  if (command == "stats") return Stats(historyPath, line.json, out, err);
+  return Review(path, historyPath, line, operands, out, err);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// zorps-words: imports, exports and checks the game's word list file.
+// zorps-words: imports, exports and checks the game's word list file, and
+// asks the deduction helper about it. What every command shares.
 #pragma once
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "words/words.h"
+
+namespace helper {
+struct Lexicon;
+}
 
 namespace wordtool {
 
@@ -34,8 +40,15 @@ bool Load(const std::string& path, words::FileImage& image, std::ostream& err);
 // The same, its words as text, in list order.
 bool LoadWords(const std::string& path, std::vector<std::string>& list, std::ostream& err);
 
+// The list's words made ready for the helper; false after saying why not.
+// The file's image goes as soon as the helper has its own copy.
+bool LoadLexicon(const std::string& path, helper::Lexicon& lex, std::ostream& err);
+
 // Checks that everything written to `out` reached its destination (a full
 // disk, a closed pipe); false after saying so on `err`.
 bool Flushed(std::ostream& out, std::ostream& err);
+
+// Decimal text of `value` with `decimals` places.
+std::string Fixed(double value, int decimals = 2);
 
 }  // namespace wordtool

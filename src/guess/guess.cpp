@@ -5,6 +5,8 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
+#include "gueslist/common.h"
+#include "helper/helper.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
 #include "words/words.h"
@@ -13,6 +15,43 @@ namespace guess {
 namespace {
 
 boxes::BoxRect GuessRect;
+
+// The hint: the clues of the game so far (every guess returned since
+// InitGuessBox, with the count the game shows for it), whether it was asked
+// for, and which of its lines is on the message line (0: none).
+struct HintState {
+  std::vector<helper::Clue> clues;
+  bool used = false;
+  int shown = 0;
+};
+HintState Hint;
+
+// The words of the store, as the helper takes them (deleted entries are no
+// word of the form A-Z and are left out).
+helper::Lexicon ListNow() {
+  std::vector<words::Word> list;
+  const int entries = words::WordCount() + words::AddedCount();
+  list.reserve(static_cast<std::size_t>(entries));
+  for (int p = 1; p <= entries; ++p) list.push_back(words::Entry(p));
+  return helper::MakeLexicon(list);
+}
+
+// A key pressed with the hint on the message line: `?` moves on to its next
+// line; any other key brings the saved line back. True when the key is used
+// up by this (only `?` is); every other key then does what it always does.
+bool HintKey(char c) {
+  if (c == kHintKey && Hint.shown < 2) {
+    if (Hint.shown == 0) msgbox::PushMessage();
+    ++Hint.shown;
+    Hint.used = true;
+    msgbox::ShowMessage(HintText(Hint.shown, Hint.clues));
+    return true;
+  }
+  if (Hint.shown == 0) return false;
+  Hint.shown = 0;
+  msgbox::PopMessage();
+  return c == kHintKey;
+}
 
 // Puts the cursor on the entry field's cell for letter number n + 1, that is
 // behind the n letters typed so far (n = 0 is the first cell of the field).
@@ -73,7 +112,28 @@ bool Accept(const std::string& word) {
 
 }  // namespace
 
+std::string HintText(int step, const std::vector<helper::Clue>& clues) {
+  const helper::Lexicon lex = ListNow();
+  if (step == 1) {
+    const int n = static_cast<int>(helper::Candidates(lex, clues).size());
+    const std::string fit = n == 0   ? "No word of the list fits"
+                            : n == 1 ? "1 word of the list fits"
+                                     : std::to_string(n) + " words of the list fit";
+    return fit + " every clue so far. <?> again for the best guess";
+  }
+  // The rule without its play-outs, which answers at once.
+  helper::Options quick;
+  quick.playOut = false;
+  const helper::Advice a = helper::Advise(lex, clues, quick);
+  if (a.guess.empty()) return "The helper has no guess: no word of the list fits every clue.";
+  return "The helper's best guess: " + a.guess +
+         (a.candidate ? " (it may be the word)" : " (not the word, but it tells the most)");
+}
+
+bool HintUsed() { return Hint.used; }
+
 void InitGuessBox() {
+  Hint = HintState{};
   GuessRect = boxes::GetBoxRect(boxes::YourGuessBox);
   boxes::DrawFrameWhite(boxes::YourGuessBox);
   console::SetColour(colour::Text, colour::Background, colour::Background);
@@ -91,6 +151,10 @@ std::string EnterGuess() {
     console::SetColour(colour::Placeholder, colour::Background, colour::Background);
     MoveToField(typed.size(), true);
     const std::string key = console::WaitKey();
+    if (HintKey(key.size() == 1 ? key[0] : '\0')) continue;
+    // The line brought back moved the cursor (and the colour) to the message line.
+    console::SetColour(colour::Placeholder, colour::Background, colour::Background);
+    MoveToField(typed.size(), true);
     if (key.size() != 1) continue;  // extended keys do nothing here
     const char c = console::UpperCase(key[0]);
     if (c == console::kTab) {
@@ -108,7 +172,10 @@ std::string EnterGuess() {
       console::PutText("-");
     } else if (c == console::kEnter) {
       if (typed.size() != words::kWordLength) continue;
-      if (Accept(typed)) return typed;
+      if (Accept(typed)) {
+        Hint.clues.push_back({typed, gueslist::CommonLetters(typed, words::GetSecretWord())});
+        return typed;
+      }
       typed.clear();
     } else if (console::IsUpperLetter(c) && typed.size() < words::kWordLength) {
       typed += c;

@@ -153,6 +153,7 @@ std::string FormatLine(const Game& g) {
         std::string(ModeName(g.mode)), clues})
     line += "\t" + field;
   if (!g.day.empty()) line += "\t" + std::string(kDayField) + g.day;
+  if (g.hinted) line += "\t" + std::string(kHintField);
   return line + "\n";
 }
 
@@ -183,6 +184,7 @@ bool ParseInto(std::string_view line, Game& g) {
   g.day.clear();
   g.unfinished = false;
   g.clues.clear();
+  g.hinted = false;
   const auto outcome = OutcomeFrom(f[3]);
   const auto guesses = Number(f[4], kMaxGuesses);
   const auto points = Number(f[5], kMaxPoints);
@@ -216,6 +218,9 @@ bool ParseInto(std::string_view line, Game& g) {
     if (extra.substr(0, eq + 1) == kDayField) {
       if (!g.day.empty() || !IsDate(extra.substr(eq + 1))) return false;
       g.day.assign(extra.substr(eq + 1));
+    } else if (extra.substr(0, eq + 1) == kHintField.substr(0, kHintField.find('=') + 1)) {
+      if (g.hinted || extra != kHintField) return false;
+      g.hinted = true;
     }
   }
   if (static_cast<int>(g.clues.size()) != *guesses) return false;
@@ -345,6 +350,7 @@ void Tally::Add(const Game& g) {
   if (!best_ || g.points > best_->points) best_ = g;
   if (g.outcome == Outcome::Won) {
     ++won_;
+    if (g.hinted) ++wonWithHint_;
     longestStreak_ = std::max(longestStreak_, ++streak_);
     const std::size_t n = g.clues.size();
     if (n >= 1 && n <= wonIn_.size()) ++wonIn_[n - 1];
@@ -364,6 +370,7 @@ Stats Tally::Finish(const Scan& scan, std::int64_t today) const {
   Stats s;
   s.played = played_;
   s.won = won_;
+  s.wonWithHint = wonWithHint_;
   s.lost = lost_;
   s.gaveUp = gaveUp_;
   s.streak = streak_;
@@ -409,6 +416,7 @@ std::string StatsText(const Stats& s, int width, bool utf8, std::string_view sou
   } else {
     out += Row("Games played", std::to_string(s.played));
     out += Row("Won", std::to_string(s.won) + " (" + Percent(s.won, s.played) + "%)");
+    if (s.wonWithHint > 0) out += Row("  with a hint", std::to_string(s.wonWithHint));
     out += Row("Lost", std::to_string(s.lost));
     out += Row("Given up", std::to_string(s.gaveUp));
     out += Row("Winning streak", std::to_string(s.streak) + " now, " + std::to_string(s.longestStreak) + " at most");
@@ -478,6 +486,7 @@ std::string StatsJson(const Stats& s) {
     counts += std::to_string(s.wonIn[i]);
   }
   field("won_in", counts + "]");
+  field("won_with_hint", std::to_string(s.wonWithHint));
   field("daily", "{\"played\":" + std::to_string(s.dailyPlayed) + ",\"won\":" + std::to_string(s.dailyWon) +
                      ",\"streak\":" + std::to_string(s.dailyStreak) +
                      ",\"longest_streak\":" + std::to_string(s.longestDailyStreak) + "}");

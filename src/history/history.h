@@ -24,6 +24,8 @@ inline constexpr int kFormat = 1;
 inline constexpr std::string_view kHeader = "format\ttime\tsecret\toutcome\tguesses\tpoints\tmode\tclues";
 // The field after the eighth that names a day's game's calendar day.
 inline constexpr std::string_view kDayField = "day=";
+// The field after the eighth that marks a game where the player asked for a hint.
+inline constexpr std::string_view kHintField = "hint=yes";
 // Past this size the next append moves the file aside as the rotated file.
 inline constexpr std::int64_t kRotateBytes = std::int64_t{4} * 1024 * 1024;
 
@@ -54,6 +56,7 @@ struct Game {
   // A day's game whose start is in the history and whose end never came
   // (a kill, a crash, a hang-up): read back as lost.
   bool unfinished = false;
+  bool hinted = false;  // the player asked for a hint (the field hint=yes)
   std::string Date() const { return time.substr(0, 10); }
   // The calendar day the game counts for: its day field, else its UTC date.
   std::string Day() const { return day.empty() ? Date() : day; }
@@ -167,6 +170,7 @@ std::string ReasonText(int error);
 // The statistics of a history.
 struct Stats {
   int played = 0, won = 0, lost = 0, gaveUp = 0;
+  int wonWithHint = 0;                // of the won games, those the player asked for a hint in
   int streak = 0, longestStreak = 0;  // won games in a row, at the end and at most
   double averagePoints = 0;
   std::optional<Game> best;  // most points, the earliest of equals
@@ -186,7 +190,7 @@ class Tally {
 
  private:
   long totalPoints_ = 0;
-  int played_ = 0, won_ = 0, lost_ = 0, gaveUp_ = 0, streak_ = 0, longestStreak_ = 0;
+  int played_ = 0, won_ = 0, wonWithHint_ = 0, lost_ = 0, gaveUp_ = 0, streak_ = 0, longestStreak_ = 0;
   std::optional<Game> best_;
   std::vector<int> wonIn_;
   // Each calendar day's day's game, the first one of the day: 0 none, else

@@ -32,6 +32,7 @@ constexpr int kFailureRowBelowBox = 2;
 void Record(history::Game& game, history::Outcome outcome) {
   game.outcome = outcome;
   game.points = score::Score();
+  game.hinted = guess::HintUsed();
   history::RecordGame(game);
 }
 

@@ -23,8 +23,17 @@ e2e_keys y
 e2e_wait_for "║ LEVEL   3║" || fail "miss not recorded"
 e2e_screen | sed -n 4p | grep -q "║    3  ║" || fail "score after the miss: $(e2e_screen | sed -n 4p)"
 
-# Keys the terminal sends as escape sequences do nothing in the box.
-e2e_keys Up Left Home DC
+# The hint: after LEVEL=3 only HELLO fits; the helper names it.
+e2e_keys '?'
+e2e_wait_for "1 word of the list fits every clue so far. <?> again for the best guess" || fail "no hint count"
+e2e_keys '?'
+e2e_wait_for "The helper's best guess: HELLO (it may be the word)" || fail "no hint guess: $(e2e_screen | tail -n 3)"
+
+# Keys the terminal sends as escape sequences do nothing in the box (the
+# first brings the prompt back).
+e2e_keys Up
+e2e_wait_for "Enter a 5-letter word. <TAB> to change box. <ESC> to end" || fail "the prompt did not come back"
+e2e_keys Left Home DC
 # A lone Esc asks about giving up; n goes back with the letters kept.
 e2e_keys h e l
 e2e_wait_for "HEL--" || fail "letters not shown"

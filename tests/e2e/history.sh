@@ -48,7 +48,7 @@ printf '%s\n' "$stats" | grep -qx " 1 $(printf '█%.0s' $(seq 35)) 1" || fail "
 printf '%s\n' "$stats" | grep -qx ' 2 0' || fail "--stats, the chart's empty rows: $stats"
 ascii=$(cd "$work" && LC_ALL=C COLUMNS=20 "$bin" --stats)
 printf '%s\n' "$ascii" | grep -qx " 1 $(printf '#%.0s' $(seq 15)) 1" || fail "--stats outside UTF-8: $ascii"
-json=$("$tool" --file "$work/ZHISTORY.TSV" stats --json) || fail "zorps-words stats --json: exit status $?"
+json=$("$tool" --history "$work/ZHISTORY.TSV" stats --json) || fail "zorps-words stats --json: exit status $?"
 case $json in *'"played":2,"won":1,"lost":0,"given_up":1,'*) ;; *) fail "stats --json: $json" ;; esac
 
 review=$("$tool" --file "$work/ZWORDS.ZOR" review --game 2) || fail "zorps-words review --game 2: exit status $?"

@@ -47,12 +47,22 @@ chmod +x "$tmp/offer"
 cases=$(cat <<'CASES'
 zorps-words |candidates check export import review simulate stats
 zorps-words ex|export
-zorps-words --|--file --file= --help --version
+zorps-words --|--file --file= --help --history --history= --version
+zorps-words --file other.zor --|--help --history --history= --version
+zorps-words --history h --file=other.zor --|--help --version
+zorps-words --history h c|candidates check
+zorps-words -- c|candidates check
 zorps-words --file ot|other.zor
 zorps-words --file=ot|other.zor
 zorps-words --file other.zor c|candidates check
 zorps-words candidates |--best --jobs --worst-case
 zorps-words candidates --|--best --jobs --worst-case
+zorps-words candidates --best --|--jobs --worst-case
+zorps-words candidates --jobs 2 --best CRANE=1 --|--worst-case
+zorps-words candidates --jobs=2 --|--best --worst-case
+zorps-words candidates -- --|
+zorps-words candidates -- PL|PLANT= PLATE=
+zorps-words import -- my|mywords.txt
 zorps-words candidates PL|PLANT= PLATE=
 zorps-words candidates pl|plant= plate=
 zorps-words candidates CRANE|CRANE=
@@ -78,7 +88,10 @@ zorps-words review --history my|mywords.txt
 zorps-words review --secret PL|PLANT PLATE
 zorps-words review MO|MOIST=
 zorps-words simulate --|--jobs --sample --seed --worst-case
-zorps-words stats --|--json
+zorps-words stats --|--history --json
+zorps-words stats --json --|--history
+zorps-words stats --json --history my|mywords.txt
+zorps-words stats --history=my|mywords.txt
 CASES
 )
 while IFS='|' read -r line want; do
@@ -105,6 +118,27 @@ CASES
 # Where no list is, guesses are not offered and none is made.
 got=$(cd "$tmp/empty" && HOME=$tmp/empty XDG_DATA_HOME='' PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
 [ -z "$got" ] && [ -z "$(ls -A "$tmp/empty")" ] || fail "without a list: \"$got\", $(ls -A "$tmp/empty")"
+
+# The game's own completion: its options, none given twice, none beside one
+# that stands alone. LINE | what Tab offers
+game_script=$src/packaging/zorps.bash
+while IFS='|' read -r line want; do
+  got=$(bash -c '
+    source "$1"
+    read -ra COMP_WORDS <<<"$2"
+    [[ $2 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _zorps zorps
+    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " " | sed "s/ $//"' - "$game_script" "$line")
+  [ "$got" = "$want" ] || fail "zorps: Tab after \"$line\" offers \"$got\", not \"$want\""
+done <<'CASES'
+zorps |--daily --help --stats --version
+zorps --|--daily --help --stats --version
+zorps --d|--daily
+zorps --daily |
+zorps --stats --|
+zorps --daily --d|
+CASES
 
 # Tab in a real bash. bash-completion loads the file by the command's name
 # from share/bash-completion/completions/ under each XDG data folder.

@@ -23,7 +23,7 @@ case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/
 for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps "$share/ZWORDS.ZOR" \
   share/man/man6/zorps.6 share/man/man1/zorps-words.1 $docs \
   share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
-  share/metainfo/io.github.zorps.metainfo.xml share/bash-completion/completions/zorps-words; do
+  share/metainfo/io.github.zorps.metainfo.xml share/bash-completion/completions/zorps-words share/bash-completion/completions/zorps; do
   [ -f "$prefix/$f" ] || fail "not installed: $f (installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' '))"
 done
 # The games layout is the package's: a plain prefix has no games/ folder.

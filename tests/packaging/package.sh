@@ -69,6 +69,7 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/games/zorps
 ./usr/libexec/zorps/zorps
 ./usr/share/applications/zorps.desktop
+./usr/share/bash-completion/completions/zorps
 ./usr/share/bash-completion/completions/zorps-words
 ./usr/share/doc/zorps/README.md
 ./usr/share/doc/zorps/changelog.gz

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// The rule that picks the next guess: an estimate of each guess from how it
+// splits the candidates, a look one guess further on for the most promising,
+// and for the leading few the rest of the game played out.
+#include <cmath>
+
+#include "helper/engine.h"
+#include "helper/helper.h"
+
+namespace helper {
+namespace engine {
+namespace {
+
+// Guesses still needed on average to find a word among m equally likely
+// ones, this guess included: exact for 1 and 2 words, and for more a curve
+// 1 + 0.8 ln m, which gives 1.55 at two words, near the exact 1.5, and the
+// 6.4 or so guesses that games on the bundled list of about 2,400 words need.
+constexpr double kCurveBase = 1.0;
+constexpr double kCurveSlope = 0.8;
+
+// The guesses needed after a guess that splits n candidates as `h` shows
+// (the guess itself, when it is the secret word, wins with this guess).
+double Estimate(const Lexicon& lex, const Histogram& h, int n) {
+  double sum = 0;
+  for (int c = 0; c < kCounts; ++c) sum += lex.weight[h[c]];
+  return 1 + sum / n;
+}
+
+// Whether a guess that split the candidates as `h` shows leaves at most one
+// word whatever the count: a candidate so is the best guess there can be.
+bool TellsAllApart(const Histogram& h) {
+  return std::all_of(h.begin(), h.end(), [](int k) { return k <= 1; });
+}
+
+// How many of the best guesses by that estimate are looked at one guess
+// further on, each group they leave valued by the best estimate of a guess
+// for it. Each costs the list's words x the candidates in word pairs
+// counted, so fewer are looked at where that would pass kLookaheadPairs (none
+// at all with no clue on a list of 32,767 words, where one guess counts 1.07
+// billion pairs).
+constexpr int kLookahead = 32;
+constexpr double kLookaheadPairs = 2.5e8;
+
+// How many of the guesses that rank best one guess further on are then
+// played out to the end, every candidate the secret in turn, by the rule
+// without this step and with kPlayOutLookahead guesses looked at one further
+// on; and the most candidates for which that is done. On the bundled list
+// (simulate, docs/helper.md): no play-out 6.438 guesses on average; 12 of
+// them up to 400 candidates 6.387, up to 1,000 6.382; 16 or 24, or 16 looked
+// further on inside, gain no more than 0.002 for up to twice the time.
+constexpr int kPlayOuts = 12;
+constexpr int kPlayOutMost = 1000;
+constexpr int kPlayOutLookahead = 8;
+// A played-out game that has not found the word after this many guesses is
+// counted as needing this many for every word left (a guard: the rule
+// always rules out at least the word it guesses).
+constexpr int kPlayOutDepth = 40;
+
+// Keeps the `keep` best of the guesses offered, in the rule's order.
+struct Leaders {
+  std::vector<Rated> best;
+  std::size_t keep = 1;
+  void Offer(const Rated& r) {
+    if (best.size() == keep && !Before(r, best.back())) return;
+    auto at = std::upper_bound(best.begin(), best.end(), r, Before);
+    best.insert(at, r);
+    if (best.size() > keep) best.pop_back();
+  }
+};
+
+// The `keep` best guesses not banned against the candidates of `at`, each
+// thread keeping only its own best, merged at the end.
+std::vector<Rated> RateAll(const Lexicon& lex, const Position& at, const std::vector<char>& isCand, Rule rule, int jobs,
+                           std::size_t keep) {
+  const int n = static_cast<int>(at.cand.size());
+  std::vector<Bits> cb(at.cand.size());
+  for (int i = 0; i < n; ++i) cb[i] = lex.bits[at.cand[i]];
+  std::vector<Leaders> kept(static_cast<std::size_t>(std::max(1, jobs)));
+  for (Leaders& l : kept) l.keep = keep;
+  const int threads = ParallelFor(lex.size(), jobs, 64, [&](int g, int thread) {
+    if (at.banned[g]) return;
+    Rated r;
+    r.index = g;
+    CountAll(lex.bits[g], cb.data(), n, r.h);
+    r.candidate = isCand[g] != 0;
+    if (r.candidate) --r.h[SelfCount(lex.bits[g])];
+    r.key = rule == Rule::kWorstCase ? *std::max_element(r.h.begin(), r.h.end()) : Estimate(lex, r.h, n);
+    kept[thread].Offer(r);
+  });
+  Leaders all;
+  all.keep = keep;
+  for (int t = 0; t < threads; ++t)
+    for (const Rated& r : kept[t].best) all.Offer(r);
+  return all.best;
+}
+
+// The least estimate a guess that is none of m candidates can have: the
+// candidates split as evenly as the counts allow.
+double FewestAfterOther(const Lexicon& lex, int m) {
+  double sum = 0;
+  for (int c = 0; c < kCounts; ++c) sum += lex.weight[(m + c) / kCounts];
+  return 1 + sum / m;
+}
+
+// The fewest guesses the words `group` still need by the estimate of the
+// best guess for them.
+double BestEstimate(const Lexicon& lex, const std::vector<int>& group, const std::vector<char>& banned) {
+  const int m = static_cast<int>(group.size());
+  if (m <= 2) return GuessesFor(m);
+  std::vector<Bits> gb(group.size());
+  for (int i = 0; i < m; ++i) gb[i] = lex.bits[group[i]];
+  // The group's own words first: one that tells the others apart is the
+  // best there can be, and ends the search.
+  double best = 1e300;
+  for (int g : group) {
+    Histogram h{};
+    CountAll(lex.bits[g], gb.data(), m, h);
+    --h[SelfCount(lex.bits[g])];
+    if (TellsAllApart(h)) return Estimate(lex, h, m);
+    best = std::min(best, Estimate(lex, h, m));
+  }
+  // No other guess can do better than splitting the group as evenly as six counts can.
+  if (best <= FewestAfterOther(lex, m)) return best;
+  std::vector<char> inGroup(lex.words.size(), 0);
+  for (int w : group) inGroup[w] = 1;
+  for (int g = 0; g < lex.size(); ++g) {
+    if (banned[g] || inGroup[g]) continue;
+    Histogram h{};
+    CountAll(lex.bits[g], gb.data(), m, h);
+    best = std::min(best, Estimate(lex, h, m));
+  }
+  return best;
+}
+
+// The candidates of `at` other than `guess`, grouped by the count they show against it.
+std::array<std::vector<int>, kCounts> Groups(const Lexicon& lex, const std::vector<int>& cand, int guess) {
+  std::array<std::vector<int>, kCounts> groups;
+  const Bits g = lex.bits[guess];
+  for (int w : cand)
+    if (w != guess) groups[Shared(g, lex.bits[w])].push_back(w);
+  return groups;
+}
+
+// The leaders re-ranked one guess further on (kExpected).
+void LookAhead(const Lexicon& lex, const Position& at, int jobs, std::vector<Rated>& leaders) {
+  const int n = static_cast<int>(at.cand.size());
+  const double pairs = static_cast<double>(lex.size()) * n;
+  const int top = static_cast<int>(std::min<double>(static_cast<double>(leaders.size()), kLookaheadPairs / pairs));
+  leaders.resize(static_cast<std::size_t>(std::max(top, 1)));
+  if (top < 2) return;
+  struct Task {
+    int rank;
+    std::vector<int> group;
+    double value = 0;
+  };
+  std::vector<Task> tasks;
+  for (int k = 0; k < top; ++k)
+    for (auto& group : Groups(lex, at.cand, leaders[k].index))
+      if (!group.empty()) tasks.push_back(Task{k, std::move(group)});
+  ParallelFor(static_cast<int>(tasks.size()), jobs, 1,
+              [&](int t, int) { tasks[t].value = BestEstimate(lex, tasks[t].group, at.banned); });
+  std::vector<double> sum(static_cast<std::size_t>(top), 0.0);
+  for (const Task& t : tasks) sum[t.rank] += static_cast<double>(t.group.size()) * t.value;
+  for (int k = 0; k < top; ++k) leaders[k].key = 1 + sum[k] / n;
+  std::sort(leaders.begin(), leaders.end(), Before);
+}
+
+// The guesses, this one included, that finding each candidate of `at` in
+// turn takes when `guess` is played first and the rule without play-outs
+// after it; `depth` guesses were made before.
+long long PlayOut(const Lexicon& lex, Position& at, int guess, int depth) {
+  const long long n = static_cast<long long>(at.cand.size());
+  if (depth >= kPlayOutDepth) return n * kPlayOutDepth;
+  long long total = n;
+  at.banned[guess] = 1;
+  for (std::vector<int>& group : Groups(lex, at.cand, guess)) {
+    if (group.empty()) continue;
+    if (group.size() <= 2) {
+      total += group.size() == 1 ? 1 : 3;  // one word: its guess; two: one, or both
+      continue;
+    }
+    Position next{std::move(group), std::move(at.banned)};
+    double unused = 0;
+    const Rated r = ChooseBy(lex, next, Rule::kExpected, 1, false, unused);
+    total += PlayOut(lex, next, r.index, depth + 1);
+    at.banned = std::move(next.banned);
+  }
+  at.banned[guess] = 0;
+  return total;
+}
+
+// The leaders re-ranked by playing the rest of the game out.
+void PlayOutLeaders(const Lexicon& lex, const Position& at, int jobs, std::vector<Rated>& leaders) {
+  const int count = std::min(static_cast<int>(leaders.size()), kPlayOuts);
+  if (count < 2) return;
+  std::vector<long long> totals(static_cast<std::size_t>(count), 0);
+  ParallelFor(count, jobs, 1, [&](int k, int) {
+    Position mine = at;
+    totals[k] = PlayOut(lex, mine, leaders[k].index, 0);
+  });
+  const double n = static_cast<double>(at.cand.size());
+  leaders.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) leaders[k].key = static_cast<double>(totals[k]) / n;
+  std::sort(leaders.begin(), leaders.end(), Before);
+}
+
+}  // namespace
+
+Rated ChooseBy(const Lexicon& lex, const Position& at, Rule rule, int jobs, bool playOut, double& guessesLeft) {
+  const int n = static_cast<int>(at.cand.size());
+  guessesLeft = 0;
+  if (n == 0) return Rated{};
+  std::vector<char> isCand(lex.words.size(), 0);
+  for (int w : at.cand) isCand[w] = 1;
+  const bool expected = rule == Rule::kExpected;
+  const std::size_t keep = !expected ? 1 : playOut ? kLookahead : kPlayOutLookahead;
+  std::vector<Rated> leaders = RateAll(lex, at, isCand, rule, jobs, keep);
+  if (leaders.empty()) return Rated{};
+  // A candidate that tells every other apart cannot be bettered by looking further.
+  const bool settled = leaders.front().candidate && TellsAllApart(leaders.front().h);
+  if (expected && n > 2 && !settled) {
+    LookAhead(lex, at, jobs, leaders);
+    if (playOut && n <= kPlayOutMost) PlayOutLeaders(lex, at, jobs, leaders);
+  }
+  if (expected) guessesLeft = leaders.front().key;
+  return leaders.front();
+}
+
+double GuessesFor(int m) {
+  if (m <= 0) return 0;
+  if (m == 1) return 1;
+  if (m == 2) return 1.5;
+  return kCurveBase + kCurveSlope * std::log(static_cast<double>(m));
+}
+
+}  // namespace engine
+
+namespace {
+
+Advice MakeAdvice(const Lexicon& lex, const engine::Rated& r, int n, double guessesLeft) {
+  Advice a;
+  if (r.index < 0) return a;
+  a.guess = words::ToString(lex.words[r.index]);
+  a.candidate = r.candidate;
+  double squares = 0;
+  for (int c = 0; c < engine::kCounts; ++c) {
+    squares += static_cast<double>(r.h[c]) * r.h[c];
+    a.worst = std::max(a.worst, r.h[c]);
+  }
+  a.wordsLeft = n > 0 ? squares / n : 0;
+  a.guessesLeft = guessesLeft;
+  return a;
+}
+
+}  // namespace
+
+Advice Advise(const Lexicon& lex, const std::vector<Clue>& clues, const Options& options) {
+  engine::Position at;
+  at.cand = Candidates(lex, clues);
+  if (at.cand.empty()) return Advice{};
+  at.banned.assign(lex.words.size(), 0);
+  for (const Clue& clue : clues)
+    if (const int g = Find(lex, clue.guess); g >= 0) at.banned[g] = 1;
+  double guessesLeft = 0;
+  const engine::Rated r =
+      engine::ChooseBy(lex, at, options.rule, engine::Jobs(options.jobs), options.playOut, guessesLeft);
+  return MakeAdvice(lex, r, static_cast<int>(at.cand.size()), guessesLeft);
+}
+
+Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clues, const Options& options) {
+  return Advise(MakeLexicon(list), clues, options);
+}
+
+}  // namespace helper

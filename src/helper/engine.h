@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// What the helper's files share inside the engine: the counting loop, the
+// threads, and the rating of guesses. Not for use outside src/helper/.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "helper/helper.h"
+
+namespace helper::engine {
+
+inline constexpr int kLetters = words::kWordLength;
+inline constexpr int kCounts = kLetters + 1;  // a guess shows 0 to 5
+using Histogram = std::array<int, kCounts>;
+
+// The count `a` and `b` show against each other in the loop's fields.
+[[gnu::always_inline]] inline int Shared(Bits a, Bits b) {
+  return __builtin_popcountll(a.low & b.low) + __builtin_popcountll(a.high & b.high);
+}
+// The count a word shows against itself in the loop (5, or 4 for a word of
+// one letter, whose fifth occurrence the loop leaves out).
+inline int SelfCount(Bits g) { return __builtin_popcountll(g.low) + __builtin_popcountll(g.high); }
+
+// Adds to `h`, for each count, the words of `words` that share it with `g`.
+// `words` holds masks, not positions, so the loop reads memory in order.
+void CountAll(Bits g, const Bits* words, int n, Histogram& h);
+
+// Guesses still needed on average to find a word among m equally likely
+// ones, this guess included, by the rule's curve (advise.cpp).
+double GuessesFor(int m);
+
+// Threads to use for `jobs` (0: one per core).
+int Jobs(int jobs);
+
+// Runs body(i, thread) for i = 0 to count - 1 on up to `jobs` threads (this
+// one among them, thread 0), handing out `chunk` indices at a time. Returns
+// how many threads ran, so a caller can merge what each thread kept.
+template <typename Body>
+int ParallelFor(int count, int jobs, int chunk, const Body& body) {
+  const int threads = std::max(1, std::min(jobs, (count + chunk - 1) / chunk));
+  if (threads == 1) {
+    for (int i = 0; i < count; ++i) body(i, 0);
+    return 1;
+  }
+  std::atomic<int> next{0};
+  auto work = [&](int thread) {
+    for (;;) {
+      const int first = next.fetch_add(chunk, std::memory_order_relaxed);
+      if (first >= count) return;
+      const int last = std::min(count, first + chunk);
+      for (int i = first; i < last; ++i) body(i, thread);
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(threads - 1));
+  for (int t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had (a process limit): those running and this one do the work
+    }
+  }
+  work(0);
+  for (std::thread& t : helpers) t.join();
+  return threads;
+}
+
+// One guess and how it splits the candidates.
+struct Rated {
+  int index = -1;  // in the lexicon
+  bool candidate = false;
+  double key = 0;  // what the rule ranks by, the smaller the better
+  Histogram h{};
+};
+// The rule's order: the smaller key, then a candidate, then the earlier word.
+inline bool Before(const Rated& a, const Rated& b) {
+  if (a.key != b.key) return a.key < b.key;
+  if (a.candidate != b.candidate) return a.candidate;
+  return a.index < b.index;
+}
+
+// A state of play: the candidates (positions), the same as masks, and the
+// guesses that may not be played again.
+struct Position {
+  std::vector<int> cand;
+  std::vector<char> banned;  // by position in the lexicon
+};
+
+// The guess the rule picks in `at`, with or without its play-outs;
+// `guessesLeft` its estimate (kExpected). An index of -1 when no guess can
+// be played.
+Rated ChooseBy(const Lexicon& lex, const Position& at, Rule rule, int jobs, bool playOut, double& guessesLeft);
+
+}  // namespace helper::engine

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// The masks of words, the counting loop over them, and the candidates a
+// list holds after some clues.
+#include <algorithm>
+#include <array>
+
+#include "console/keywait.h"
+#include "helper/engine.h"
+#include "helper/helper.h"
+
+namespace helper {
+namespace engine {
+namespace {
+
+// The counting loop adds, for every word, one to a 10-bit field of a 64-bit
+// sum chosen by the count (a table load and an add, no store to reload), and
+// empties the fields into the histogram before any can overflow.
+constexpr int kPackBits = 10;
+constexpr std::array<std::uint64_t, kCounts> kOne = {1ull, 1ull << 10, 1ull << 20, 1ull << 30, 1ull << 40, 1ull << 50};
+constexpr int kSums = 2;                                     // independent sums, so two words are counted at once
+constexpr int kFlushEvery = kSums * ((1 << kPackBits) - 1);  // words per emptying, no field past 1023
+
+void Unpack(std::uint64_t sum, Histogram& h) {
+  for (int c = 0; c < kCounts; ++c) h[c] += static_cast<int>((sum >> (c * kPackBits)) & ((1u << kPackBits) - 1));
+}
+
+[[gnu::always_inline]] inline void HistogramBody(Bits g, const Bits* words, int n, Histogram& h) {
+  for (int start = 0; start < n; start += kFlushEvery) {
+    const int end = std::min(n, start + kFlushEvery);
+    std::uint64_t sum0 = 0, sum1 = 0;
+    int i = start;
+    for (; i + 1 < end; i += 2) {
+      sum0 += kOne[static_cast<std::size_t>(Shared(g, words[i]))];
+      sum1 += kOne[static_cast<std::size_t>(Shared(g, words[i + 1]))];
+    }
+    if (i < end) sum0 += kOne[static_cast<std::size_t>(Shared(g, words[i]))];
+    Unpack(sum0, h);
+    Unpack(sum1, h);
+  }
+}
+
+// The same loop built with the processor's population count instruction, and
+// without it for a processor that lacks one; the first is taken when it can run.
+[[gnu::target("popcnt")]] void HistogramPopcnt(Bits g, const Bits* words, int n, Histogram& h) {
+  HistogramBody(g, words, n, h);
+}
+void HistogramPlain(Bits g, const Bits* words, int n, Histogram& h) { HistogramBody(g, words, n, h); }
+using HistogramFunction = void (*)(Bits, const Bits*, int, Histogram&);
+HistogramFunction PickHistogram() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt") ? HistogramPopcnt : HistogramPlain;
+}
+const HistogramFunction CountWith = PickHistogram();
+
+}  // namespace
+
+void CountAll(Bits g, const Bits* words, int n, Histogram& h) { CountWith(g, words, n, h); }
+
+int Jobs(int jobs) {
+  if (jobs > 0) return jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+}  // namespace engine
+
+namespace {
+
+constexpr int kFieldBits = 32;  // each occurrence of the letters in its own 32-bit field
+
+std::string_view TextOf(const words::Word& w) { return {reinterpret_cast<const char*>(w.data()), w.size()}; }
+
+// Takes the words of the form A-Z, each once, in order.
+template <typename Each>
+Lexicon Build(std::size_t count, const Each& each) {
+  Lexicon lex;
+  lex.words.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const words::Word w = each(i);
+    if (words::IsWordText(TextOf(w))) lex.words.push_back(w);
+  }
+  std::vector<int> order(lex.words.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  // A stable sort keeps the first of equal words first; the others go.
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return words::WordLess(lex.words[a], lex.words[b]); });
+  std::vector<char> keep(lex.words.size(), 1);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (words::WordEqual(lex.words[order[i]], lex.words[order[i - 1]])) keep[order[i]] = 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < lex.words.size(); ++i)
+    if (keep[i]) lex.words[kept++] = lex.words[i];
+  lex.words.resize(kept);
+  lex.words.shrink_to_fit();
+  lex.bits.reserve(kept);
+  for (const words::Word& w : lex.words) {
+    const LetterMask m = MaskOf(TextOf(w));
+    lex.bits.push_back({m.low, m.high});
+  }
+  lex.sorted.resize(kept);
+  for (std::size_t i = 0; i < kept; ++i) lex.sorted[i] = static_cast<int>(i);
+  std::sort(lex.sorted.begin(), lex.sorted.end(),
+            [&](int a, int b) { return words::WordLess(lex.words[a], lex.words[b]); });
+  lex.weight.resize(kept + 1);
+  for (std::size_t m = 0; m <= kept; ++m)
+    lex.weight[m] = static_cast<double>(m) * engine::GuessesFor(static_cast<int>(m));
+  return lex;
+}
+
+}  // namespace
+
+LetterMask MaskOf(std::string_view word) {
+  LetterMask m;
+  std::array<int, 26> seen{};
+  for (char ch : word) {
+    if (!console::IsUpperLetter(ch)) continue;
+    const int letter = ch - 'A';
+    const int k = seen[letter]++;
+    const std::uint64_t bit = std::uint64_t{1} << (letter + (k % 2) * kFieldBits);
+    if (k < 2)
+      m.low |= bit;
+    else if (k < 4)
+      m.high |= bit;
+    else
+      m.five = true;
+  }
+  return m;
+}
+
+int CommonLetters(const LetterMask& a, const LetterMask& b) {
+  const int count = __builtin_popcountll(a.low & b.low) + __builtin_popcountll(a.high & b.high);
+  // Both words one letter five times: the count is 5 if it is the same
+  // letter (the four fields already agree), 0 otherwise.
+  return count + (a.five && b.five && count == 4 ? 1 : 0);
+}
+
+std::optional<Clue> ParseClue(std::string_view arg, std::string& why) {
+  const auto eq = arg.find('=');
+  if (eq == std::string_view::npos) {
+    why = "expected GUESS=COUNT";
+    return std::nullopt;
+  }
+  std::string guess(arg.substr(0, eq));
+  for (char& c : guess) c = console::UpperCase(c);
+  if (!words::IsWordText(guess)) {
+    why = "the guess must be five letters A-Z";
+    return std::nullopt;
+  }
+  const std::string_view count = arg.substr(eq + 1);
+  if (count.size() != 1 || count[0] < '0' || count[0] > '0' + engine::kLetters) {
+    why = "the count must be a number from 0 to 5";
+    return std::nullopt;
+  }
+  return Clue{guess, count[0] - '0'};
+}
+
+Lexicon MakeLexicon(std::span<const words::Word> list) {
+  return Build(list.size(), [&](std::size_t i) { return list[i]; });
+}
+
+Lexicon MakeLexicon(const std::vector<std::string>& list) {
+  return Build(list.size(), [&](std::size_t i) {
+    // Anything but five bytes is no word; five bytes are checked as one.
+    return list[i].size() == words::kWordLength ? words::MakeWord(list[i]) : words::kDeletedWord;
+  });
+}
+
+int Find(const Lexicon& lex, std::string_view word) {
+  if (!words::IsWordText(word)) return -1;
+  const words::Word w = words::MakeWord(word);
+  const auto at = std::lower_bound(lex.sorted.begin(), lex.sorted.end(), w,
+                                   [&](int p, const words::Word& x) { return words::WordLess(lex.words[p], x); });
+  return at != lex.sorted.end() && words::WordEqual(lex.words[*at], w) ? *at : -1;
+}
+
+std::vector<int> Candidates(const Lexicon& lex, const std::vector<Clue>& clues) {
+  std::vector<Bits> guesses;
+  std::vector<char> guessed(lex.words.size(), 0);  // a guess is never the secret word
+  for (const Clue& clue : clues) {
+    const LetterMask m = MaskOf(clue.guess);
+    guesses.push_back({m.low, m.high});
+    if (const int at = Find(lex, clue.guess); at >= 0) guessed[at] = 1;
+  }
+  std::vector<int> found;
+  for (int w = 0; w < lex.size(); ++w) {
+    if (guessed[w]) continue;
+    bool agrees = true;
+    for (std::size_t i = 0; i < clues.size() && agrees; ++i)
+      agrees = engine::Shared(guesses[i], lex.bits[w]) == clues[i].count;
+    if (agrees) found.push_back(w);
+  }
+  return found;
+}
+
+std::vector<std::string> Filter(const std::vector<std::string>& list, const std::vector<Clue>& clues) {
+  const Lexicon lex = MakeLexicon(list);
+  std::vector<std::string> found;
+  for (const int w : Candidates(lex, clues)) found.push_back(words::ToString(lex.words[w]));
+  return found;
+}
+
+}  // namespace helper

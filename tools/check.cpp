@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// check: the list file read as the game reads it, every problem reported.
+#include <ostream>
+
+#include "commands.h"
+#include "console/keywait.h"
+#include "words/words.h"
+#include "wordtool.h"
+
+namespace wordtool {
+
+int Check(const std::string& path, std::ostream& out, std::ostream& err) {
+  const words::ListFile file = words::ReadListFile(path);
+  const std::string shownPath = Printable(path);
+  if (file.error != 0) {
+    err << "zorps-words: cannot read " << shownPath << ": " << words::Reason(file.error) << "\n";
+    return 1;
+  }
+  const words::FileImage& image = file.image;
+  int problems = 0;
+  auto problem = [&](const std::string& text) {
+    out << shownPath << ": problem: " << text << "\n";
+    ++problems;
+  };
+  if (image.count < 0) problem("the word count " + std::to_string(image.count) + " is negative");
+  if (image.count >= 0 && !image.ok) {
+    if (image.size > words::MaxListBytes(image.count))
+      problem("the count " + std::to_string(image.count) + ": " + image.error);
+    else
+      problem("the count " + std::to_string(image.count) + " is larger than the groups hold (" +
+              std::to_string(image.words.size()) + " words read before the file ends)");
+  }
+  for (std::size_t g = 0; g < image.groupSizes.size(); ++g) {
+    const int n = image.groupSizes[g];
+    if (n == 0 || n > 31)
+      problem("group " + std::to_string(g + 1) + " holds " + std::to_string(n) + " words (1 to 31 expected)");
+  }
+  for (std::size_t i = 0; i < image.words.size(); ++i) {
+    const words::Word& w = image.words[i];
+    const std::string shown = "word " + std::to_string(i + 1) + " (" + Printable(words::ToString(w)) + ")";
+    bool letters = true;
+    for (unsigned char c : w) letters = letters && console::IsUpperLetter(c);
+    if (!letters) problem(shown + " has characters outside A-Z");
+    if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
+    if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");
+  }
+  if (image.ok && image.size > image.used)
+    out << shownPath << ": info: " << image.size - image.used
+        << " bytes after the last group (left from an older, longer list; the game ignores them)\n";
+  out << shownPath << ": " << image.words.size() << " words in " << image.groupSizes.size() << " groups, " << problems
+      << (problems == 1 ? " problem\n" : " problems\n");
+  if (!Flushed(out, err)) return 1;
+  return problems > 0 ? 1 : 0;
+}
+
+}  // namespace wordtool

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// import FILE...: the words of text files added to the list, which is saved sorted.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <istream>
+#include <ostream>
+
+#include "commands.h"
+#include "console/keywait.h"
+#include "words/safefile.h"
+#include "words/words.h"
+#include "wordtool.h"
+
+namespace wordtool {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n\f\v");
+  return s.substr(first, last - first + 1);
+}
+
+// The longest line import takes: a word with room for blanks around it.
+constexpr std::size_t kMaxLine = 1024;
+
+// Lines of an input, read a buffer at a time, never holding more than
+// kMaxLine bytes of one line. `fill` reads up to `size` bytes: the count, 0 at
+// the end, -1 on an error (its number in `error`).
+class LineReader {
+ public:
+  using Fill = std::function<long(char*, std::size_t, int&)>;
+  explicit LineReader(Fill fill) : fill_(std::move(fill)) {}
+  enum Result { kLine, kEnd, kTooLong, kError };
+  Result Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (pos_ == have_) {
+        const long n = fill_(buffer_, sizeof buffer_, error_);
+        if (n < 0) return kError;
+        if (n == 0) return line.empty() ? kEnd : kLine;
+        pos_ = 0;
+        have_ = static_cast<std::size_t>(n);
+      }
+      const char* start = buffer_ + pos_;
+      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', have_ - pos_));
+      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : have_ - pos_;
+      if (line.size() + take > kMaxLine) return kTooLong;
+      line.append(start, take);
+      pos_ += take;
+      if (nl) {
+        ++pos_;
+        return kLine;
+      }
+    }
+  }
+  int error() const { return error_; }
+
+ private:
+  Fill fill_;
+  char buffer_[65536];
+  std::size_t pos_ = 0, have_ = 0;
+  int error_ = 0;
+};
+
+// What an import did, over all its inputs.
+struct ImportCounts {
+  int added = 0, skipped = 0, refused = 0;
+  bool full = false;  // the list is full: said once
+};
+
+// Standard input (the stream the tool was given) as a LineReader reads it.
+LineReader::Fill StreamFill(std::istream& in) {
+  return [&in](char* data, std::size_t size, int& error) -> long {
+    in.read(data, static_cast<std::streamsize>(size));
+    if (in.bad()) {
+      error = EIO;
+      return -1;
+    }
+    return static_cast<long>(in.gcount());
+  };
+}
+
+// An open file as a LineReader reads it.
+LineReader::Fill FileFill(const words::Fd& fd) {
+  return [&fd](char* data, std::size_t size, int& error) -> long {
+    const ssize_t n = read(fd.get(), data, size);
+    if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
+    return static_cast<long>(n);
+  };
+}
+
+// Line `number` of the input shown as `name`: a word to add, skipped when the
+// list has it, refused when it is not five letters A-Z or the list is full.
+void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
+  std::string word = Trim(line);
+  if (word.empty()) return;
+  for (char& c : word) c = console::UpperCase(c);
+  if (!words::IsWordText(word)) {
+    err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
+    ++counts.refused;
+    return;
+  }
+  const words::Word w = words::MakeWord(word);
+  // Words imported so far are in the store's tail, which IsKnownWord reads.
+  if (words::IsKnownWord(word)) {
+    ++counts.skipped;
+    return;
+  }
+  if (!words::ImportWord(w)) {
+    if (!counts.full)
+      err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
+    counts.full = true;
+    ++counts.refused;
+    return;
+  }
+  ++counts.added;
+}
+
+// Imports every line `reader` gives of the input shown as `name`, up to a
+// read error or a line too long, which end that input.
+void ImportLines(LineReader& reader, const std::string& name, ImportCounts& counts, std::ostream& err) {
+  std::string line;
+  for (int number = 1;; ++number) {
+    const LineReader::Result r = reader.Next(line);
+    if (r == LineReader::kEnd) break;
+    if (r == LineReader::kError) {
+      err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
+      ++counts.refused;
+      break;
+    }
+    if (r == LineReader::kTooLong) {
+      err << name << ":" << number << ": refused, the line is longer than " << kMaxLine
+          << " bytes; the rest of the file is skipped\n";
+      ++counts.refused;
+      break;
+    }
+    ImportLine(line, name, number, counts, err);
+  }
+}
+
+// Imports one input: the file `file`, or standard input for "-". A file that
+// cannot be opened (or is a folder) counts as one refusal.
+void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts, std::ostream& err) {
+  if (file == "-") {
+    LineReader reader(StreamFill(in));
+    ImportLines(reader, "(standard input)", counts, err);
+    return;
+  }
+  const std::string name = Printable(file);
+  int openError = 0;
+  const words::Fd fd = words::OpenToRead(file, openError);
+  if (openError != 0) {
+    err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
+    ++counts.refused;
+    return;
+  }
+  LineReader reader(FileFill(fd));
+  ImportLines(reader, name, counts, err);
+}
+
+}  // namespace
+
+int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+  words::SetFileName(path);
+  if (const std::string error = words::LoadWordListQuietly(); !error.empty()) {
+    err << "zorps-words: " << Printable(error) << "\n";
+    return 1;
+  }
+  if (words::LoadRestored())
+    err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
+  ImportCounts counts;
+  for (const std::string& file : files) ImportInput(file, in, counts, err);
+  if (counts.added > 0) {
+    const std::string error = words::SaveWordListQuietly();
+    if (!error.empty()) {
+      err << "zorps-words: " << Printable(error) << "\n";
+      return 1;
+    }
+  }
+  out << "added " << counts.added << ", skipped " << counts.skipped << " already listed, refused " << counts.refused
+      << "\n";
+  if (!Flushed(out, err)) return 1;
+  return counts.refused > 0 ? 1 : 0;
+}
+
+}  // namespace wordtool
