@@ -81,8 +81,7 @@ TEST(HistoryFormat, LinesRoundTrip) {
     ASSERT_TRUE(back) << line;
     EXPECT_EQ(history::FormatLine(*back), line);
   }
-  EXPECT_EQ(history::FormatLine(kWon),
-            "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n");
+  EXPECT_EQ(history::FormatLine(kWon), "1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n");
 }
 
 TEST(HistoryFormat, TheHintFieldAndLinesWrittenBeforeIt) {
@@ -98,7 +97,8 @@ TEST(HistoryFormat, TheHintFieldAndLinesWrittenBeforeIt) {
   ASSERT_TRUE(older);
   EXPECT_FALSE(older->hinted);
   for (const char* bad : {"\thint=no", "\thint=yes\thint=yes", "\thinted"})
-    EXPECT_FALSE(history::ParseLine(std::string("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5") + bad))
+    EXPECT_FALSE(history::ParseLine(
+        std::string("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5") + bad))
         << bad;
   // The hinted wins are counted apart, in the text and in the JSON.
   history::Read read;

@@ -171,6 +171,27 @@ bool NextField(std::string_view& rest, bool& more, std::string_view& field) {
 
 bool IsDate(std::string_view d) { return d.size() == 10 && IsTime(std::string(d) + "T00:00:00Z"); }
 
+// Fields after the eighth are NAME=VALUE, each once; names this version
+// does not know are left to the version that wrote them. False on a field
+// that breaks that rule.
+bool ParseExtraFields(std::string_view& line, bool& more, Game& g) {
+  constexpr std::string_view kHintName = kHintField.substr(0, kHintField.find('=') + 1);
+  std::string_view extra;
+  while (NextField(line, more, extra)) {
+    const auto eq = extra.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    const std::string_view name = extra.substr(0, eq + 1);
+    if (name == kDayField) {
+      if (!g.day.empty() || !IsDate(extra.substr(eq + 1))) return false;
+      g.day.assign(extra.substr(eq + 1));
+    } else if (name == kHintName) {
+      if (g.hinted || extra != kHintField) return false;
+      g.hinted = true;
+    }
+  }
+  return true;
+}
+
 // A line into `g`, reusing its storage (one pass reads many lines into one game).
 bool ParseInto(std::string_view line, Game& g) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
@@ -209,20 +230,7 @@ bool ParseInto(std::string_view line, Game& g) {
       return false;
     g.clues.push_back(Clue{std::string(guess), count});
   }
-  // Fields after the eighth are NAME=VALUE, each once; names this version
-  // does not know are left to the version that wrote them.
-  std::string_view extra;
-  while (NextField(line, more, extra)) {
-    const auto eq = extra.find('=');
-    if (eq == std::string_view::npos || eq == 0) return false;
-    if (extra.substr(0, eq + 1) == kDayField) {
-      if (!g.day.empty() || !IsDate(extra.substr(eq + 1))) return false;
-      g.day.assign(extra.substr(eq + 1));
-    } else if (extra.substr(0, eq + 1) == kHintField.substr(0, kHintField.find('=') + 1)) {
-      if (g.hinted || extra != kHintField) return false;
-      g.hinted = true;
-    }
-  }
+  if (!ParseExtraFields(line, more, g)) return false;
   if (static_cast<int>(g.clues.size()) != *guesses) return false;
   // What each outcome means: a won game ends on the secret word, a lost one
   // after every guess missed it; a started one is a day's game.
