@@ -202,6 +202,29 @@ void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts
   ImportLines(reader, name, counts, err);
 }
 
+// Says what was done about a save of `path` that was cut off.
+void SayRecovered(const std::string& path, words::Recovery done, std::ostream& err) {
+  err << "zorps-words: the last save of " << Printable(path) << " was cut off: "
+      << (done == words::Recovery::kOldBack ? "the list before it is back\n" : "it is finished now\n");
+}
+
+// Reads the list at `path` as the game would, first putting right a save in
+// place that was cut off, where the list may be written here; where it may
+// not, says how it can be, and reads it as that save left it to be read.
+words::ListFile ReadPuttingRight(const std::string& path, std::ostream& err) {
+  words::ListFile file = words::ReadListFile(path);
+  if (file.error != 0 || !file.cutOff) return file;
+  words::Recovery done = words::Recovery::kNone;
+  if (const int put = words::PutListRight(path, done); put != 0) {
+    if (put == words::kCutOffSave) return file;  // nothing left to put it right with: the read failure says so
+    err << "zorps-words: the last save of " << Printable(path) << " was cut off and cannot be put right here ("
+        << words::Reason(put) << "): start the game once, or run this as the list's owner\n";
+    return file;
+  }
+  if (done != words::Recovery::kNone) SayRecovered(path, done, err);
+  return words::ReadListFile(path);
+}
+
 int Import(const std::string& path, const std::vector<std::string>& files, std::istream& in, std::ostream& out,
            std::ostream& err) {
   words::SetFileName(path);
@@ -209,8 +232,7 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
     err << "zorps-words: " << Printable(error) << "\n";
     return 1;
   }
-  if (words::LoadRestored())
-    err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
+  if (words::LoadRecovery() != words::Recovery::kNone) SayRecovered(path, words::LoadRecovery(), err);
   ImportCounts counts;
   for (const std::string& file : files) ImportInput(file, in, counts, err);
   if (counts.added > 0) {
@@ -227,14 +249,19 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
 }
 
 int Export(const std::string& path, std::ostream& out, std::ostream& err) {
-  words::FileImage image;
-  if (!Load(path, image, err)) return 1;
+  const words::ListFile file = ReadPuttingRight(path, err);
+  if (file.error != 0 || !file.image.ok) {
+    err << "zorps-words: cannot read " << Printable(path) << ": "
+        << (file.error != 0 ? words::Reason(file.error) : file.image.error) << "\n";
+    return 1;
+  }
+  const words::FileImage& image = file.image;
   for (const words::Word& w : image.words) out << Printable(words::ToString(w)) << "\n";
   return Flushed(out, err) ? 0 : 1;
 }
 
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
-  const words::ListFile file = words::ReadListFile(path);
+  const words::ListFile file = ReadPuttingRight(path, err);
   const std::string shownPath = Printable(path);
   if (file.error != 0) {
     err << "zorps-words: cannot read " << shownPath << ": " << words::Reason(file.error) << "\n";

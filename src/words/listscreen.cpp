@@ -41,9 +41,10 @@ void LoadWordList() {
     console::PutNumber(file.image.count);
     console::PutLine("words from ZWORDS.ZOR");
   }
-  if (LoadRestored()) {
+  if (const Recovery done = LoadRecovery(); done != Recovery::kNone) {
     console::PutLine();
-    console::PutLine("The last save of ZWORDS.ZOR was cut off: the list before it is back.");
+    console::PutLine(done == Recovery::kOldBack ? "The last save of ZWORDS.ZOR was cut off: the list before it is back."
+                                                : "The last save of ZWORDS.ZOR was cut off: it is finished now.");
     console::PutText("Press a key.");
     console::WaitForKey();
   }
