@@ -179,6 +179,7 @@ int SaveLocked(const std::string& path, Decide decide) {
   internal::Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
+  if (bytes.empty()) return 0;  // nothing to write
   bool inPlace = false;
   err = ReplaceAtomically(fd.get(), st, target, bytes, inPlace);
   if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), st, bytes);
@@ -258,6 +259,12 @@ int SaveSorted(std::span<const Word> sorted) {
 }
 
 void ForgetFile() { F.seen.reset(); }
+
+int ChangeLocked(const std::string& path,
+                 const std::function<int(const FileImage& current, std::vector<unsigned char>& bytes)>& decide) {
+  return SaveLocked(
+      path, [&](const Current& current, std::vector<unsigned char>& bytes) { return decide(current.image, bytes); });
+}
 
 }  // namespace internal
 

@@ -122,6 +122,14 @@ int Sync(int fd);
 int ReplaceAtomically(int old, const struct stat& oldStat, const std::filesystem::path& target,
                       std::span<const unsigned char> bytes, bool& inPlace);
 
+// A new file `target` written whole or not at all: PrepareNewFile writes
+// `bytes` to a temporary file beside it (its name made as a save's is) and
+// flushes it, `tmp` getting its name; CommitNewFile renames it to `target`;
+// DiscardNewFile removes it. 0 or the error.
+int PrepareNewFile(const std::filesystem::path& target, std::span<const unsigned char> bytes, std::string& tmp);
+int CommitNewFile(const std::string& tmp, const std::filesystem::path& target);
+void DiscardNewFile(const std::string& tmp);
+
 // Truncates the file to `size`; 0 or the error. Counts against the fault
 // InjectWriteFault puts in, as WriteAt and Sync do.
 int Truncate(int fd, off_t size);

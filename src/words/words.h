@@ -112,6 +112,32 @@ enum class WriteFault { kKill, kShortWrite, kIoError, kNoSpace };
 // as `kind` says (tests); 0 puts no fault in.
 void InjectWriteFault(int at, WriteFault kind);
 
+// The bundled list reaching players. ZBUNDLED.ZOR beside the list is a copy
+// of the bundled list it was last brought up to date with; when the bundled
+// list installed now differs, the list gets the words it added and loses the
+// words it dropped, keeping every word the player added and every deletion.
+inline constexpr const char* kBundledCopyName = "ZBUNDLED.ZOR";
+std::string BundledBeside(const std::string& list);
+// The merge: `player`'s words less those `now` dropped from `last`, plus
+// those `now` added that `player` lacks, sorted; `got` and `lost` count them.
+std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vector<Word>& last,
+                               const std::vector<Word>& now, int& got, int& lost);
+// What bringing the list up to date did.
+struct BundledUpdate {
+  int added = 0;  // words the list got
+  int lost = 0;   // words it lost
+  int error = 0;  // 0, or as for Reason(): then nothing changed
+};
+// Brings FileName() up to date with the bundled list at `bundled`, under the
+// list's exclusive lock. A list without a copy beside it is taken as up to
+// date (the copy is made); where no copy can be kept, nothing changes.
+BundledUpdate UpdateFromBundled(const std::string& bundled);
+// "The word list got 40 new words and lost 14 with version 1.1."
+std::string BundledNotice(const BundledUpdate& update, const std::string& version);
+// The environment variable through which the launcher names the bundled
+// list to the game, which then brings the list up to date at start.
+inline constexpr const char* kBundledListVariable = "ZORPS_BUNDLED_LIST";
+
 // Fills the store as a load of these words would (tests, benchmarks).
 void SetList(const std::vector<Word>& sorted);
 // Fixes the seed of the next picks (tests); std::nullopt goes back to the time of day.
