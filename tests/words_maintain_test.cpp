@@ -449,7 +449,7 @@ TEST_F(MaintainTest, AListAtTheFilesLimitSaysDeletingMakesRoom) {
     words::SetList(WordsOf(ManyWords(loaded)));
     while (!words::ListIsFull()) words::AppendWord("ZZZZZ");
     console::Reset();
-    EXPECT_FALSE(AddWords("zebra", Enter, "x"));
+    EXPECT_FALSE(AddWords("zebra", Enter, Pause, "x"));
     EXPECT_EQ(console::BellCount(), 1);
     EXPECT_TEXT_AT(6, 1, "          The word list holds the most words a list can hold.");
     EXPECT_TEXT_AT(7, 1, "          Deleting words makes room for more.");
