@@ -1003,13 +1003,14 @@ std::string CutOffAtEveryStep(InPlace where, Change change, words::WriteFault fa
         return LoadOutcome(o.throughOther ? "other.zor" : path, change);
       });
       const std::vector<unsigned char> after = ReadFile(path);
-      line += std::string(" ") + o.who + ", " + outcome + ";";
+      line.append(" ").append(o.who).append(", ").append(outcome).append(";");
       seen.insert(outcome);
       const bool old = outcome == "old" || outcome == "restored", now = outcome == "new" || outcome == "finished";
       if (!old && !now) return line;
       if (!o.writes) {
         if (after != cut) return line + " and changed the file";
-        if (writers.empty() || writers != (old ? "old" : "new")) return line + " unlike the others (" + writers + ")";
+        if (writers.empty() || writers != (old ? "old" : "new"))
+          return line.append(" unlike the others (").append(writers) + ")";
         if (outcome != "old" && outcome != "new") return line + " and said the list was put right";
         continue;
       }
