@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "console/console.h"
@@ -481,4 +482,17 @@ TEST_F(WordFileTest, AtStartTheListIsBroughtUpToDateWithTheBundledListOnce) {
   EXPECT_EQ(start(), "");
   EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "EAGLE", "ZEBRA"}));
   unsetenv(words::kBundledListVariable);
+}
+
+// Where the copy cannot be kept, or something else has its name, the list
+// is left as it is: merged without a copy, each start would merge again.
+TEST_F(WordFileTest, WithoutACopyOfTheBundledListTheListIsLeftAsItIs) {
+  WriteFile("bundled.zor", words::EncodeList(WordsOf({"ABACK", "EAGLE"})));
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  fs::create_directory(words::kBundledCopyName);
+  const words::BundledUpdate update = words::UpdateFromBundled("bundled.zor");
+  EXPECT_EQ(update.error, words::kNotRegularFile);
+  EXPECT_EQ(update.added + update.lost, 0);
+  EXPECT_TRUE(fs::is_directory(words::kBundledCopyName));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "CRANE"})));
 }

@@ -4,6 +4,7 @@
 // last brought up to date with (ZBUNDLED.ZOR beside it), the bundled list now
 // and the player's list.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -70,6 +71,12 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
   }
   const fs::path copy = BundledBeside(FileName());
   const ListFile last = ReadListFile(copy);
+  // Something else by that name (a folder, a FIFO, a file that cannot be
+  // read) is left alone, and so is the list.
+  if (last.error != 0 && last.error != ENOENT) {
+    result.error = last.error;
+    return result;
+  }
   // Without a copy (a list made before copies were kept, or one copied in by
   // hand) the list is taken as brought up to date with this bundled list:
   // which of its words the player added or deleted cannot be told.
