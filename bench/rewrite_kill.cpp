@@ -4,7 +4,8 @@
 // again and again by a child, which is killed with SIGKILL after 2 to 10 ms;
 // then the list is loaded. Prints how many of the tries left a torn list that
 // loaded (neither the list before the save nor the one after it), how many
-// were refused and how many were put back from the copy of the old list.
+// were refused and how many cut-off saves the load put right (the old list
+// back, or the new one finished from the bytes the save carries).
 // Usage: rewrite_kill [tries] (1,000 by default).
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,7 +54,6 @@ int main(int argc, char** argv) {
   std::string folder = (fs::temp_directory_path() / "zorps-kill-XXXXXX").string();
   if (!mkdtemp(folder.data())) return 1;
   fs::current_path(folder);
-  setenv("XDG_STATE_HOME", folder.c_str(), 1);  // copies that cannot stand beside the list stay in here
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> letter('A', 'Z');
   std::set<words::Word, words::WordOrder> set;
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
       WriteOver(bytes);
       continue;
     }
-    restored += words::LoadRestored() ? 1 : 0;
+    restored += words::LoadRecovery() != words::Recovery::kNone ? 1 : 0;
     std::vector<words::Word> got;
     for (int p = 1; p <= words::WordCount(); ++p) got.push_back(words::Entry(p));
     if (got == full || got == less) continue;
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     std::printf("torn: %zu words, %d with other bytes than letters\n", got.size(), odd);
     WriteOver(bytes);
   }
-  std::printf("%d kills of in-place saves: %d torn lists loaded, %d refused, %d put back from the copy\n", tries, torn,
-              refused, restored);
+  std::printf("%d kills of in-place saves: %d torn lists loaded, %d refused, %d put right\n", tries, torn, refused,
+              restored);
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(folder);
   return torn == 0 ? 0 : 1;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <set>
 
 #include "console/console.h"
 #include "main/program.h"
@@ -725,8 +727,6 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   fs::permissions(dir.path(), rx | fs::perms::owner_write);
   fs::permissions("ro/ZWORDS.ZOR", fs::perms::all);
   fs::permissions("ro", rx);
-  fs::create_directory("state");  // the player's state folder, for the copy of the old list
-  fs::permissions("state", fs::perms::all);
   const struct stat before = [] {
     struct stat st {};
     stat("ro/ZWORDS.ZOR", &st);
@@ -735,7 +735,9 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   const std::string result = InChild([] {
     if (!DropRoot()) return std::string("cannot drop root rights");
     if (access("ro", W_OK) == 0) return std::string("the folder is writable after all");
-    setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
+    // No home at all: the rewrite needs no other file or folder.
+    unsetenv("HOME");
+    unsetenv("XDG_STATE_HOME");
     words::SetFileName("ro/ZWORDS.ZOR");
     console::Reset();
     words::LoadWordList();
@@ -758,7 +760,8 @@ TEST_F(WordAttackTest, AReadOnlyFolderWithAWritableListIsRewrittenInPlace) {
   struct stat after {};
   stat("ro/ZWORDS.ZOR", &after);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced, not rewritten";
-  EXPECT_TRUE(fs::is_empty("state/zorps")) << "the copy of the old list was left";
+  EXPECT_EQ(std::distance(fs::directory_iterator("ro"), fs::directory_iterator()), 1)
+      << "a file was left beside the list";
 }
 
 // The list's inode, owner and mode.
@@ -827,118 +830,249 @@ TEST_F(WordAttackTest, AListThatIsAMountPointIsRewrittenInPlace) {
 
 // --- A rewrite in place cut off ------------------------------------------
 
-// The list an in-place rewrite starts from and the one it writes: one word
-// fewer near the start, so that every group after it moves and a list half
-// new and half old reads whole, as other words.
-std::vector<std::string> OldList() { return ManyWords(3000); }
-std::vector<std::string> NewList() {
-  std::vector<std::string> list = OldList();
-  list.erase(list.begin() + 1);  // AAAAB
+// The list an in-place rewrite starts from: AAAAB missing, so that the
+// rewrite can make it longer (AAAAB added) or shorter (AAAAC deleted), each
+// moving every group after it, so that a list half new and half old reads
+// whole, as other words.
+std::vector<std::string> OldList() {
+  std::vector<std::string> list = ManyWords(1000);
+  list.erase(list.begin() + 1);
   return list;
+}
+enum class Change { kLonger, kShorter };
+std::vector<std::string> NewList(Change change) {
+  std::vector<std::string> list = ManyWords(1000);
+  list.erase(list.begin() + (change == Change::kShorter ? 1 : 2), list.begin() + (change == Change::kShorter ? 3 : 2));
+  return list;
+}
+// The old file: the old list, and before the shorter rewrite bytes left
+// from an older, longer list after it, which the rewrite keeps.
+std::vector<unsigned char> OldFile(Change change) {
+  std::vector<unsigned char> file = words::EncodeList(WordsOf(OldList()));
+  if (change == Change::kShorter) file.insert(file.end(), 40, 0xAA);
+  return file;
+}
+// The file the rewrite makes: the new list, then the old bytes beyond it.
+std::vector<unsigned char> NewFile(Change change) {
+  std::vector<unsigned char> file = words::EncodeList(WordsOf(NewList(change)));
+  const std::vector<unsigned char> old = OldFile(change);
+  if (old.size() > file.size()) file.insert(file.end(), old.begin() + static_cast<long>(file.size()), old.end());
+  return file;
 }
 
 // How a list loads after a cut-off rewrite: "old", "new", "restored" (the old
-// list put back, said on the screen), "refused" (the read failure), or
-// "torn" with what it held.
-std::string LoadOutcome(const std::string& path) {
+// list put back, said on the screen), "finished" (the new list finished, said
+// so), "refused" (the read failure), or "torn" with what it held.
+std::string LoadOutcome(const std::string& path, Change change) {
   words::SetFileName(path);
   console::Reset();
-  console::QueueKeys({console::kPause, "x"});  // for the notice of a list put back
+  console::QueueKeys({console::kPause, "x"});  // for the notice of a list put right
   try {
     words::LoadWordList();
-  } catch (const words::ReadFailure&) { return "refused"; }
+  } catch (const words::ReadFailure& failure) { return "refused: " + failure.reason; }
   const std::vector<std::string> got = StoredList();
-  const bool said = Row(4) == "The last save of ZWORDS.ZOR was cut off: the list before it is back.";
-  if (words::LoadRestored() != said) return "restored without saying so, or said so without it";
-  if (got == OldList()) return said ? "restored" : "old";
-  if (got == NewList()) return said ? "torn: the new list said to be put back" : "new";
-  return "torn: " + std::to_string(got.size()) + " words";
+  const words::Recovery done = words::LoadRecovery();
+  const std::string said = Row(4);
+  const bool back = said == "The last save of ZWORDS.ZOR was cut off: the list before it is back.";
+  const bool finished = said == "The last save of ZWORDS.ZOR was cut off: it is finished now.";
+  if ((done == words::Recovery::kOldBack) != back || (done == words::Recovery::kNewFinished) != finished)
+    return "put right without saying so, or said so without it: \"" + said + "\"";
+  if (got == OldList() && !finished) return back ? "restored" : "old";
+  if (got == NewList(change) && !back) return finished ? "finished" : "new";
+  return "torn: " + std::to_string(got.size()) + " words" + (back || finished ? ", said to be put right" : "");
 }
 
-// Where a list is rewritten in place, and so where the copy of the old list goes.
-enum class InPlace { HardLink, ReadOnlyFolder };
+// Where a list is rewritten in place: a folder that takes files, the list
+// having a second name (a hard link), or a read-only folder (the list a hard
+// link there too, a second name in the folder above).
+enum class InPlace { kHardLink, kReadOnlyFolder };
 
-// Cuts off an in-place rewrite of OldList() at each of its writes and syncs in
-// turn, by SIGKILL or by a short write and EIO, and loads what is left after
-// each. Gives the outcomes, "old new restored...", or what went wrong.
-std::string CutOffAtEveryWrite(InPlace where, bool kill, int& torn, int& tries) {
-  const bool readOnly = where == InPlace::ReadOnlyFolder;
+// One who opens the list after a rewrite was cut off.
+struct Opener {
+  const char* who;
+  bool writes;        // may write the list
+  bool otherUser;     // another uid than the one that saved
+  bool throughOther;  // through the list's other name
+};
+
+const char* FaultName(words::WriteFault fault) {
+  switch (fault) {
+    case words::WriteFault::kKill: return "SIGKILL";
+    case words::WriteFault::kShortWrite: return "a short write";
+    case words::WriteFault::kIoError: return "EIO";
+    case words::WriteFault::kNoSpace: return "ENOSPC";
+  }
+  return "?";
+}
+
+// The writes, syncs and truncates of a rewrite in place, in order.
+constexpr const char* kRewriteSteps[] = {"write the trailer past the end",
+                                         "write the new list past the end",
+                                         "flush",
+                                         "write the mark",
+                                         "flush",
+                                         "write the body",
+                                         "flush",
+                                         "write the count",
+                                         "flush",
+                                         "cut to the length",
+                                         "flush"};
+
+// The rewrite of a list: set up as `where` says, loaded, changed, saved with
+// `fault` at its `at`-th write, sync or truncate. Gives what the save said.
+std::string CutOffRewrite(InPlace where, Change change, words::WriteFault fault, int at) {
+  const bool readOnly = where == InPlace::kReadOnlyFolder;
   const std::string path = readOnly ? "ro/ZWORDS.ZOR" : "ZWORDS.ZOR";
-  std::string outcomes;
-  for (int at = 1;; ++at) {
-    std::error_code ignored;  // the first time there is no folder
-    if (readOnly) fs::permissions("ro", fs::perms::owner_all, ignored);
-    fs::remove_all("ro");
-    fs::remove_all("state");
-    fs::remove("ZWORDS.ZOR");
-    fs::remove("other.zor");
-    fs::create_directory("state");
-    fs::permissions("state", fs::perms::all);
-    if (readOnly) fs::create_directory("ro");
-    WriteFile(path, words::EncodeList(WordsOf(OldList())));
-    fs::permissions(path, fs::perms::all);
-    if (readOnly) {
-      fs::permissions("ro",
-                      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
-    } else {
-      fs::create_hard_link(path, "other.zor");
-    }
-    const std::string saved = InChild([&] {
-      if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
-      setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
-      words::SetFileName(path);
-      if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
-      DeleteWord("AAAAB");
-      words::InjectWriteFault(at, kill);
-      const std::string e = words::SaveWordListQuietly();
-      words::InjectWriteFault(0, false);
-      return e.empty() ? std::string("saved") : e;
-    });
-    // The next start, as the player who saved, and the one after it.
-    const std::string outcome = InChild([&] {
-      if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
-      setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
-      std::string first = LoadOutcome(path);
-      if (first.rfind("torn", 0) == 0) return first;
-      const std::string again = LoadOutcome(path);
-      if (again != "old" && again != "new") return "the start after says " + again;
-      return first;
-    });
-    if (saved == "saved") {
-      if (outcome != "new") return "a save that worked left: " + outcome;
-      return outcomes + "new";
-    }
-    ++tries;
-    if (kill ? saved.rfind("killed by signal", 0) != 0 : saved != "Could not save ZWORDS.ZOR: input/output error")
-      return "write " + std::to_string(at) + ": the save said \"" + saved + "\"";
-    if (outcome.rfind("torn", 0) == 0) ++torn;
-    outcomes += outcome + " ";
-    if (at > 50) return "the save never ended";
-  }
+  std::error_code ignored;  // the first time there is no folder
+  fs::permissions("ro", fs::perms::owner_all, ignored);
+  fs::remove_all("ro");
+  fs::remove("ZWORDS.ZOR");
+  fs::remove("other.zor");
+  if (readOnly) fs::create_directory("ro");
+  WriteFile(path, OldFile(change));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  fs::create_hard_link(path, "other.zor");
+  if (readOnly)
+    fs::permissions("ro",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+  return InChild([&] {
+    if (readOnly && !DropRoot()) return std::string("cannot drop root rights");
+    // No home and no state folder: the rewrite needs no other file or folder.
+    unsetenv("HOME");
+    unsetenv("XDG_STATE_HOME");
+    words::SetFileName(path);
+    if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+    if (change == Change::kShorter)
+      DeleteWord("AAAAC");
+    else
+      words::AppendWord("AAAAB");
+    words::InjectWriteFault(at, fault);
+    const std::string e = words::SaveWordListQuietly();
+    words::InjectWriteFault(0, fault);
+    return e.empty() ? std::string("saved") : e;
+  });
 }
 
-TEST_F(WordAttackTest, ARewriteInPlaceCutOffAtAnyWriteLeavesTheOldListOrTheNew) {
+// What the save says under `fault` when it fails.
+std::string FailureSaid(words::WriteFault fault) {
+  switch (fault) {
+    case words::WriteFault::kKill: return "killed by signal Killed";
+    case words::WriteFault::kIoError: return "Could not save ZWORDS.ZOR: input/output error";
+    case words::WriteFault::kNoSpace: return "Could not save ZWORDS.ZOR: no space left on the disk";
+    case words::WriteFault::kShortWrite: break;
+  }
+  return "saved";
+}
+
+// Cuts off a rewrite in place at each of its writes, syncs and truncates in
+// turn, by `fault`; after each, every opener opens the list as it was left
+// (put back before each): through its other name, as another user who may
+// write it, as one who may not. Each must find the old list or the new one,
+// and leave the file byte for byte the old one or the new one; one who may not
+// write leaves it untouched and reads the list the others make of it. Gives
+// "" or what went wrong; `table` gets a line per step.
+std::string CutOffAtEveryStep(InPlace where, Change change, words::WriteFault fault, std::string& table,
+                              std::set<std::string>& seen) {
+  const bool root = geteuid() == 0, readOnly = where == InPlace::kReadOnlyFolder;
+  const std::string path = readOnly ? "ro/ZWORDS.ZOR" : "ZWORDS.ZOR";
+  std::vector<Opener> openers = {{"through its other name", true, false, true},
+                                 {"by one who may not write it", false, root, false}};
+  if (root) openers.insert(openers.begin() + 1, {"by another user", true, true, false});
+  for (int at = 1; at <= 40; ++at) {
+    const std::string saved = CutOffRewrite(where, change, fault, at);
+    const bool past = at > static_cast<int>(std::size(kRewriteSteps));
+    if (saved != (past ? "saved" : FailureSaid(fault)))
+      return "step " + std::to_string(at) + ": the save said \"" + saved + "\"";
+    const std::vector<unsigned char> cut = ReadFile(path);
+    std::string line =
+        std::string(FaultName(fault)) + " at " + (past ? "no step (the save is done)" : kRewriteSteps[at - 1]) + ":";
+    std::string writers;  // what those who may write found: "old" or "new"
+    for (const Opener& o : openers) {
+      WriteFile(path, cut);
+      const auto mode = o.writes ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::group_write | fs::perms::others_read | fs::perms::others_write
+                                 : fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+      fs::permissions(path, mode);
+      // The saver is root but in the read-only folder; another user is the other of the two.
+      const bool drop = readOnly != o.otherUser || (!o.writes && root);
+      const std::string outcome = InChild([&] {
+        if (drop && !DropRoot()) return std::string("cannot drop root rights");
+        unsetenv("HOME");
+        unsetenv("XDG_STATE_HOME");
+        return LoadOutcome(o.throughOther ? "other.zor" : path, change);
+      });
+      const std::vector<unsigned char> after = ReadFile(path);
+      line.append(" ").append(o.who).append(", ").append(outcome).append(";");
+      seen.insert(outcome);
+      const bool old = outcome == "old" || outcome == "restored", now = outcome == "new" || outcome == "finished";
+      if (!old && !now) return line;
+      if (!o.writes) {
+        if (after != cut) return line + " and changed the file";
+        if (writers.empty() || writers != (old ? "old" : "new"))
+          return line.append(" unlike the others (").append(writers) + ")";
+        if (outcome != "old" && outcome != "new") return line + " and said the list was put right";
+        continue;
+      }
+      if (after != (old ? OldFile(change) : NewFile(change)))
+        return line + " and left a file of " + std::to_string(after.size()) + " bytes, not the " +
+               (old ? "old" : "new") + " file byte for byte";
+      if (!writers.empty() && writers != (old ? "old" : "new")) return line + " unlike the others";
+      writers = old ? "old" : "new";
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    table += line + "\n";
+    if (past) {
+      if (writers != "new") return "a save that worked left: " + line;
+      if (std::distance(fs::directory_iterator(readOnly ? "ro" : "."), fs::directory_iterator()) != (readOnly ? 1 : 2))
+        return "a file was left beside the list";
+      return {};
+    }
+  }
+  return "the save never ended";
+}
+
+TEST_F(WordAttackTest, ARewriteInPlaceCutOffAtAnyStepLeavesTheOldListOrTheNewForEveryOpener) {
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  std::vector<InPlace> places = {InPlace::HardLink};
-  if (geteuid() == 0) places.push_back(InPlace::ReadOnlyFolder);  // a read-only folder binds no one but a user
+  std::vector<InPlace> places = {InPlace::kHardLink};
+  if (geteuid() == 0) places.push_back(InPlace::kReadOnlyFolder);  // a read-only folder binds no one but a user
+  std::string table;
+  std::set<std::string> seen;
   for (const InPlace where : places) {
-    for (const bool kill : {true, false}) {
-      SCOPED_TRACE(std::string(where == InPlace::HardLink ? "a hard link" : "a read-only folder") +
-                   (kill ? ", SIGKILL" : ", EIO"));
-      int torn = 0, tries = 0;
-      const std::string outcomes = CutOffAtEveryWrite(where, kill, torn, tries);
-      EXPECT_EQ(torn, 0) << "torn lists loaded in " << tries << " cut-off rewrites: " << outcomes;
-      EXPECT_EQ(outcomes.find("torn"), std::string::npos) << outcomes;
-      EXPECT_EQ(outcomes.find("refused"), std::string::npos) << outcomes;
-      EXPECT_EQ(outcomes.substr(outcomes.size() - 3), "new") << outcomes;
-      // Killed after the mark, the list is put back; a failed write puts it back at once.
-      EXPECT_EQ(outcomes.find("restored") != std::string::npos, kill) << outcomes;
+    for (const Change change : {Change::kShorter, Change::kLonger}) {
+      if (where == InPlace::kReadOnlyFolder && change == Change::kLonger) continue;  // the folder changes nothing there
+      for (const words::WriteFault fault : {words::WriteFault::kKill, words::WriteFault::kShortWrite,
+                                            words::WriteFault::kIoError, words::WriteFault::kNoSpace}) {
+        SCOPED_TRACE(std::string(where == InPlace::kHardLink ? "a hard link" : "a read-only folder") +
+                     (change == Change::kShorter ? ", shorter" : ", longer") + ", " + FaultName(fault));
+        EXPECT_EQ(CutOffAtEveryStep(where, change, fault, table, seen), "") << table;
+        if (where == InPlace::kHardLink && change == Change::kShorter) std::cout << table;
+        table.clear();
+      }
     }
   }
+  // Both ways of putting a cut-off rewrite right were gone through.
+  EXPECT_TRUE(seen.count("restored")) << "no cut-off rewrite put the old list back";
+  EXPECT_TRUE(seen.count("finished")) << "no cut-off rewrite was finished";
 }
 
-// A list marked by a rewrite that was cut off, with no copy of the old list:
-// a read failure, which names the file and the reason, never a torn list.
+// The trailer of a rewrite that another program's save has left behind it
+// (one of an earlier version copies the bytes after its list) names a list
+// that is no longer there: the list reads as saved and keeps that trailer.
+TEST_F(WordAttackTest, ATrailerLeftBehindByAnotherSaveIsStaleAndLeftAlone) {
+  ASSERT_EQ(CutOffRewrite(InPlace::kHardLink, Change::kShorter, words::WriteFault::kKill, 4),
+            "killed by signal Killed");  // the new list carried, the front untouched
+  std::vector<unsigned char> file = ReadFile("ZWORDS.ZOR");
+  const std::vector<unsigned char> other = words::EncodeList(WordsOf({"ABACK", "BLAME"}));
+  std::copy(other.begin(), other.end(), file.begin());  // as a save of an earlier version leaves it
+  WriteFile("ZWORDS.ZOR", file);
+  EXPECT_EQ(InChild([] { return LoadOutcome("ZWORDS.ZOR", Change::kShorter); }), "torn: 2 words");
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME"}));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), file) << "the stale trailer was acted on";
+}
+
+// A list marked by a rewrite that was cut off, with nothing to put it right
+// with: a read failure, which names the file and the reason, never a torn list.
 TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
   setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
   std::vector<unsigned char> bytes = words::EncodeList(WordsOf({"ABACK", "BLAME"}));
@@ -951,31 +1085,81 @@ TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
   unsetenv("XDG_STATE_HOME");
 }
 
-// The copy a killed rewrite left is taken only when it is the player's own
-// (or the list owner's): one another user put there is not.
+// --- Copies an earlier version kept -------------------------------------
+
+// A copy of the old list as an earlier version's rewrite in place kept it:
+// "ZORPSOLD", the list's device, inode and size then, the count of bytes
+// kept, each a little-endian 64-bit number, then those bytes; made at `when`.
+void WriteOldCopy(const std::string& copy, const std::string& list, off_t oldSize,
+                  const std::vector<unsigned char>& kept, std::time_t when) {
+  const struct stat st = [&] {
+    struct stat s {};
+    stat(list.c_str(), &s);
+    return s;
+  }();
+  std::vector<unsigned char> data = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D'};
+  for (const std::uint64_t v :
+       {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(oldSize), std::uint64_t(kept.size())})
+    for (int i = 0; i < 8; ++i) data.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  data.insert(data.end(), kept.begin(), kept.end());
+  WriteFile(copy, data);
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  utimensat(AT_FDCWD, copy.c_str(), times, 0);
+}
+
+// The list marked as an earlier version's rewrite left it, over `bytes`.
+void WriteMarked(const std::string& path, std::vector<unsigned char> bytes) {
+  bytes[0] = 0x00;
+  bytes[1] = 0x80;
+  WriteFile(path, bytes);
+}
+
+// Two copies, one beside the list left by a rewrite killed after it was whole
+// and one in the state folder by the rewrite after it, which was cut off: the
+// newer is put back, the file cut back to its size then, and both copies go.
+TEST_F(WordAttackTest, OfTwoCopiesAnEarlierVersionKeptTheNewerIsPutBackAndBothGo) {
+  setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+  fs::create_directories("state/zorps");
+  const std::vector<unsigned char> older = words::EncodeList(WordsOf({"ABACK"}));
+  std::vector<unsigned char> newer = words::EncodeList(WordsOf({"ABACK", "BLAME", "CRANE"}));
+  newer.insert(newer.end(), 5, 0xAA);
+  // The cut-off rewrite wrote more than the list then held.
+  WriteMarked("ZWORDS.ZOR", words::EncodeList(WordsOf(Sequence("QU", 30))));
+  const struct stat st = StatOf("ZWORDS.ZOR");
+  const std::string inState =
+      "state/zorps/ZWORDS.ZOR." + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) + ".before-rewrite";
+  const std::time_t now = std::time(nullptr);
+  WriteOldCopy(".ZWORDS.ZOR.before-rewrite", "ZWORDS.ZOR", static_cast<off_t>(older.size()), older, now - 60);
+  WriteOldCopy(inState, "ZWORDS.ZOR", static_cast<off_t>(newer.size()), newer, now - 30);
+  console::Reset();
+  console::QueueKeys({console::kPause, "x"});
+  words::LoadWordList();
+  EXPECT_EQ(Row(4), "The last save of ZWORDS.ZOR was cut off: the list before it is back.");
+  EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), newer) << "not the newer copy, or not cut back to its size";
+  EXPECT_FALSE(fs::exists(".ZWORDS.ZOR.before-rewrite"));
+  EXPECT_FALSE(fs::exists(inState));
+  unsetenv("XDG_STATE_HOME");
+}
+
+// The copy a killed rewrite of an earlier version left is taken only when it
+// is the player's own (or the list owner's): one another user put there is not.
 TEST_F(WordAttackTest, ACopyOfAnotherUserIsNotPutBack) {
   if (geteuid() != 0) GTEST_SKIP() << "a copy of another owner needs root to set up; not run";
-  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(OldList())));
-  fs::create_hard_link("ZWORDS.ZOR", "other.zor");
-  const std::string saved = InChild([] {
-    if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
-    DeleteWord("AAAAB");
-    words::InjectWriteFault(4, true);  // the copy written and synced, the mark written: killed at its sync
-    return words::SaveWordListQuietly();
-  });
-  ASSERT_EQ(saved, "killed by signal Killed");
+  const std::vector<unsigned char> old = words::EncodeList(WordsOf(OldList()));
+  WriteMarked("ZWORDS.ZOR", words::EncodeList(WordsOf(NewList(Change::kShorter))));
   const std::string copy = ".ZWORDS.ZOR.before-rewrite";
-  ASSERT_TRUE(fs::is_regular_file(copy));
+  WriteOldCopy(copy, "ZWORDS.ZOR", static_cast<off_t>(old.size()), old, std::time(nullptr));
   ASSERT_EQ(chown(copy.c_str(), kOtherUser, kOtherUser), 0);
   EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
   ASSERT_EQ(chown(copy.c_str(), 0, 0), 0);
   EXPECT_EQ(InChild([] {
-              const std::string outcome = LoadOutcome("ZWORDS.ZOR");
+              const std::string outcome = LoadOutcome("ZWORDS.ZOR", Change::kShorter);
               return outcome == "restored" ? std::string() : outcome;
             }),
             "");
   EXPECT_FALSE(fs::exists(copy)) << "the copy was left after it was put back";
-  EXPECT_EQ(FileWords("other.zor"), OldList());
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), old);
 }
 
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {

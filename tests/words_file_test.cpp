@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "console/console.h"
@@ -401,4 +402,97 @@ TEST(SaveFailureMessage, FitsTheLineWholeForEveryError) {
   EXPECT_EQ(words::Reason(EROFS), "read-only file system");
   EXPECT_EQ(words::Reason(ENOSPC), "no space left on the disk");
   EXPECT_EQ(words::Reason(EACCES), "permission denied");
+}
+
+// --- The bundled list reaching players -------------------------------------
+
+// The three-way merge: the bundled list's additions come in unless the player
+// has them, its drops go out, the player's additions and deletions stay.
+TEST(BundledMerge, KeepsThePlayersAdditionsAndDeletionsAndTakesTheBundledChanges) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> last, now, player, merged;
+    int got, lost;
+  } cases[] = {
+      {"nothing changed", {"ABACK", "BLAME"}, {"ABACK", "BLAME"}, {"ABACK", "ZEBRA"}, {"ABACK", "ZEBRA"}, 0, 0},
+      {"added and dropped",
+       {"ABACK", "BLAME", "CRANE", "DRAIN"},
+       {"ABACK", "BLAME", "DRAIN", "EAGLE", "FROST"},
+       {"ABACK", "CRANE", "DRAIN", "ZEBRA"},  // BLAME deleted, ZEBRA added
+       {"ABACK", "DRAIN", "EAGLE", "FROST", "ZEBRA"},
+       2,
+       1},
+      {"an added word the player has already",
+       {"ABACK"},
+       {"ABACK", "EAGLE"},
+       {"ABACK", "EAGLE"},
+       {"ABACK", "EAGLE"},
+       0,
+       0},
+      {"a dropped word the player deleted", {"ABACK", "CRANE"}, {"ABACK"}, {"ABACK"}, {"ABACK"}, 0, 0},
+      {"a dropped word the list holds twice",
+       {"ABACK", "CRANE"},
+       {"ABACK"},
+       {"ABACK", "CRANE", "CRANE"},
+       {"ABACK"},
+       0,
+       2},
+  };
+  for (const Case& c : cases) {
+    int got = -1, lost = -1;
+    std::vector<std::string> merged;
+    for (const words::Word& w : words::MergeBundled(WordsOf(c.player), WordsOf(c.last), WordsOf(c.now), got, lost))
+      merged.push_back(words::ToString(w));
+    EXPECT_EQ(merged, c.merged) << c.what;
+    EXPECT_EQ(got, c.got) << c.what;
+    EXPECT_EQ(lost, c.lost) << c.what;
+  }
+}
+
+TEST(BundledMerge, TheNoticeSaysWhatChanged) {
+  EXPECT_EQ(words::BundledNotice({40, 14, 0}, "1.1"), "The word list got 40 new words and lost 14 with version 1.1.");
+  EXPECT_EQ(words::BundledNotice({1, 0, 0}, "1.1"), "The word list got 1 new word with version 1.1.");
+  EXPECT_EQ(words::BundledNotice({0, 2, 0}, "1.1"), "The word list lost 2 words with version 1.1.");
+}
+
+// At start the game brings the list up to date with the bundled list the
+// launcher names, says so once, and keeps the copy it merged with beside it.
+TEST_F(WordFileTest, AtStartTheListIsBroughtUpToDateWithTheBundledListOnce) {
+  WriteFile("bundled.zor", words::EncodeList(WordsOf({"ABACK", "BLAME", "CRANE"})));
+  WriteFile("ZWORDS.ZOR", ReadFile("bundled.zor"));
+  setenv(words::kBundledListVariable, "bundled.zor", 1);
+  const auto start = [] {
+    console::Reset();
+    console::QueueKeys({console::kPause, "x"});
+    words::LoadWordList();
+    return Row(4);
+  };
+  // The first start keeps a copy of the bundled list and changes nothing.
+  EXPECT_EQ(start(), "");
+  EXPECT_EQ(ReadFile("ZBUNDLED.ZOR"), ReadFile("bundled.zor"));
+  // The player deletes BLAME and adds ZEBRA; a new version drops CRANE and adds EAGLE.
+  words::DeleteEntry(2);  // BLAME
+  words::AppendWord("ZEBRA");
+  ASSERT_EQ(words::SaveWordListQuietly(), "");
+  WriteFile("bundled.zor", words::EncodeList(WordsOf({"ABACK", "BLAME", "EAGLE"})));
+  EXPECT_EQ(start(), std::string("The word list got 1 new word and lost 1 with version ") + ZORPS_VERSION + ".");
+  EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "EAGLE", "ZEBRA"}));
+  EXPECT_EQ(ReadFile("ZBUNDLED.ZOR"), ReadFile("bundled.zor"));
+  // Said once: the next start changes nothing.
+  EXPECT_EQ(start(), "");
+  EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "EAGLE", "ZEBRA"}));
+  unsetenv(words::kBundledListVariable);
+}
+
+// Where the copy cannot be kept, or something else has its name, the list
+// is left as it is: merged without a copy, each start would merge again.
+TEST_F(WordFileTest, WithoutACopyOfTheBundledListTheListIsLeftAsItIs) {
+  WriteFile("bundled.zor", words::EncodeList(WordsOf({"ABACK", "EAGLE"})));
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  fs::create_directory(words::kBundledCopyName);
+  const words::BundledUpdate update = words::UpdateFromBundled("bundled.zor");
+  EXPECT_EQ(update.error, words::kNotRegularFile);
+  EXPECT_EQ(update.added + update.lost, 0);
+  EXPECT_TRUE(fs::is_directory(words::kBundledCopyName));
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "CRANE"})));
 }

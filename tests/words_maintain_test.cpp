@@ -441,6 +441,22 @@ TEST_F(FullListTest, NewWordGetsTheTwoLineMessageAndEndsTheScreenAfterAKey) {
   EXPECT_TRUE(AddWords("zebra", Enter));
 }
 
+// At the most words the file can count a restart gives no room: the screen
+// says so, and that deleting words does.
+TEST_F(MaintainTest, AListAtTheFilesLimitSaysDeletingMakesRoom) {
+  for (const int loaded : {words::kMaxWords, words::kMaxWords - 5}) {
+    SCOPED_TRACE(loaded);
+    words::SetList(WordsOf(ManyWords(loaded)));
+    while (!words::ListIsFull()) words::AppendWord("ZZZZZ");
+    console::Reset();
+    EXPECT_FALSE(AddWords("zebra", Enter, Pause, "x"));
+    EXPECT_EQ(console::BellCount(), 1);
+    EXPECT_TEXT_AT(6, 1, "          The word list holds the most words a list can hold.");
+    EXPECT_TEXT_AT(7, 1, "          Deleting words makes room for more.");
+    EXPECT_EQ(words::WordCount() + words::AddedCount(), words::kMaxWords);
+  }
+}
+
 TEST_F(FullListTest, KnownWordAndWrongLengthStillGetTheirOwnMessages) {
   EXPECT_TRUE(AddWords("hello", Enter, "abc", Enter));
   EXPECT_TEXT_AT(6, 1, "          That word is already in the list");

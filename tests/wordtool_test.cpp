@@ -137,6 +137,65 @@ TEST_F(WordToolTest, CheckReportsEveryProblem) {
   EXPECT_NE(Tool({"check"}).out.find("group 1 holds 32 words (1 to 31 expected)"), std::string::npos);
 }
 
+// A list whose save in place was killed after its front was marked: the
+// new list (ABACK BLAME CRANE, the old one less DRAIN) carried past its end.
+void CutOffSave() {
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(Sequence("AB", 300))));
+  fs::create_hard_link("ZWORDS.ZOR", "other.zor");  // so the save rewrites in place
+  const std::string saved = InChild([] {
+    words::SetFileName("ZWORDS.ZOR");
+    if (std::string e = words::LoadWordListQuietly(); !e.empty()) return e;
+    words::DeleteEntry(1);
+    words::InjectWriteFault(5, words::WriteFault::kKill);  // the flush after the mark
+    return words::SaveWordListQuietly();
+  });
+  ASSERT_EQ(saved, "killed by signal Killed");
+  ASSERT_TRUE(words::ReadListFile("ZWORDS.ZOR").cutOff);
+}
+
+// Export and check put a cut-off save right where they may write the list,
+// and read it as meant where they may not, saying how it is put right.
+TEST_F(WordToolTest, ExportAndCheckPutACutOffSaveRightOrSayHow) {
+  const std::vector<std::string> meant(Sequence("AB", 299, 1));
+  std::string expected;
+  for (const std::string& w : meant) expected += w + "\n";
+  for (const char* command : {"export", "check"}) {
+    SCOPED_TRACE(command);
+    fs::remove("ZWORDS.ZOR");
+    fs::remove("other.zor");
+    CutOffSave();
+    if (geteuid() == 0) {
+      // Root may write any file: another user, who may only read it, runs the tool.
+      fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+      const std::vector<unsigned char> before = ReadFile("ZWORDS.ZOR");
+      const std::string result = InChild([&] {
+        if (!DropRoot()) return std::string("cannot drop root rights");
+        const ToolRun r = Tool({command});
+        if (r.err.find("was cut off and cannot be put right here (permission denied): start the game once, or run "
+                       "this as the list's owner") == std::string::npos)
+          return "said: " + r.err;
+        if (std::string(command) == "export" && (r.status != 0 || r.out != expected)) return "printed: " + r.out;
+        if (std::string(command) == "check" &&
+            (r.status != 1 || r.out.find("is not put right yet") == std::string::npos))
+          return "checked: " + r.out;
+        return std::string();
+      });
+      EXPECT_EQ(result, "");
+      EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before) << "the list was changed by one who may not write it";
+    }
+    const ToolRun r = Tool({command});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "zorps-words: the last save of ZWORDS.ZOR was cut off: it is finished now\n");
+    if (std::string(command) == "export") { EXPECT_EQ(r.out, expected); }
+    EXPECT_FALSE(words::ReadListFile("ZWORDS.ZOR").cutOff);
+    // The new list, then the old one's last bytes beyond it, as any save in place leaves them.
+    std::vector<unsigned char> file = words::EncodeList(WordsOf(meant));
+    const std::vector<unsigned char> old = words::EncodeList(WordsOf(Sequence("AB", 300)));
+    file.insert(file.end(), old.begin() + static_cast<long>(file.size()), old.end());
+    EXPECT_EQ(ReadFile("ZWORDS.ZOR"), file);
+  }
+}
+
 TEST_F(WordToolTest, WithoutFileTheListHereElseTheGamesList) {
   const std::string home = (dir.path() / "home").string();
   const std::string homeList = home + "/.local/share/zorps/ZWORDS.ZOR";

@@ -10,7 +10,7 @@
 namespace wordtool {
 
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
-  const words::ListFile file = words::ReadListFile(path);
+  const words::ListFile file = ReadPuttingRight(path, err);
   const std::string shownPath = Printable(path);
   if (file.error != 0) {
     err << "zorps-words: cannot read " << shownPath << ": " << words::Reason(file.error) << "\n";
@@ -22,6 +22,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     out << shownPath << ": problem: " << text << "\n";
     ++problems;
   };
+  if (file.cutOff && image.ok) problem("a save in place was cut off and is not put right yet (the game reads it so)");
   if (image.count < 0) problem("the word count " + std::to_string(image.count) + " is negative");
   if (image.count >= 0 && !image.ok) {
     if (image.size > words::MaxListBytes(image.count))

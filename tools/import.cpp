@@ -171,8 +171,7 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
     err << "zorps-words: " << Printable(error) << "\n";
     return 1;
   }
-  if (words::LoadRestored())
-    err << "zorps-words: the last save of " << Printable(path) << " was cut off: the list before it is back\n";
+  if (words::LoadRecovery() != words::Recovery::kNone) SayRecovered(path, words::LoadRecovery(), err);
   ImportCounts counts;
   for (const std::string& file : files) ImportInput(file, in, counts, err);
   if (counts.added > 0) {

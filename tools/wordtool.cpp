@@ -89,6 +89,25 @@ bool Flushed(std::ostream& out, std::ostream& err) {
   return false;
 }
 
+void SayRecovered(const std::string& path, words::Recovery done, std::ostream& err) {
+  err << "zorps-words: the last save of " << Printable(path) << " was cut off: "
+      << (done == words::Recovery::kOldBack ? "the list before it is back\n" : "it is finished now\n");
+}
+
+words::ListFile ReadPuttingRight(const std::string& path, std::ostream& err) {
+  words::ListFile file = words::ReadListFile(path);
+  if (file.error != 0 || !file.cutOff) return file;
+  words::Recovery done = words::Recovery::kNone;
+  if (const int put = words::PutListRight(path, done); put != 0) {
+    if (put == words::kCutOffSave) return file;  // nothing left to put it right with: the read failure says so
+    err << "zorps-words: the last save of " << Printable(path) << " was cut off and cannot be put right here ("
+        << words::Reason(put) << "): start the game once, or run this as the list's owner\n";
+    return file;
+  }
+  if (done != words::Recovery::kNone) SayRecovered(path, done, err);
+  return words::ReadListFile(path);
+}
+
 bool Load(const std::string& path, words::FileImage& image, std::ostream& err) {
   words::ListFile file = words::ReadListFile(path);
   if (file.error != 0) {

@@ -34,6 +34,13 @@ DefaultList FindDefaultList();
 // Text that is safe to print: bytes outside printable ASCII become \xNN.
 std::string Printable(std::string_view bytes);
 
+// Says what was done about a save of `path` that was cut off.
+void SayRecovered(const std::string& path, words::Recovery done, std::ostream& err);
+// Reads the list at `path` as the game would, first putting right a save in
+// place that was cut off, where the list may be written here; where it may
+// not, says how it can be, and reads it as that save left it to be read.
+words::ListFile ReadPuttingRight(const std::string& path, std::ostream& err);
+
 // Reads the list file as the game would (under its shared lock, only a
 // regular file); false after saying why not on `err`.
 bool Load(const std::string& path, words::FileImage& image, std::ostream& err);

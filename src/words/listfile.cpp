@@ -44,7 +44,7 @@ struct FileState {
   // changed the list. Empty optional: not known (the store was filled without
   // the file), so a save writes the store as it stands.
   std::optional<std::vector<unsigned char>> seen;
-  bool restored = false;  // the last load put back the list a cut-off rewrite had marked
+  Recovery recovery = Recovery::kNone;  // what the last load did about a cut-off rewrite in place
 };
 FileState F;
 
@@ -67,14 +67,50 @@ int ReadListBytes(int fd, off_t size, std::vector<unsigned char>& out) {
   return 0;
 }
 
+// Reads the start of the list `fd` (`st`) into `bytes` and what a cut-off
+// rewrite in place left in it into `cut`. 0 or the error.
+int ReadState(int fd, const struct stat& st, std::vector<unsigned char>& bytes, CutOff& cut) {
+  if (const int err = ReadListBytes(fd, st.st_size, bytes)) return err;
+  return InspectCutOff(fd, st, cut);
+}
+
+// Whether a writer has something to put right: a cut-off rewrite's journal,
+// or a list marked without one (by an earlier version, which kept a copy).
+bool NeedsRepair(const std::vector<unsigned char>& bytes, const CutOff& cut) {
+  return cut.state == CutOff::State::kFinish || cut.state == CutOff::State::kCutOnly ||
+         cut.state == CutOff::State::kUndo || internal::Marked(bytes);
+}
+
+// Puts right what NeedsRepair found in the list `fd`, open for writing and
+// locked exclusively, then reads it again. `done` tells what it did. 0 or
+// the error.
+int Repair(int fd, struct stat& st, const fs::path& target, std::vector<unsigned char>& bytes, CutOff& cut,
+           Recovery& done) {
+  const CutOff::State state = cut.state;
+  int err = 0;
+  if (state == CutOff::State::kFinish || state == CutOff::State::kCutOnly || state == CutOff::State::kUndo)
+    err = PutRight(fd, cut);
+  else
+    err = RestoreFromOldCopy(fd, st, target);
+  if (err != 0) return err;
+  done = state == CutOff::State::kFinish    ? Recovery::kNewFinished
+         : state == CutOff::State::kCutOnly ? Recovery::kNone
+                                            : Recovery::kOldBack;
+  if (fstat(fd, &st) != 0) return errno;
+  return ReadState(fd, st, bytes, cut);
+}
+
 // Reads a list file under a shared lock into `file`; `create` makes a missing
 // one, empty (the game's load). `bytes` gets the list part of what was read.
 // Both keep the storage they come with, so a load reuses the last one's.
-// With `restore`, a list that a cut-off rewrite marked is first put back
-// from the copy of it kept meanwhile (F.restored tells), under an exclusive
-// lock; with no copy it is a read failure.
+// With `repair`, a rewrite in place that was cut off is first put right,
+// under an exclusive lock, where the list may be written (F.recovery tells
+// what was done). Where it may not, or putting it right fails, the list is
+// read as the rewrite left it to be read, unchanged (file.cutOff tells): the
+// new list it carries when that is whole, else the old one. A list marked by
+// an earlier version without its copy is a read failure.
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes,
-              bool restore = false) {
+              bool repair = false) {
   const GoOnSignalsHeldBack held;
   struct stat st {};
   fs::path target;
@@ -83,22 +119,31 @@ void ReadList(const std::string& path, bool create, ListFile& file, std::vector<
   if (create && (file.error == EACCES || file.error == EROFS || file.error == EPERM))
     fd = OpenList(path, O_RDONLY, LOCK_SH, file.error, st, target);
   if (file.error != 0) return;
-  file.error = ReadListBytes(fd.get(), st.st_size, bytes);
-  if (file.error != 0) return;
-  if (restore && internal::Marked(bytes)) {
+  CutOff cut;
+  if ((file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
+  if (repair && NeedsRepair(bytes, cut)) {
     fd = Fd();  // its shared lock would keep the exclusive one waiting
-    fd = OpenList(path, O_RDWR, LOCK_EX, file.error, st, target);
-    if (file.error != 0) return;
-    file.error = ReadListBytes(fd.get(), st.st_size, bytes);
-    if (file.error == 0 && internal::Marked(bytes)) {  // still: no one else put it back meanwhile
-      file.error = RestoreMarked(fd.get(), st, target);
-      if (file.error == 0 && fstat(fd.get(), &st) != 0) file.error = errno;
-      if (file.error == 0) file.error = ReadListBytes(fd.get(), st.st_size, bytes);
-      F.restored = file.error == 0;
+    int err = 0;
+    fd = OpenList(path, O_RDWR, LOCK_EX, err, st, target);
+    // One who may not write it reads it as meant, under a shared lock again.
+    if (err == EACCES || err == EPERM || err == EROFS) fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
+    if ((file.error = err) != 0) return;
+    if ((file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
+    // Still there (no one else put it right meanwhile), and ours to put right.
+    if (NeedsRepair(bytes, cut) && (fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR) {
+      Recovery done = Recovery::kNone;
+      const int put = Repair(fd.get(), st, target, bytes, cut, done);
+      if (put == 0) F.recovery = done;
+      if ((file.error = put == kCutOffSave ? put : 0) != 0) return;  // marked, and nothing to put back
+      // A journal that cannot be written back is read as meant below.
+      if (put != 0 && (file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
     }
-    if (file.error != 0) return;
   }
-  internal::Decode(bytes, static_cast<std::size_t>(st.st_size), file.image, file.image.words);
+  const bool carried = cut.state == CutOff::State::kFinish || cut.state == CutOff::State::kCutOnly;
+  if (carried) bytes = cut.image;
+  file.cutOff = cut.state != CutOff::State::kNone || internal::Marked(bytes);
+  const off_t size = cut.state != CutOff::State::kNone && cut.state != CutOff::State::kDamaged ? cut.cutTo : st.st_size;
+  internal::Decode(bytes, static_cast<std::size_t>(size), file.image, file.image.words);
   bytes.resize(internal::ListPart(bytes, file.image).size());
 }
 
@@ -121,20 +166,23 @@ int SaveLocked(const std::string& path, Decide decide) {
   Fd fd = OpenList(path, O_RDWR | O_CREAT, LOCK_EX, err, st, target);
   if (err != 0) return err;
   Current current;
-  if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
-  // Another program's rewrite was cut off: its list is put back first, and
-  // merged with as usual. Without a copy the list is unreadable, and this
-  // run's list replaces it.
-  if (internal::Marked(current.bytes) && RestoreMarked(fd.get(), st, target) == 0) {
-    if (fstat(fd.get(), &st) != 0) return errno;
-    if ((err = ReadListBytes(fd.get(), st.st_size, current.bytes)) != 0) return err;
+  CutOff cut;
+  if ((err = ReadState(fd.get(), st, current.bytes, cut)) != 0) return err;
+  // Another program's rewrite in place was cut off: it is put right first,
+  // and merged with as usual. A list marked by an earlier version without
+  // its copy is unreadable, and this run's list replaces it.
+  if (NeedsRepair(current.bytes, cut)) {
+    Recovery done = Recovery::kNone;
+    err = Repair(fd.get(), st, target, current.bytes, cut, done);
+    if (err != 0 && err != kCutOffSave) return err;
   }
   internal::Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
+  if (bytes.empty()) return 0;  // nothing to write
   bool inPlace = false;
   err = ReplaceAtomically(fd.get(), st, target, bytes, inPlace);
-  if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), st, target, bytes);
+  if (err != 0 && inPlace) err = RewriteInPlace(fd.get(), st, bytes);
   return err;
 }
 
@@ -175,7 +223,7 @@ ListFile LoadInto(bool create) {
   file.image.words = internal::ReleaseStorage();
   std::vector<unsigned char> bytes = F.seen ? std::move(*F.seen) : std::vector<unsigned char>{};
   F.seen.reset();
-  F.restored = false;
+  F.recovery = Recovery::kNone;
   ReadList(F.name, create, file, bytes, true);
   if (file.error == 0 && file.image.ok) {
     internal::AdoptLoadedList(std::move(file.image.words));
@@ -212,9 +260,15 @@ int SaveSorted(std::span<const Word> sorted) {
 
 void ForgetFile() { F.seen.reset(); }
 
+int ChangeLocked(const std::string& path,
+                 const std::function<int(const FileImage& current, std::vector<unsigned char>& bytes)>& decide) {
+  return SaveLocked(
+      path, [&](const Current& current, std::vector<unsigned char>& bytes) { return decide(current.image, bytes); });
+}
+
 }  // namespace internal
 
-bool LoadRestored() { return F.restored; }
+Recovery LoadRecovery() { return F.recovery; }
 
 void SetFileName(std::string path) {
   if (path != F.name) F.seen.reset();  // what was seen belongs to the other file
@@ -230,7 +284,6 @@ std::string Reason(int error) {
     case kListLocked: return "another program holds the list";
     case kForeignLink: return "another user's link in a shared folder";
     case kCutOffSave: return "a save was cut off and no copy is left";
-    case kNoCopyRoom: return "no room for a copy of the old list";
     case EROFS: return "read-only file system";
     case ENOSPC: return "no space left on the disk";
     case EDQUOT: return "disk quota exceeded";
@@ -277,6 +330,20 @@ ListFile ReadListFile(const std::string& path) {
   std::vector<unsigned char> bytes;
   ReadList(path, false, file, bytes);
   return file;
+}
+
+int PutListRight(const std::string& path, Recovery& done) {
+  done = Recovery::kNone;
+  const GoOnSignalsHeldBack held;
+  struct stat st {};
+  fs::path target;
+  int err = 0;
+  Fd fd = OpenList(path, O_RDWR, LOCK_EX, err, st, target);
+  if (err != 0) return err;
+  std::vector<unsigned char> bytes;
+  CutOff cut;
+  if ((err = ReadState(fd.get(), st, bytes, cut)) != 0) return err;
+  return NeedsRepair(bytes, cut) ? Repair(fd.get(), st, target, bytes, cut, done) : 0;
 }
 
 std::string LoadWordListQuietly() {

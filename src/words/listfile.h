@@ -3,7 +3,10 @@
 // saving, inside the WORDS module only.
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "words/words.h"
 
@@ -19,5 +22,12 @@ ListFile LoadInto(bool create);
 // under the file's exclusive lock, merged into the list another program saved
 // there meanwhile. 0 or the error, as for Reason().
 int SaveSorted(std::span<const Word> sorted);
+
+// Locks the list at `path` exclusively (creating it when missing), puts
+// right what a cut-off rewrite in place left, and lets `decide` turn what it
+// holds into the bytes to write; no bytes: nothing is written. 0 or the
+// error, decide's own too.
+int ChangeLocked(const std::string& path,
+                 const std::function<int(const FileImage& current, std::vector<unsigned char>& bytes)>& decide);
 
 }  // namespace words::internal

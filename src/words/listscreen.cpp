@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ void LoadWordList() {
   // goes out with the menu, sending nothing more.
   if (struct stat st{}; stat(FileName().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargeListBytes)
     console::Flush();
+  // The launcher names the bundled list it was installed with: the list is
+  // first brought up to date with it (a failure leaves the list as it was,
+  // and is no reason not to play).
+  BundledUpdate update;
+  if (const char* bundled = std::getenv(kBundledListVariable); bundled && bundled[0] != '\0')
+    update = UpdateFromBundled(bundled);
   const ListFile file = internal::LoadInto(true);
   // The row shows the count once it is known, before the words are read.
   if (file.error == 0 && file.image.count >= 0) {
@@ -41,9 +48,16 @@ void LoadWordList() {
     console::PutNumber(file.image.count);
     console::PutLine("words from ZWORDS.ZOR");
   }
-  if (LoadRestored()) {
+  if (file.error == 0 && file.image.ok && (update.added > 0 || update.lost > 0)) {
     console::PutLine();
-    console::PutLine("The last save of ZWORDS.ZOR was cut off: the list before it is back.");
+    console::PutLine(BundledNotice(update, ZORPS_VERSION));
+    console::PutText("Press a key.");
+    console::WaitForKey();
+  }
+  if (const Recovery done = LoadRecovery(); done != Recovery::kNone) {
+    console::PutLine();
+    console::PutLine(done == Recovery::kOldBack ? "The last save of ZWORDS.ZOR was cut off: the list before it is back."
+                                                : "The last save of ZWORDS.ZOR was cut off: it is finished now.");
     console::PutText("Press a key.");
     console::WaitForKey();
   }

@@ -25,13 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fault the tests put into the writes of a save: at the `at`-th write or
-// sync from now, the first half of the bytes are written (of a write of a
-// sector or more: a disk never tears a smaller one) and then the process is
-// killed (`kill`) or the call fails with EIO. 0: none.
+// A fault the tests put into the writes of a save: the `at`-th write, sync
+// or truncate from now fails as `kind` says. 0: none.
 struct InjectedFault {
   int at = 0;
-  bool kill = false;
+  WriteFault kind = WriteFault::kKill;
 };
 InjectedFault Fault;
 
@@ -144,13 +142,28 @@ int ResolveLinks(const std::string& path, fs::path& target) {
 
 namespace {
 
-// Counts a write or a sync against the fault the tests put in; true when this
-// one is to fail, after half of `size` bytes were written at `offset`.
+// Counts a write, sync or truncate against the fault the tests put in; true
+// when this one is to fail, after half of `size` bytes were written at
+// `offset` (of a write of a sector or more: a disk never tears a smaller
+// one). A short write is no failure: the caller writes the rest.
 bool FaultHere(int fd, const unsigned char* data, std::size_t size, off_t offset) {
   constexpr std::size_t kSector = 512;
   if (Fault.at == 0 || --Fault.at != 0) return false;
-  if (size >= kSector) (void)!pwrite(fd, data, size / 2, offset);  // the short write before the failure
-  if (Fault.kill) (void)raise(SIGKILL);
+  if (Fault.kind == WriteFault::kShortWrite) return false;
+  if (size >= kSector) (void)!pwrite(fd, data, size / 2, offset);  // the torn write before the failure
+  if (Fault.kind == WriteFault::kKill) (void)raise(SIGKILL);
+  return true;
+}
+
+// The error a failing call gives under the fault put in.
+int FaultError() { return Fault.kind == WriteFault::kNoSpace ? ENOSPC : EIO; }
+
+// Whether the write now starting is the short one the tests put in: it then
+// writes only half its bytes, as a write cut short by a full disk or a
+// signal does, and the caller must write the rest.
+bool ShortHere(std::size_t size) {
+  if (Fault.at != 1 || Fault.kind != WriteFault::kShortWrite || size < 2) return false;
+  Fault.at = 0;
   return true;
 }
 
@@ -233,14 +246,21 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
 }
 
 int Sync(int fd) {
-  if (FaultHere(fd, nullptr, 0, 0)) return EIO;
+  if (FaultHere(fd, nullptr, 0, 0)) return FaultError();
   return fdatasync(fd) == 0 ? 0 : errno;
 }
 
+int Truncate(int fd, off_t size) {
+  if (FaultHere(fd, nullptr, 0, 0)) return FaultError();
+  return ftruncate(fd, size) == 0 ? 0 : errno;
+}
+
 int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
-  if (FaultHere(fd, data, size, offset)) return EIO;
+  bool cutShort = ShortHere(size);
+  if (FaultHere(fd, data, size, offset)) return FaultError();
   while (size > 0) {
-    const ssize_t n = pwrite(fd, data, size, offset);
+    const ssize_t n = pwrite(fd, data, cutShort ? size / 2 : size, offset);
+    cutShort = false;
     if (n < 0) return errno;  // EINTR included: see GoOnSignalsHeldBack
     if (n == 0) return ENOSPC;
     data += n;
@@ -250,7 +270,7 @@ int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
-void InjectWriteFault(int at, bool kill) { Fault = {at, kill}; }
+void InjectWriteFault(int at, WriteFault kind) { Fault = {at, kind}; }
 
 FileBytes ReadWholeFile(const std::string& path) {
   FileBytes result;

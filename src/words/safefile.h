@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace words {
 
@@ -121,23 +122,55 @@ int Sync(int fd);
 int ReplaceAtomically(int old, const struct stat& oldStat, const std::filesystem::path& target,
                       std::span<const unsigned char> bytes, bool& inPlace);
 
-// Rewrites the locked list `fd` (`st`) in place from its first byte, marked
-// and with a copy of what it overwrites kept meanwhile: room for the new
-// bytes is reserved first, so a full disk fails before anything is
-// overwritten; the bytes beyond the new ones stay as they are. A write that
-// fails puts the old bytes back at once; if that fails too, the mark and the
-// copy stay for the next load.
-int RewriteInPlace(int fd, const struct stat& st, const std::filesystem::path& target,
-                   std::span<const unsigned char> bytes);
+// A new file `target` written whole or not at all: PrepareNewFile writes
+// `bytes` to a temporary file beside it (its name made as a save's is) and
+// flushes it, `tmp` getting its name; CommitNewFile renames it to `target`;
+// DiscardNewFile removes it. 0 or the error.
+int PrepareNewFile(const std::filesystem::path& target, std::span<const unsigned char> bytes, std::string& tmp);
+int CommitNewFile(const std::string& tmp, const std::filesystem::path& target);
+void DiscardNewFile(const std::string& tmp);
 
-// Puts back the list a cut-off rewrite marked: `fd` is the list, opened for
-// writing and locked exclusively (`st`, at `target`), marked. The copy is
-// taken only when it is a regular file of the player's or of the list's
-// owner and was made of this very file. Of two (beside the list and in the
-// state folder, when the folder took files at one save and not at another)
-// the newer is taken: the other was left by a rewrite killed after it was
-// whole, before it could remove its copy. 0 or the error: kCutOffSave when
-// there is no such copy.
-int RestoreMarked(int fd, const struct stat& st, const std::filesystem::path& target);
+// Truncates the file to `size`; 0 or the error. Counts against the fault
+// InjectWriteFault puts in, as WriteAt and Sync do.
+int Truncate(int fd, off_t size);
+
+// Rewrites the locked list `fd` (`st`) in place, carrying its own way back:
+// the new bytes go first past the end of both the old file and the new one,
+// with a trailer naming where they are, how long and their checksum, all
+// flushed; only then is the front rewritten (marked, the body, the count
+// last, each flushed) and the file cut to its length. The result is byte for
+// byte the plain rewrite's: the new bytes, then the old ones beyond them. A
+// fault before the front is touched puts the file back as it was; one after
+// it leaves the new list to be finished by whoever opens the file next.
+int RewriteInPlace(int fd, const struct stat& st, std::span<const unsigned char> bytes);
+
+// What a rewrite in place that was cut off left in the list `fd` (`st`).
+struct CutOff {
+  enum class State {
+    kNone,     // no rewrite was cut off (or the trailer is stale: the list was saved since)
+    kFinish,   // the new list it carries is whole: it goes to the front
+    kCutOnly,  // the front is the new list already: only the cut to the length is left
+    kUndo,     // it was cut off before the new list was whole: the front is the old list
+    kDamaged,  // the front is marked and the new list it carries is damaged
+  };
+  State state = State::kNone;
+  std::vector<unsigned char> image;  // the new list (kFinish, kCutOnly)
+  off_t cutTo = 0;                   // the file's length once put right
+};
+// Looks for what a cut-off rewrite left, reading only. 0 or the error.
+int InspectCutOff(int fd, const struct stat& st, CutOff& found);
+// Puts right what InspectCutOff found, in the list `fd` open for writing and
+// locked exclusively. 0 or the error (the file then still reads as meant).
+int PutRight(int fd, const CutOff& found);
+
+// Puts back the list that a rewrite of an earlier version marked, from the
+// copy of the old list it kept beside the list or in the player's state
+// folder: `fd` is the list, open for writing and locked exclusively (`st`,
+// at `target`), marked. A copy is taken only when it is a regular file of
+// the player's or of the list's owner and was made of this very file; of two
+// the newer is taken (the other was left by a rewrite killed after it was
+// whole, before it could remove its copy). Every copy of the list is removed
+// once it is back. 0 or the error: kCutOffSave when there is no such copy.
+int RestoreFromOldCopy(int fd, const struct stat& st, const std::filesystem::path& target);
 
 }  // namespace words

@@ -69,8 +69,14 @@ void AddWordsScreen() {
     } else if (IsKnownWord(word)) {
       Refuse("          That word is already in the list");
     } else if (ListIsFull()) {
-      Refuse("          The word list is presently full.");
-      console::PutLine("          End the program and restart it to add more words");
+      // At the file's own limit a restart gives no room: only deleting does.
+      if (WordCount() + AddedCount() >= kMaxWords) {
+        Refuse("          The word list holds the most words a list can hold.");
+        console::PutLine("          Deleting words makes room for more.");
+      } else {
+        Refuse("          The word list is presently full.");
+        console::PutLine("          End the program and restart it to add more words");
+      }
       console::WaitForKey();
       return;
     } else if (AllLetters(word)) {

@@ -97,12 +97,47 @@ Word Entry(int position);  // 1-based, 1 to Capacity()
 void DeleteEntry(int position);
 int PrefixIndex(char first, char second);
 
-// Whether the last load put back the list a cut-off rewrite in place had
-// marked (and shown so, for LoadWordList).
-bool LoadRestored();
-// Makes the `at`-th write or sync of the file code from now write half its
-// bytes and then fail with EIO, or kill the process with SIGKILL (tests).
-void InjectWriteFault(int at, bool kill);
+// What a load did about a rewrite in place that was cut off: nothing to do,
+// the list before it put back, or the rewrite finished from the new list it
+// carries (LoadWordList says so on the screen).
+enum class Recovery { kNone, kOldBack, kNewFinished };
+Recovery LoadRecovery();
+
+// The faults the tests put into the writes of a save: the write (of a sector
+// or more) stores half its bytes, then the process is killed, or the call
+// fails with EIO or ENOSPC; or the write stores half and says so, and the
+// rest is written by the caller. A sync or a truncate is killed or fails
+// the same way (a short write changes nothing there).
+enum class WriteFault { kKill, kShortWrite, kIoError, kNoSpace };
+// Makes the `at`-th write, sync or truncate of the file code from now fail
+// as `kind` says (tests); 0 puts no fault in.
+void InjectWriteFault(int at, WriteFault kind);
+
+// The bundled list reaching players. ZBUNDLED.ZOR beside the list is a copy
+// of the bundled list it was last brought up to date with; when the bundled
+// list installed now differs, the list gets the words it added and loses the
+// words it dropped, keeping every word the player added and every deletion.
+inline constexpr const char* kBundledCopyName = "ZBUNDLED.ZOR";
+std::string BundledBeside(const std::string& list);
+// The merge: `player`'s words less those `now` dropped from `last`, plus
+// those `now` added that `player` lacks, sorted; `got` and `lost` count them.
+std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vector<Word>& last,
+                               const std::vector<Word>& now, int& got, int& lost);
+// What bringing the list up to date did.
+struct BundledUpdate {
+  int added = 0;  // words the list got
+  int lost = 0;   // words it lost
+  int error = 0;  // 0, or as for Reason(): then nothing changed
+};
+// Brings FileName() up to date with the bundled list at `bundled`, under the
+// list's exclusive lock. A list without a copy beside it is taken as up to
+// date (the copy is made); where no copy can be kept, nothing changes.
+BundledUpdate UpdateFromBundled(const std::string& bundled);
+// "The word list got 40 new words and lost 14 with version 1.1."
+std::string BundledNotice(const BundledUpdate& update, const std::string& version);
+// The environment variable through which the launcher names the bundled
+// list to the game, which then brings the list up to date at start.
+inline constexpr const char* kBundledListVariable = "ZORPS_BUNDLED_LIST";
 
 // Fills the store as a load of these words would (tests, benchmarks).
 void SetList(const std::vector<Word>& sorted);
@@ -117,8 +152,7 @@ inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder 
 inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
 inline constexpr int kListLocked = -3;      // another program held the list's lock for seconds (stopped or hung)
 inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
-inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and its copy of the old list is gone
-inline constexpr int kNoCopyRoom = -6;      // a rewrite in place found no folder to keep a copy of the old list in
+inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and what it carried is gone
 // A short reason for an error, in lower case, at most kMaxReasonLength
 // characters, so that a one-line message holding it is never cut.
 inline constexpr int kMaxReasonLength = 38;
@@ -161,8 +195,17 @@ FileBytes ReadWholeFile(const std::string& path);
 struct ListFile {
   int error = 0;    // the file could not be read: as for Reason()
   FileImage image;  // else its contents; image.ok says whether they follow the reader rules
+  // A rewrite in place was cut off and not put right: `image` is the list as
+  // that rewrite left it to be read (the one before it, or the one it wrote),
+  // or, marked by an earlier version that kept a copy elsewhere, not read.
+  bool cutOff = false;
 };
+// Reads the list without changing it, as one who may not write it does.
 ListFile ReadListFile(const std::string& path);
+// Puts right a rewrite in place of the list at `path` that was cut off, under
+// the list's exclusive lock; `done` tells what it did. 0 or the error (EACCES,
+// EROFS, EPERM: the list may not be written here).
+int PutListRight(const std::string& path, Recovery& done);
 // Loads FileName() into the store as LoadWordList does, without any screen
 // output and taking a missing file as an empty list without creating it (the
 // word list tool). "" when it worked, else what failed.

@@ -94,6 +94,17 @@ env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" </dev/null >/dev/null 2>"$tmp/err
 cmp -s "$tmp/home/.local/share/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" || fail "no seeded list in ~/.local/share/zorps/"
 XDG_DATA_HOME=relative/path HOME="$tmp/home2" "$zorps" </dev/null >/dev/null 2>&1
 [ -f "$tmp/home2/.local/share/zorps/ZWORDS.ZOR" ] && [ ! -e relative ] || fail "a relative XDG_DATA_HOME was not ignored"
+# A relative HOME (a typo for an option) is refused, and nothing is made in
+# the current folder; a relative XDG_DATA_HOME beside it changes nothing.
+mkdir "$tmp/cwd"
+for xdg in "" "relative/path"; do
+  (cd "$tmp/cwd" && XDG_DATA_HOME=$xdg HOME=-v "$zorps" </dev/null >/dev/null 2>"$tmp/err")
+  rc=$?
+  [ $rc = 1 ] || fail "HOME=-v XDG_DATA_HOME='$xdg': exit status $rc, not 1"
+  grep -qF "zorps: HOME is not an absolute path (it must start with /), so nothing was made" "$tmp/err" ||
+    fail "HOME=-v: $(cat "$tmp/err")"
+  [ -z "$(ls -A "$tmp/cwd")" ] || fail "HOME=-v made $(ls -A "$tmp/cwd")"
+done
 # Trailing slashes: the messages name the folder as it is, not as a link
 # elsewhere (a folder others can write in, to have one).
 mkdir -p "$tmp/slashed/zorps" "$tmp/slashed/home/.local/share/zorps"

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// Bringing the player's list up to date with the bundled list the game was
+// installed with: a three-way merge of the bundled list the player's list was
+// last brought up to date with (ZBUNDLED.ZOR beside it), the bundled list now
+// and the player's list.
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "words/listfile.h"
+#include "words/safefile.h"
+#include "words/words.h"
+
+namespace words {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using WordSet = std::set<Word, WordOrder>;
+
+WordSet SetOf(const std::vector<Word>& list) { return WordSet(list.begin(), list.end()); }
+
+// The words of `a` that `b` lacks.
+WordSet Less(const WordSet& a, const WordSet& b) {
+  WordSet out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()), WordLess);
+  return out;
+}
+
+}  // namespace
+
+std::string BundledBeside(const std::string& list) {
+  const fs::path path(list);
+  return ((path.has_parent_path() ? path.parent_path() : fs::path(".")) / kBundledCopyName).string();
+}
+
+std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vector<Word>& last,
+                               const std::vector<Word>& now, int& got, int& lost) {
+  const WordSet before = SetOf(last), after = SetOf(now);
+  const WordSet added = Less(after, before), dropped = Less(before, after);
+  std::vector<Word> merged;
+  merged.reserve(player.size() + added.size());
+  got = lost = 0;
+  for (const Word& w : player) {
+    if (dropped.count(w)) {
+      ++lost;
+      continue;
+    }
+    merged.push_back(w);
+  }
+  const WordSet have = SetOf(merged);
+  for (const Word& w : added)
+    if (!have.count(w)) {
+      merged.push_back(w);
+      ++got;
+    }
+  std::stable_sort(merged.begin(), merged.end(), WordLess);
+  return merged;
+}
+
+BundledUpdate UpdateFromBundled(const std::string& bundled) {
+  BundledUpdate result;
+  const ListFile shipped = ReadListFile(bundled);
+  if (shipped.error != 0 || !shipped.image.ok) {
+    result.error = shipped.error != 0 ? shipped.error : kNotRegularFile;
+    return result;
+  }
+  const fs::path copy = BundledBeside(FileName());
+  const ListFile last = ReadListFile(copy);
+  // Something else by that name (a folder, a FIFO, a file that cannot be
+  // read) is left alone, and so is the list.
+  if (last.error != 0 && last.error != ENOENT) {
+    result.error = last.error;
+    return result;
+  }
+  // Without a copy (a list made before copies were kept, or one copied in by
+  // hand) the list is taken as brought up to date with this bundled list:
+  // which of its words the player added or deleted cannot be told.
+  const bool known = last.error == 0 && last.image.ok;
+  if (known && SetOf(last.image.words) == SetOf(shipped.image.words)) return result;
+  // The copy is written first, under a temporary name: where it cannot be
+  // kept, the list is left as it is, or each start would merge again and undo
+  // what the player did since.
+  std::vector<Word> sorted = shipped.image.words;
+  std::stable_sort(sorted.begin(), sorted.end(), WordLess);
+  std::string tmp;
+  if ((result.error = PrepareNewFile(copy, EncodeList(sorted), tmp)) != 0) return result;
+  int got = 0, lost = 0;
+  const int err = internal::ChangeLocked(FileName(), [&](const FileImage& current, std::vector<unsigned char>& bytes) {
+    if (!known || !current.ok) return 0;  // an unreadable list is the load's to report
+    const std::vector<Word> merged = MergeBundled(current.words, last.image.words, shipped.image.words, got, lost);
+    if (got == 0 && lost == 0) return 0;
+    if (merged.size() > static_cast<std::size_t>(kMaxWords)) return kListFull;
+    bytes = EncodeList(merged);
+    return 0;
+  });
+  if (err != 0) {
+    DiscardNewFile(tmp);
+    result.error = err;
+    return result;
+  }
+  // Cut off before the copy is in place, the next start merges again, which
+  // changes nothing more: the added words are there and the dropped ones gone.
+  result.error = CommitNewFile(tmp, copy);
+  result.added = got;
+  result.lost = lost;
+  return result;
+}
+
+std::string BundledNotice(const BundledUpdate& update, const std::string& version) {
+  const auto words = [](int n) { return std::to_string(n) + (n == 1 ? " new word" : " new words"); };
+  std::string text = "The word list ";
+  if (update.added > 0) text += "got " + words(update.added);
+  if (update.added > 0 && update.lost > 0) text += " and ";
+  if (update.lost > 0) text += "lost " + std::to_string(update.lost);
+  if (update.lost > 0 && update.added == 0) text += update.lost == 1 ? " word" : " words";
+  return text + " with version " + version + ".";
+}
+
+}  // namespace words
