@@ -23,6 +23,12 @@ void ReleaseSignals();
 // disarms it.
 void ArmCrashRestore(int fd, const std::string& restore);
 void DisarmCrashRestore();
+// On Ctrl+Z (SIGTSTP), once the crash restore is armed and unless the game
+// started with it ignored: gives the terminal back as a crash does, stops,
+// and on the way back puts the game's modes back, writes `retake` (the
+// strings that set the screen's modes again) and counts as resumed.
+// DisarmCrashRestore disarms it too.
+void ArmSuspend(const std::string& retake);
 
 // The first ending signal caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT), 0 for none.
 int CaughtSignal();

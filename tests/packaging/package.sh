@@ -53,7 +53,8 @@ awk '$1 ~ /^-/ && $1 !~ /^-rw-r--r--/ && $6 ~ /\/share\// { bad = 1 } END { exit
 dpkg-deb -f "$deb" Package Version Section Architecture Maintainer Homepage Depends | tee "$tmp/fields"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libncursesw6 libtinfo6 libc6 libstdc++6; do
+# The game reads the terminal database through libtinfo and draws the screen itself.
+for lib in libtinfo6 libc6 libstdc++6; do
   printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" || fail "Depends lacks $lib: $depends"
 done
 case $depends in *libasan* | *libubsan*) fail "the package is a sanitizer build: Depends $depends" ;; esac
