@@ -202,13 +202,12 @@ void SetUpColours(const Abilities& abilities) {
       }
 }
 
-TermCell Shown(const console::Cell& cell, bool utf8) {
+namespace {
+
+// The glyph of code page 437 code `code`, as Shown describes it.
+TermCell GlyphOf(unsigned char code, bool utf8) {
   TermCell out;
-  out.pen = looks[static_cast<int>(cell.mark) % kMarks][cell.fg % kForegrounds][cell.bg % kBackgrounds];
-  const char32_t u = console::ToUnicode(cell.ch);
-  // Underline and reverse would show on a blank, which means nothing: a
-  // blank keeps only its colours.
-  if (u == U' ') out.pen.attributes &= ~(kUnderline | kReverse);
+  const char32_t u = console::ToUnicode(code);
   if (!utf8) {
     // Outside UTF-8 a frame glyph is the terminal's own line drawing.
     if (const char line = LineDrawingFor(u)) {
@@ -240,6 +239,30 @@ TermCell Shown(const console::Cell& cell, bool utf8) {
     out.bytes = {byte(kLead3 | (u >> 12)), byte(kFollow | ((u >> 6) & kSixBits)), byte(kFollow | (u & kSixBits)), 0};
     out.length = 3;
   }
+  return out;
+}
+
+// Every code's glyph, in a UTF-8 locale and outside one, worked out once.
+constexpr int kCodes = 256;
+using GlyphTable = std::array<TermCell, kCodes>;
+const GlyphTable& Glyphs(bool utf8) {
+  static const auto make = [](bool u) {
+    GlyphTable t;
+    for (int c = 0; c < kCodes; ++c) t[static_cast<std::size_t>(c)] = GlyphOf(static_cast<unsigned char>(c), u);
+    return t;
+  };
+  static const GlyphTable inUtf8 = make(true), outside = make(false);
+  return utf8 ? inUtf8 : outside;
+}
+
+}  // namespace
+
+TermCell Shown(const console::Cell& cell, bool utf8) {
+  TermCell out = Glyphs(utf8)[cell.ch];
+  out.pen = looks[static_cast<int>(cell.mark) % kMarks][cell.fg % kForegrounds][cell.bg % kBackgrounds];
+  // Underline and reverse would show on a blank, which means nothing: a
+  // blank keeps only its colours.
+  if (out.length == 1 && out.bytes[0] == ' ') out.pen.attributes &= ~(kUnderline | kReverse);
   return out;
 }
 

@@ -38,10 +38,8 @@ struct State {
   termios shellModes{};       // the modes the game found, put back at the end
   TermStrings strings;        // the terminal's own strings
   Writer writer;              // composes each update's bytes
-  // What each cell of the terminal shows now, and what it should show, line
-  // by line; `dirty` marks the lines where the two may differ.
-  std::vector<TermCell> image, want;
-  std::vector<bool> dirty;
+  // What each cell of the terminal shows now, line by line.
+  std::vector<TermCell> image;
   // The model's cells as last mirrored, to look only at rows that changed.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
   bool fullRepaint = true;               // clear the terminal and send every cell at the next mirror
@@ -86,43 +84,30 @@ const TermCell kCleared{};
 void ResetImage() {
   const std::size_t cells = static_cast<std::size_t>(s.height) * static_cast<std::size_t>(s.width);
   s.image.assign(cells, kCleared);
-  s.want.assign(cells, kCleared);
-  s.dirty.assign(static_cast<std::size_t>(s.height), true);
 }
 
-TermCell& WantAt(int y, int x) { return s.want[static_cast<std::size_t>(y * s.width + x)]; }
-TermCell& ImageAt(int y, int x) { return s.image[static_cast<std::size_t>(y * s.width + x)]; }
-
-// Sends the cells of line `y` that differ from what it shows. Between two
-// changed cells the writer prints the unchanged ones again when that costs
-// fewer bytes than a move.
-void SendLine(int y) {
-  int x = 0;
-  while (x < s.width) {
-    if (WantAt(y, x) == ImageAt(y, x)) {
-      ++x;
-      continue;
-    }
-    s.writer.Put(y, x, WantAt(y, x));
-    ImageAt(y, x) = WantAt(y, x);
-    ++x;
-    // The next changed cell on this line, and what reaching it by printing costs.
-    int next = x;
+// Puts `cell` at line `y`, column `x` where the terminal shows another.
+// When the cursor stands a little before it on the same line, the cells
+// between are printed again instead of a move, where they are in the colours
+// set and that costs fewer bytes.
+void Update(int y, int x, const TermCell& cell) {
+  TermCell* line = &s.image[static_cast<std::size_t>(y * s.width)];
+  if (line[x] == cell) return;
+  const int from = s.writer.CursorColumn();
+  // No move is longer than a full cursor address: a longer gap is never printed.
+  constexpr int kLongestMove = 12;
+  if (s.writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
     std::size_t print = 0;
     bool printable = true;
-    while (next < s.width && WantAt(y, next) == ImageAt(y, next)) {
-      const TermCell& c = WantAt(y, next);
-      if (c.lineDrawing || !(c.pen == s.writer.CurrentPen())) printable = false;
-      print += c.length;
-      ++next;
+    for (int i = from; i < x && printable; ++i) {
+      printable = !line[i].lineDrawing && line[i].pen == s.writer.CurrentPen();
+      print += line[i].length;
     }
-    if (next >= s.width) return;
-    if (printable && s.writer.CursorLine() == y && s.writer.CursorColumn() == x &&
-        print < s.writer.MoveCost(y, next)) {
-      for (; x < next; ++x) s.writer.Put(y, x, WantAt(y, x));
-    }
-    x = next;
+    if (printable && print < s.writer.MoveCost(y, x))
+      for (int i = from; i < x; ++i) s.writer.Put(y, i, line[i]);
   }
+  s.writer.Put(y, x, cell);
+  line[x] = cell;
 }
 
 // The notice of a terminal too small: `text` from line `y` on, broken at
@@ -192,8 +177,7 @@ void Mirror() {
     for (int y = 0; y < s.height; ++y) {
       const bool outside = y < top || y >= top + rows;
       for (int x = 0; x < s.width; ++x)
-        if (outside || x < left || x >= left + console::kCols) WantAt(y, x) = edge;
-      if (outside || s.width > console::kCols) s.dirty[static_cast<std::size_t>(y)] = true;
+        if (outside || x < left || x >= left + console::kCols) Update(y, x, edge);
     }
     s.shownBorder = console::Border();
   }
@@ -204,15 +188,10 @@ void Mirror() {
     // Most rows are unchanged after a key: one comparison of the whole row.
     if (!everyRow && shownRow == row) continue;
     const int y = lineOf(r);
-    for (int c = 0; c < console::kCols; ++c) WantAt(y, left + c) = Shown(row[static_cast<std::size_t>(c)], s.utf8);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(console::kCols); ++c)
+      if (everyRow || !(row[c] == shownRow[c])) Update(y, left + static_cast<int>(c), Shown(row[c], s.utf8));
     shownRow = row;
-    s.dirty[static_cast<std::size_t>(y)] = true;
   }
-  for (int y = 0; y < s.height; ++y)
-    if (s.dirty[static_cast<std::size_t>(y)]) {
-      SendLine(y);
-      s.dirty[static_cast<std::size_t>(y)] = false;
-    }
   s.fullRepaint = false;
   s.shownGeneration = console::Generation();
   const int col = console::CursorCol() > console::kCols ? console::kCols : console::CursorCol();

@@ -114,6 +114,15 @@ void Writer::SetSize(int height, int width) {
   height_ = height;
   width_ = width;
   y_ = x_ = -1;
+  for (auto* cache : {&cup_, &hpa_, &vpa_, &cuf_, &cub_}) cache->clear();
+}
+
+const std::string& Writer::Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
+                                  int b) const {
+  if (cache.size() <= at) cache.resize(at + 1);
+  std::string& s = cache[at];
+  if (s.empty() && !cap.empty()) s = b < 0 ? Fill(cap, a) : Fill(cap, a, b);
+  return s;
 }
 
 void Writer::Forget() {
@@ -125,45 +134,41 @@ void Writer::Forget() {
   cursorShown_ = -1;
 }
 
-std::string Writer::Move(int y, int x) const {
-  if (y == y_ && x == x_) return {};
-  std::string best = Fill(t_.cup, y, x);
-  const auto consider = [&](std::string s) {
-    if (!s.empty() && (best.empty() || s.size() < best.size())) best = std::move(s);
+Writer::Plan Writer::Move(int y, int x) const {
+  Plan best;
+  if (y == y_ && x == x_) return best;
+  const auto consider = [&](const std::string& s, int times) {
+    const std::size_t size = s.size() * static_cast<std::size_t>(times);
+    if (!s.empty() && (best.size == 0 || size < best.size)) best = Plan{&s, times, size};
   };
-  if (y_ >= 0 && x_ >= 0) {
-    if (y == y_) {
-      consider(Fill(t_.hpa, x));
-      if (x == 0) consider(t_.cr);
-      const int n = x - x_;
-      if (n > 0) {
-        consider(Fill(t_.cuf, n));
-        if (!t_.cuf1.empty() && static_cast<std::size_t>(n) * t_.cuf1.size() < best.size()) {
-          std::string s;
-          for (int i = 0; i < n; ++i) s += t_.cuf1;
-          consider(std::move(s));
-        }
-      } else {
-        consider(Fill(t_.cub, -n));
-        if (!t_.cub1.empty() && static_cast<std::size_t>(-n) * t_.cub1.size() < best.size()) {
-          std::string s;
-          for (int i = 0; i < -n; ++i) s += t_.cub1;
-          consider(std::move(s));
-        }
-      }
-    } else if (x == x_) {
-      consider(Fill(t_.vpa, y));
+  if (y_ >= 0 && x_ >= 0 && y == y_) {
+    // Along the line: a column address is never longer than a full one.
+    consider(Filled(hpa_, static_cast<std::size_t>(x), t_.hpa, x), 1);
+    if (x == 0) consider(t_.cr, 1);
+    const int n = x - x_;
+    if (n > 0) {
+      consider(Filled(cuf_, static_cast<std::size_t>(n), t_.cuf, n), 1);
+      consider(t_.cuf1, n);
+    } else {
+      consider(Filled(cub_, static_cast<std::size_t>(-n), t_.cub, -n), 1);
+      consider(t_.cub1, -n);
     }
+    if (best.size != 0) return best;
+  } else if (y_ >= 0 && x_ >= 0 && x == x_) {
+    consider(Filled(vpa_, static_cast<std::size_t>(y), t_.vpa, y), 1);
   }
+  const auto w = static_cast<std::size_t>(width_ > 0 ? width_ : 1);
+  consider(Filled(cup_, static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x), t_.cup, y, x), 1);
   return best;
 }
 
-std::size_t Writer::MoveCost(int y, int x) const { return Move(y, x).size(); }
+std::size_t Writer::MoveCost(int y, int x) const { return Move(y, x).size; }
 
 void Writer::MoveTo(int y, int x) {
-  const std::string m = Move(y, x);
-  if (m.empty() && !(y == y_ && x == x_)) return;  // no way to move: nothing known changes
-  out_ += m;
+  if (y == y_ && x == x_) return;
+  const Plan m = Move(y, x);
+  if (m.size == 0) return;  // no way to move: nothing known changes
+  for (int i = 0; i < m.times; ++i) out_ += *m.once;
   y_ = y;
   x_ = x;
 }
@@ -205,8 +210,13 @@ void Writer::SetPen(const Pen& pen) {
   if (add & kUnderline) AddSgr(t_.smul);
   if (add & kReverse) AddSgr(t_.rev);
   if (add & kItalic) AddSgr(t_.sitm);
-  if (pen.fg >= 0 && pen.fg != now.fg) AddSgr(Fill(t_.setaf, pen.fg));
-  if (pen.bg >= 0 && pen.bg != now.bg) AddSgr(Fill(t_.setab, pen.bg));
+  const auto colour = [](std::unordered_map<int, std::string>& cache, const std::string& cap, int c) {
+    auto [at, added] = cache.try_emplace(c);
+    if (added) at->second = Fill(cap, c);
+    return at->second;
+  };
+  if (pen.fg >= 0 && pen.fg != now.fg) AddSgr(colour(setaf_, t_.setaf, pen.fg));
+  if (pen.bg >= 0 && pen.bg != now.bg) AddSgr(colour(setab_, t_.setab, pen.bg));
   pen_ = pen;
   penKnown_ = true;
 }

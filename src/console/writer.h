@@ -8,8 +8,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace terminal {
 
@@ -45,7 +49,13 @@ struct TermCell {
   unsigned char length = 1;
   bool lineDrawing = false;
   Pen pen;
-  bool operator==(const TermCell&) const = default;
+  // The glyph's bytes compared as one word: a comparison of the array calls memcmp.
+  bool operator==(const TermCell& o) const {
+    std::uint32_t a = 0, b = 0;
+    std::memcpy(&a, bytes.data(), sizeof a);
+    std::memcpy(&b, o.bytes.data(), sizeof b);
+    return a == b && length == o.length && lineDrawing == o.lineDrawing && pen == o.pen;
+  }
   std::string_view Glyph() const { return {bytes.data(), length}; }
 };
 
@@ -87,7 +97,13 @@ class Writer {
   int CursorColumn() const { return x_; }
 
  private:
-  std::string Move(int y, int x) const;
+  // The cheapest move: a string sent `times` times, `size` bytes in all (0: none needed, or none there is).
+  struct Plan {
+    const std::string* once = nullptr;
+    int times = 1;
+    std::size_t size = 0;
+  };
+  Plan Move(int y, int x) const;
   void SetPen(const Pen& pen);
   void AddSgr(const std::string& sgr);
   void SetLineDrawing(bool on);
@@ -103,6 +119,12 @@ class Writer {
   int cursorShown_ = -1;         // the cursor is shown (1), hidden (0), unknown (-1)
   std::string out_;
   std::size_t sgrEnd_ = std::string::npos;  // where a mergeable SGR ends in out_
+  // Parameterised strings once filled in, by their parameters: filling one
+  // in (tiparm) costs more than the rest of a cell's work.
+  const std::string& Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
+                            int b = -1) const;
+  mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_;
+  mutable std::unordered_map<int, std::string> setaf_, setab_;
 };
 
 // The VT100 line-drawing character (acsc's first of a pair) for a box-drawing
