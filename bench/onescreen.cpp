@@ -11,8 +11,19 @@ namespace {
 
 constexpr int kTop = 5, kLeft = 20, kHeight = 17, kWidth = 40;
 constexpr short kWhiteOnBlue = 1;
-const char* const kLines[] = {"The Game of Zorps", "", "", "1. Play the Game", "", "2. Instructions", "",
-                              "3. Maintain Word List", "", "4. Quit", "", "", "   Press number of your choice"};
+const char* const kLines[] = {"The Game of Zorps",
+                              "",
+                              "",
+                              "1. Play the Game",
+                              "",
+                              "2. Instructions",
+                              "",
+                              "3. Maintain Word List",
+                              "",
+                              "4. Quit",
+                              "",
+                              "",
+                              "   Press number of your choice"};
 
 }  // namespace
 

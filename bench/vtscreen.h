@@ -16,8 +16,8 @@ namespace vt {
 
 // The colours and attributes of a cell, as the SGR codes that set them.
 struct Pen {
-  std::string fg, bg;   // "" for the terminal's own, else "31", "38;5;19", ...
-  unsigned attrs = 0;   // bit n for SGR n (1 bold ... 9)
+  std::string fg, bg;  // "" for the terminal's own, else "31", "38;5;19", ...
+  unsigned attrs = 0;  // bit n for SGR n (1 bold ... 9)
   bool operator==(const Pen&) const = default;
 };
 
@@ -210,8 +210,10 @@ class Screen {
           state_ = b == '(' ? State::kG0 : State::kG1;
         } else {
           if (b == 'M') {
-            if (y_ == top_) Scroll(top_, bottom_, -1);
-            else if (y_ > 0) --y_;
+            if (y_ == top_)
+              Scroll(top_, bottom_, -1);
+            else if (y_ > 0)
+              --y_;
           } else if (b == 'D') {
             LineFeed();
           } else if (b == '7') {
@@ -273,8 +275,10 @@ class Screen {
       utf8Left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
     } else if (b >= 0x20 && b < 0x7f) {
       const bool graphics = shifted_ ? g1Graphics_ : g0Graphics_;
-      if (graphics && b >= 0x5f) Print(std::string("acs:") + static_cast<char>(b));
-      else Print(std::string(1, static_cast<char>(b)));
+      if (graphics && b >= 0x5f)
+        Print(std::string("acs:") + static_cast<char>(b));
+      else
+        Print(std::string(1, static_cast<char>(b)));
     }
   }
 
@@ -328,10 +332,11 @@ inline std::size_t MoveCost(int y, int x, bool pending, int ty, int tx) {
   std::size_t best = 4 + digits(ty + 1) + digits(tx + 1);  // ESC [ r ; c H
   if (pending) return best;
   if (y == ty) {
-    best = std::min(best, 3 + digits(tx + 1));                         // ESC [ c G
-    if (tx == 0) best = std::min<std::size_t>(best, 1);                // CR
-    if (tx > x) best = std::min(best, 3 + digits(tx - x));             // ESC [ n C
-    if (tx < x) best = std::min<std::size_t>(best, std::min<std::size_t>(x - tx, 3 + digits(x - tx)));  // BS or ESC [ n D
+    best = std::min(best, 3 + digits(tx + 1));              // ESC [ c G
+    if (tx == 0) best = std::min<std::size_t>(best, 1);     // CR
+    if (tx > x) best = std::min(best, 3 + digits(tx - x));  // ESC [ n C
+    if (tx < x)
+      best = std::min<std::size_t>(best, std::min<std::size_t>(x - tx, 3 + digits(x - tx)));  // BS or ESC [ n D
   } else if (x == tx) {
     best = std::min(best, 3 + digits(ty + 1));  // ESC [ r d
   }

@@ -90,7 +90,10 @@ TEST(Writer, SendsOnlyWhatTheChangeNeeds) {
        [](Writer& w) { w.Put(2, 20, Letter('B', kWhiteOnBlue)); }, "\033[21GB"},
       {"the cursor where it stands: no move", at(2, 3, kWhiteOnBlue), [](Writer& w) { w.MoveTo(2, 4); }, ""},
       {"an attribute added: that one alone", at(2, 3, kWhiteOnBlue),
-       [](Writer& w) { w.Put(2, 4, Letter('B', Pen{231, 19, terminal::kUnderline})); }, "\033[4mB"},
+       [](Writer& w) {
+         w.Put(2, 4, Letter('B', Pen{231, 19, terminal::kUnderline}));
+       },
+       "\033[4mB"},
       {"an attribute taken away: everything off, then the colours", at(2, 3, Pen{231, 19, terminal::kUnderline}),
        [](Writer& w) { w.Put(2, 4, Letter('B', kWhiteOnBlue)); }, "\033(B\033[0;38;5;231;48;5;19mB"},
       {"after the last column nothing is taken as known of the cursor", at(2, 79, kWhiteOnBlue),
@@ -146,8 +149,7 @@ TEST(Writer, LineDrawingWhereTheTerminalHasIt) {
   w.Put(0, 0, line);
   w.Put(0, 1, Letter('A', Pen{}));
   EXPECT_EQ(w.Take(), "\016q\017A");
-  terminal::TermStrings none = Xterm();
-  Writer plain(none, 25, 80);
+  Writer plain(Xterm(), 25, 80);
   plain.Normal();
   plain.MoveTo(0, 0);
   plain.Take();

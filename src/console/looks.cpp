@@ -60,7 +60,6 @@ constexpr EightEntry kEight[16] = {
     {COLOR_WHITE, true, COLOR_BLUE},     // bright white on light grey
 };
 
-
 // The first of `wanted`, else of every other set of attributes the terminal
 // has (fewest first), that it has and that `taken` does not hold yet; 0 when
 // none is left. What it gives is added to `taken`.

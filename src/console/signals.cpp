@@ -137,9 +137,8 @@ bool MakeWakePipe(std::string& error) {
   return false;
 }
 
-// Our handlers go in before ncurses starts: ncurses catches SIGINT, SIGTERM
-// and SIGWINCH itself only while they are left at their default, so it leaves
-// them to us.
+// The handlers go in before the terminal is taken over, so that no signal
+// finds it changed with nothing to give it back.
 void InstallHandlers() {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;

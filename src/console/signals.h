@@ -9,8 +9,7 @@
 namespace terminal {
 
 // Makes the wake pipe and installs the handlers; false, with `error` set,
-// when the pipe cannot be made. Call it before ncurses starts, so that
-// ncurses leaves these signals to us.
+// when the pipe cannot be made. Call it before the terminal's modes change.
 bool CatchSignals(std::string& error);
 // Puts the handlers back as they were (the crash handlers too) and closes the
 // wake pipe.

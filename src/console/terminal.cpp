@@ -91,7 +91,7 @@ void ResetImage() {
 // between are printed again instead of a move, where they are in the colours
 // set and that costs fewer bytes.
 void Update(int y, int x, const TermCell& cell) {
-  TermCell* line = &s.image[static_cast<std::size_t>(y * s.width)];
+  TermCell* line = &s.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width)];
   if (line[x] == cell) return;
   const int from = s.writer.CursorColumn();
   // No move is longer than a full cursor address: a longer gap is never printed.

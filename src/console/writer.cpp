@@ -239,7 +239,7 @@ void Writer::Put(int y, int x, const TermCell& cell) {
   char glyph = 0;
   if (cell.lineDrawing) {
     const auto vt = static_cast<unsigned char>(cell.bytes[0]);
-    glyph = vt < acs_.size() ? acs_[vt] : 0;
+    glyph = vt < acs_.size() ? acs_[vt] : '\0';
     if (glyph == 0) {
       // The terminal has no line drawing for it: the ASCII stand-in, outside the set.
       SetLineDrawing(false);

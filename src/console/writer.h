@@ -21,12 +21,12 @@ namespace terminal {
 // none). Parameterised strings are kept as terminfo gives them; the writer
 // fills them in with tiparm and strips their padding.
 struct TermStrings {
-  std::string cup, hpa, vpa, cuf, cub, cuf1, cub1, cr;       // cursor moves
+  std::string cup, hpa, vpa, cuf, cub, cuf1, cub1, cr;         // cursor moves
   std::string sgr0, bold, dim, smul, rev, sitm, setaf, setab;  // attributes and colours
   std::string smacs, rmacs, acsc;                              // line drawing
   std::string civis, cnorm, clear, bel;                        // cursor visibility, clearing, the bell
-  bool autoMargins = false;  // am: printing in the last column moves to the next line
-  bool newlineGlitch = false;  // xenl: the cursor waits at the last column instead
+  bool autoMargins = false;                                    // am: printing in the last column moves to the next line
+  bool newlineGlitch = false;                                  // xenl: the cursor waits at the last column instead
 };
 
 // The strings of the terminal description setupterm set up.
@@ -111,12 +111,12 @@ class Writer {
   TermStrings t_;
   std::array<char, 128> acs_{};  // the line-drawing set's byte for each VT100 one, 0 for none
   int height_ = 0, width_ = 0;
-  int y_ = -1, x_ = -1;          // the cursor, -1 when unknown
+  int y_ = -1, x_ = -1;  // the cursor, -1 when unknown
   Pen pen_;
   bool penKnown_ = false;
-  int lineDrawing_ = 0;          // the line-drawing set is on (1), off (0), unknown (-1)
+  int lineDrawing_ = 0;           // the line-drawing set is on (1), off (0), unknown (-1)
   bool usedLineDrawing_ = false;  // the writer has switched to it once
-  int cursorShown_ = -1;         // the cursor is shown (1), hidden (0), unknown (-1)
+  int cursorShown_ = -1;          // the cursor is shown (1), hidden (0), unknown (-1)
   std::string out_;
   std::size_t sgrEnd_ = std::string::npos;  // where a mergeable SGR ends in out_
   // Parameterised strings once filled in, by their parameters: filling one
