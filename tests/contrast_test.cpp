@@ -95,6 +95,15 @@ TEST(Contrast, XtermsTable) {
   EXPECT_EQ(terminal::XtermRgb(255), 0xeeeeee);
 }
 
+// A direct-colour terminal gets the same colours as RGB values.
+TEST(Contrast, DirectColourTakesThePalettesRgbValues) {
+  const terminal::Abilities a = AbilitiesOf("xterm-direct");
+  if (a.colours == 0) GTEST_SKIP() << "no xterm-direct description here (Debian package ncurses-term)";
+  EXPECT_EQ(a.colours, terminal::kDirectColours);
+  EXPECT_EQ(On(colour::CrossedOff, a).fg, 0x5f87ff);
+  EXPECT_EQ(On(colour::CrossedOff, a).bg, 0x0000af);
+}
+
 // On 16 and 8 colours the player's own palette rules: the terminal's
 // numbered colours, as before.
 TEST(Contrast, SixteenAndEightColoursKeepTheTerminalsOwnColours) {

@@ -18,14 +18,11 @@
 namespace terminal {
 namespace {
 
-// The cell colours and marks a look is kept for: PC foregrounds 0 to 15,
-// backgrounds 0 to 7, and the two marks (none, tried).
-constexpr int kForegrounds = 16, kBackgrounds = 8, kMarks = 2;
+// A look is kept for every mark: none and tried.
 static_assert(static_cast<int>(colour::Mark::kTried) == kMarks - 1, "a look for every mark");
 
-// The look of each cell colour, by mark, foreground, background, worked out
-// once when the terminal opens.
-std::array<std::array<std::array<Pen, kBackgrounds>, kForegrounds>, kMarks> looks{};
+// The glyphs and the look of each cell colour, worked out once when the terminal opens.
+ShownTables tables{};
 
 // PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
 constexpr int kBright = 8;
@@ -112,6 +109,44 @@ bool NoColourAsked() {
   return v && *v;
 }
 
+// The glyph of code page 437 code `code`, as Shown describes it.
+TermCell GlyphOf(unsigned char code, bool utf8) {
+  TermCell out;
+  const char32_t u = console::ToUnicode(code);
+  if (!utf8) {
+    // Outside UTF-8 a frame glyph is the terminal's own line drawing.
+    if (const char line = LineDrawingFor(u)) {
+      out.bytes[0] = line;
+      out.lineDrawing = true;
+      return out;
+    }
+    char c = '?';
+    if (u >= U' ' && u < U'\x7f') {
+      c = static_cast<char>(u);
+    } else if (u == U'«') {
+      c = '<';
+    } else if (u == U'»') {
+      c = '>';
+    }
+    out.bytes[0] = c;
+    return out;
+  }
+  // Every code page 437 glyph is in the Basic Multilingual Plane: one to three bytes of UTF-8.
+  constexpr char32_t kOneByte = 0x80, kTwoBytes = 0x800;
+  constexpr unsigned kLead2 = 0xC0, kLead3 = 0xE0, kFollow = 0x80, kSixBits = 0x3F;
+  const auto byte = [](unsigned v) { return static_cast<char>(v); };
+  if (u < kOneByte) {
+    out.bytes[0] = byte(u);
+  } else if (u < kTwoBytes) {
+    out.bytes = {byte(kLead2 | (u >> 6)), byte(kFollow | (u & kSixBits)), 0, 0};
+    out.length = 2;
+  } else {
+    out.bytes = {byte(kLead3 | (u >> 12)), byte(kFollow | ((u >> 6) & kSixBits)), byte(kFollow | (u & kSixBits)), 0};
+    out.length = 3;
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::array<int, 16> kPaletteOfPc = {
@@ -155,8 +190,9 @@ Abilities ReadAbilities() {
   Abilities a;
   std::string name = "colors";
   const int colours = tigetnum(name.data());
-  name = "RGB";
-  const bool direct = tigetflag(name.data()) > 0 && colours >= kDirectColours;
+  // A description of 2^24 colours (xterm-direct) takes RGB values in setaf,
+  // whether or not it has the RGB flag.
+  const bool direct = colours >= kDirectColours;
   const TermStrings t = ReadTermStrings();
   if (!NoColourAsked() && !t.setaf.empty() && !t.setab.empty()) {
     a.colours = direct                       ? kDirectColours
@@ -197,73 +233,18 @@ void SetUpColours(const Abilities& abilities) {
     for (int fg = 0; fg < kForegrounds; ++fg)
       for (int bg = 0; bg < kBackgrounds; ++bg) {
         const Look look = LookOf(fg, bg, static_cast<colour::Mark>(m), abilities);
-        looks[m][fg][bg] = Pen{look.fg, look.bg, look.attributes};
+        tables.pens[m][fg][bg] = Pen{look.fg, look.bg, look.attributes};
       }
-}
-
-namespace {
-
-// The glyph of code page 437 code `code`, as Shown describes it.
-TermCell GlyphOf(unsigned char code, bool utf8) {
-  TermCell out;
-  const char32_t u = console::ToUnicode(code);
-  if (!utf8) {
-    // Outside UTF-8 a frame glyph is the terminal's own line drawing.
-    if (const char line = LineDrawingFor(u)) {
-      out.bytes[0] = line;
-      out.lineDrawing = true;
-      return out;
-    }
-    char c = '?';
-    if (u >= U' ' && u < U'\x7f') {
-      c = static_cast<char>(u);
-    } else if (u == U'«') {
-      c = '<';
-    } else if (u == U'»') {
-      c = '>';
-    }
-    out.bytes[0] = c;
-    return out;
+  for (int c = 0; c < kCodes; ++c) {
+    const auto code = static_cast<unsigned char>(c);
+    tables.glyphs[0][code] = GlyphOf(code, false);
+    tables.glyphs[1][code] = GlyphOf(code, true);
   }
-  // Every code page 437 glyph is in the Basic Multilingual Plane: one to three bytes of UTF-8.
-  constexpr char32_t kOneByte = 0x80, kTwoBytes = 0x800;
-  constexpr unsigned kLead2 = 0xC0, kLead3 = 0xE0, kFollow = 0x80, kSixBits = 0x3F;
-  const auto byte = [](unsigned v) { return static_cast<char>(v); };
-  if (u < kOneByte) {
-    out.bytes[0] = byte(u);
-  } else if (u < kTwoBytes) {
-    out.bytes = {byte(kLead2 | (u >> 6)), byte(kFollow | (u & kSixBits)), 0, 0};
-    out.length = 2;
-  } else {
-    out.bytes = {byte(kLead3 | (u >> 12)), byte(kFollow | ((u >> 6) & kSixBits)), byte(kFollow | (u & kSixBits)), 0};
-    out.length = 3;
-  }
-  return out;
 }
 
-// Every code's glyph, in a UTF-8 locale and outside one, worked out once.
-constexpr int kCodes = 256;
-using GlyphTable = std::array<TermCell, kCodes>;
-const GlyphTable& Glyphs(bool utf8) {
-  static const auto make = [](bool u) {
-    GlyphTable t;
-    for (int c = 0; c < kCodes; ++c) t[static_cast<std::size_t>(c)] = GlyphOf(static_cast<unsigned char>(c), u);
-    return t;
-  };
-  static const GlyphTable inUtf8 = make(true), outside = make(false);
-  return utf8 ? inUtf8 : outside;
-}
+const ShownTables& Tables() { return tables; }
 
-}  // namespace
-
-TermCell Shown(const console::Cell& cell, bool utf8) {
-  TermCell out = Glyphs(utf8)[cell.ch];
-  out.pen = looks[static_cast<int>(cell.mark) % kMarks][cell.fg % kForegrounds][cell.bg % kBackgrounds];
-  // Underline and reverse would show on a blank, which means nothing: a
-  // blank keeps only its colours.
-  if (out.length == 1 && out.bytes[0] == ' ') out.pen.attributes &= ~(kUnderline | kReverse);
-  return out;
-}
+TermCell Shown(const console::Cell& cell, bool utf8) { return ShownFrom(tables, cell, utf8); }
 
 EightColour OnEightColours(int fg, int bg) {
   const int f = fg % (2 * kBright);

@@ -75,4 +75,25 @@ void SetUpColours(const Abilities& abilities);
 // », and ? for the rest. Codes 0 and 255 are blanks.
 TermCell Shown(const console::Cell& cell, bool utf8);
 
+// What Shown reads, worked out once: every code's glyph, in a UTF-8 locale
+// and outside one, and every cell colour's pen, by mark, foreground and
+// background (SetUpColours fills them in). For the driver's loop over cells,
+// which takes them once per update.
+inline constexpr int kCodes = 256, kMarks = 2, kForegrounds = 16, kBackgrounds = 8;
+struct ShownTables {
+  std::array<std::array<TermCell, kCodes>, 2> glyphs;  // [utf8][code]
+  std::array<std::array<std::array<Pen, kBackgrounds>, kForegrounds>, kMarks> pens;
+};
+const ShownTables& Tables();
+
+inline TermCell ShownFrom(const ShownTables& t, const console::Cell& cell, bool utf8) {
+  TermCell out = t.glyphs[utf8 ? 1 : 0][cell.ch];
+  out.pen =
+      t.pens[static_cast<int>(cell.mark) & (kMarks - 1)][cell.fg & (kForegrounds - 1)][cell.bg & (kBackgrounds - 1)];
+  // Underline and reverse would show on a blank, which means nothing: a
+  // blank keeps only its colours.
+  if (out.length == 1 && out.bytes[0] == ' ') out.pen.attributes &= ~(kUnderline | kReverse);
+  return out;
+}
+
 }  // namespace terminal

@@ -181,6 +181,7 @@ void Mirror() {
     }
     s.shownBorder = console::Border();
   }
+  const ShownTables& tables = Tables();
   for (int r = 1; r <= console::kRows; ++r) {
     if (r == hidden) continue;
     const auto& row = console::RowAt(r);
@@ -189,7 +190,8 @@ void Mirror() {
     if (!everyRow && shownRow == row) continue;
     const int y = lineOf(r);
     for (std::size_t c = 0; c < static_cast<std::size_t>(console::kCols); ++c)
-      if (everyRow || !(row[c] == shownRow[c])) Update(y, left + static_cast<int>(c), Shown(row[c], s.utf8));
+      if (everyRow || !(row[c] == shownRow[c]))
+        Update(y, left + static_cast<int>(c), ShownFrom(tables, row[c], s.utf8));
     shownRow = row;
   }
   s.fullRepaint = false;
@@ -199,7 +201,8 @@ void Mirror() {
   const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
   s.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
   if (visible) s.writer.ShowCursor(true, s.blockCursor);
-  Send(s.writer.Take());
+  Send(s.writer.Pending());
+  s.writer.Drop();
 }
 
 // Paints everything again at the next mirror, clearing the terminal first

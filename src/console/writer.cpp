@@ -229,7 +229,7 @@ void Writer::SetLineDrawing(bool on) {
   if (on) usedLineDrawing_ = true;
 }
 
-void Writer::Put(int y, int x, const TermCell& cell) {
+void Writer::PutAnywhere(int y, int x, const TermCell& cell) {
   // Without the newline glitch, printing the last cell of the last line
   // scrolls the screen: that one cell is left as it is.
   if (t_.autoMargins && !t_.newlineGlitch && y == height_ - 1 && x == width_ - 1) return;
@@ -286,6 +286,11 @@ void Writer::Clear() {
 }
 
 void Writer::Send(const std::string& capability) { out_ += WithoutPadding(capability.c_str()); }
+
+void Writer::Drop() {
+  sgrEnd_ = std::string::npos;
+  out_.clear();
+}
 
 std::string Writer::Take() {
   sgrEnd_ = std::string::npos;

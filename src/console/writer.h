@@ -70,8 +70,17 @@ class Writer {
   // terminal was given back and taken again, or a string sent from outside).
   void Forget();
 
-  // Puts `cell` at line `y`, column `x` (from 0).
-  void Put(int y, int x, const TermCell& cell);
+  // Puts `cell` at line `y`, column `x` (from 0). Most cells follow the one
+  // before in its pen: their glyph alone goes out, without a call.
+  void Put(int y, int x, const TermCell& cell) {
+    if (y == y_ && x == x_ && x + 1 < width_ && penKnown_ && cell.pen == pen_ && !cell.lineDrawing &&
+        lineDrawing_ == 0) {
+      out_.append(cell.bytes.data(), cell.length);
+      ++x_;
+      return;
+    }
+    PutAnywhere(y, x, cell);
+  }
   // Moves the cursor to line `y`, column `x` (from 0), when it is not there.
   void MoveTo(int y, int x);
   // Shows or hides the cursor, when it is not so already; `shape` goes out
@@ -88,8 +97,10 @@ class Writer {
   // cheapest of the terminal's moves; 0 when it is there.
   std::size_t MoveCost(int y, int x) const;
 
-  // The bytes composed since the last Take.
+  // The bytes composed since the last Take (or Drop, which forgets them and
+  // keeps the room they took for the next update).
   std::string Take();
+  void Drop();
   const std::string& Pending() const { return out_; }
   const Pen& CurrentPen() const { return pen_; }
   bool PenKnown() const { return penKnown_; }
@@ -105,6 +116,7 @@ class Writer {
   };
   Plan Move(int y, int x) const;
   void SetPen(const Pen& pen);
+  void PutAnywhere(int y, int x, const TermCell& cell);
   void AddSgr(const std::string& sgr);
   void SetLineDrawing(bool on);
 
