@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: MIT
-// Start-up and key-to-screen latency of the game, measured through a
-// pseudo-terminal of our own (80 x 25, TERM=xterm-256color, a UTF-8 locale).
+// Start-up, key-to-screen latency and bytes per key of the game, measured
+// through pseudo-terminals of our own (80 x 25, TERM=xterm-256color, a UTF-8
+// locale), each against its floor measured in the same run.
 //
 // Start-up: from just before the game is started to the last byte of the drawn
-// main menu, with the largest list the file allows (32,767 words) and, for
-// comparison, an empty one.
+// main menu, with the largest list the file allows (32,767 words), against a
+// one-screen ncurses program (onescreen, beside this program) drawing a menu
+// of the same kind; an empty list for comparison.
 //
-// Latency: the game waits in Your Guess; a letter and then Backspace are sent,
-// one at a time, and the time is taken from the write of the key to the last
-// byte of the game's answer (and to its first byte). The same is done, in
-// turn with the game, for a raw echo (this program started again with
-// --echo: the terminal in raw mode, every byte read written straight back) on
-// an identical pseudo-terminal. The target is a median within 2x of the echo.
+// Latency: a letter and then Backspace in Your Guess, and PgDn (then PgUp,
+// not counted) in the word browser on the 32,767 words, one key at a time,
+// from the write of the key to the last byte of the game's answer, in turn
+// with a raw echo of the same key (this program started again with --echo:
+// the terminal in raw mode, every byte read written straight back) on an
+// identical pseudo-terminal.
+//
+// Bytes: the answer to a letter, Backspace, a toggle in Possible Letters (one
+// cell and three), a Down and a PgDn in the browser and the first draw of the
+// play screen, against the least bytes any writer needs for the same change
+// of the screen (vt::LeastBytes: the changed cells, each reached by the
+// shortest move, in its colours, the cursor left where the game has it).
 //
 // Usage: pty_bench path/to/zorps [rounds]
 #include <fcntl.h>
@@ -35,6 +43,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "vtscreen.h"
 
 namespace {
 
@@ -160,10 +170,10 @@ Clock::time_point WaitDrawn(Child& c, const char* text, std::string& out, int qu
   Die(std::string("the game never showed \"") + text + "\"");
 }
 
-double StartUpUs(const std::string& game, const std::string& dir) {
+double StartUpUs(const std::vector<std::string>& argv, const std::string& dir) {
   std::string out;
   const auto t0 = Clock::now();
-  Child c = Start({game}, dir);
+  Child c = Start(argv, dir);
   const auto drawn = WaitDrawn(c, kMenuText, out);
   Stop(c);
   return Us(drawn - t0);
@@ -188,20 +198,62 @@ struct Answer {
 };
 
 // Sends `key` and reads the answer: `expect` bytes, or (expect 0) what comes
-// until 100 ms of quiet.
-Answer Send(Child& c, char key, std::size_t expect) {
+// until `quietMs` of quiet.
+Answer Send(Child& c, const std::string& key, std::size_t expect, int quietMs = 100) {
   std::string out;
   Clock::time_point first{}, last{};
   const auto t0 = Clock::now();
-  if (write(c.master, &key, 1) != 1) Die("cannot write a key");
+  if (write(c.master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) Die("cannot write a key");
   while (expect == 0 || out.size() < expect) {
-    if (!ReadSome(c.master, expect == 0 ? (out.empty() ? 2000 : 100) : 2000, out, last)) {
+    if (!ReadSome(c.master, expect == 0 ? (out.empty() ? 2000 : quietMs) : 2000, out, last)) {
       if (expect == 0 && !out.empty()) break;
       Die("no answer to a key");
     }
     if (first == Clock::time_point{}) first = last;
   }
   return {Us(first - t0), Us(last - t0), out.size()};
+}
+
+// A program on its pty, with a screen of our own that reads what it writes.
+struct Term {
+  Child child;
+  vt::Screen screen{25, 80};
+};
+
+// Reads what comes until `quietMs` pass with nothing (the first byte waited
+// for up to `firstMs`), onto the screen; the bytes read.
+std::size_t Pump(Term& t, int firstMs, int quietMs) {
+  std::string out;
+  Clock::time_point last{};
+  while (ReadSome(t.child.master, out.empty() ? firstMs : quietMs, out, last)) {}
+  t.screen.Feed(out);
+  return out.size();
+}
+
+// Reads until the screen shows `text` and the program has gone quiet.
+void WaitText(Term& t, const std::string& text) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (t.screen.Text().find(text) == std::string::npos) {
+    if (Clock::now() > deadline) Die("the game never showed \"" + text + "\":\n" + t.screen.Text());
+    Pump(t, 100, 50);
+  }
+  Pump(t, 100, 100);
+}
+
+void Keys(Term& t, const std::string& keys) {
+  if (write(t.child.master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) Die("cannot write a key");
+}
+
+// The bytes of the answer to `key` and the least any writer needs for the
+// same change of the screen.
+struct Change {
+  std::size_t bytes, least;
+};
+Change Measure(Term& t, const std::string& key) {
+  const vt::Screen before = t.screen;
+  Keys(t, key);
+  const std::size_t bytes = Pump(t, 2000, 150);
+  return {bytes, vt::LeastBytes(before, t.screen)};
 }
 
 int Echo() {
@@ -218,22 +270,31 @@ int Echo() {
   }
 }
 
-// Start-up to the drawn menu, alternating the full and the empty list.
-void MeasureStartUp(const std::string& game, const std::string& full, const std::string& empty) {
+constexpr const char* kPgDn = "\033[6~";
+constexpr const char* kPgUp = "\033[5~";
+constexpr const char* kDown = "\033[B";
+constexpr const char* kBrowserText = "Del to delete, Esc to end";
+
+// Start-up to the drawn menu, in turn: the full list, the empty one, the
+// one-screen ncurses program.
+void MeasureStartUp(const std::string& game, const std::string& floor, const std::string& full,
+                    const std::string& empty) {
   constexpr int kStarts = 15;
-  std::vector<double> startFull, startEmpty;
-  startFull.reserve(kStarts);
-  startEmpty.reserve(kStarts);
+  std::vector<double> startFull, startEmpty, startFloor;
   for (int i = 0; i < kStarts; ++i) {
-    startFull.push_back(StartUpUs(game, full));
-    startEmpty.push_back(StartUpUs(game, empty));
+    startFull.push_back(StartUpUs({game}, full));
+    startEmpty.push_back(StartUpUs({game}, empty));
+    startFloor.push_back(StartUpUs({floor}, empty));
   }
-  const Stats sf = Of(startFull), se = Of(startEmpty);
+  const Stats sf = Of(startFull), se = Of(startEmpty), so = Of(startFloor);
   std::printf("start-up to the drawn menu (exec to its last byte, 80 x 25 pty), %d starts each:\n", kStarts);
   std::printf("  with %d words: median %7.2f ms   95th %7.2f ms   min %7.2f ms   target < 100 ms\n", kWords,
               sf.median / 1000, sf.p95 / 1000, sf.min / 1000);
   std::printf("  with 0 words:     median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", se.median / 1000, se.p95 / 1000,
               se.min / 1000);
+  std::printf("  one-screen ncurses program: median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", so.median / 1000,
+              so.p95 / 1000, so.min / 1000);
+  std::printf("  ratio start-up / one-screen ncurses: median %5.2f x   target <= 1.3 x\n", sf.median / so.median);
 }
 
 // The times of the counted keys, and the sizes of the two answers.
@@ -253,6 +314,21 @@ Child StartInGuess(const std::string& game, const std::string& dir) {
   return g;
 }
 
+// The CPU time (user and system) process `pid` has used so far.
+double CpuUs(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char buf[1024];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  // The fields after the command name (in parentheses): utime and stime are the 12th and 13th.
+  const char* p = std::strrchr(buf, ')');
+  unsigned long utime = 0, stime = 0;
+  if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return 0;
+  return static_cast<double>(utime + stime) * 1e6 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // Reads and drops what `c` sends until it has been quiet for `ms`.
 void Drain(Child& c, int ms) {
   std::string junk;
@@ -260,24 +336,26 @@ void Drain(Child& c, int ms) {
   while (ReadSome(c.master, ms, junk, t)) {}
 }
 
+Child StartEcho(const std::string& self, const std::string& dir) {
+  Child e = Start({self, "--echo"}, dir);
+  usleep(200 * 1000);  // let the echo set raw mode before the first key
+  Drain(e, 50);
+  return e;
+}
+
 // Latency: the game in Your Guess beside a raw echo, keys sent in turn.
 Latencies MeasureLatency(const std::string& game, const std::string& self, const std::string& dir, int rounds) {
   constexpr int kWarmUp = 20;  // rounds sent first and not counted
   Child g = StartInGuess(game, dir);
-  Child e = Start({self, "--echo"}, dir);
-  usleep(200 * 1000);  // let the echo set raw mode before the first key
-  Drain(e, 50);
+  Child e = StartEcho(self, dir);
   Latencies l;
   // The first letter and Backspace, with quiet to end them, give the sizes.
-  l.letterBytes = Send(g, 'a', 0).bytes;
-  l.eraseBytes = Send(g, '\177', 0).bytes;
-  l.gameLast.reserve(static_cast<std::size_t>(rounds));
-  l.gameFirst.reserve(static_cast<std::size_t>(rounds));
-  l.echoLast.reserve(static_cast<std::size_t>(rounds));
+  l.letterBytes = Send(g, "a", 0).bytes;
+  l.eraseBytes = Send(g, "\177", 0).bytes;
   for (int i = 0; i < rounds + kWarmUp; ++i) {
     const bool kept = i >= kWarmUp;
-    const char key = (i % 2) ? '\177' : 'a';
-    const Answer a = Send(g, key, key == 'a' ? l.letterBytes : l.eraseBytes);
+    const std::string key = (i % 2) ? "\177" : "a";
+    const Answer a = Send(g, key, key == "a" ? l.letterBytes : l.eraseBytes);
     const Answer b = Send(e, key, 1);
     if (kept) {
       l.gameLast.push_back(a.last);
@@ -304,8 +382,110 @@ void PrintLatency(const Latencies& l, int rounds) {
   std::printf("  game, to the last byte:  median %7.1f us   95th %7.1f us\n", gl.median, gl.p95);
   std::printf("  game, to the first byte: median %7.1f us   95th %7.1f us\n", gf.median, gf.p95);
   std::printf("  raw echo:                median %7.1f us   95th %7.1f us\n", el.median, el.p95);
-  std::printf("  ratio game / echo:       median %7.2f x    95th %7.2f x    target <= 2 x\n", gl.median / el.median,
+  std::printf("  ratio game / echo:       median %7.2f x    95th %7.2f x    target <= 1.25 x\n", gl.median / el.median,
               gl.p95 / el.p95);
+}
+
+// The game on `dir` at the word browser.
+Term StartInBrowser(const std::string& game, const std::string& dir) {
+  Term b{Start({game}, dir)};
+  WaitText(b, kMenuText);
+  Keys(b, "3");
+  WaitText(b, "Enter number of your choice");
+  Keys(b, "1");
+  WaitText(b, kBrowserText);
+  return b;
+}
+
+// Latency of PgDn in the browser on the full list, in turn with a raw echo
+// of the same key; a PgUp after each brings the page back (not counted). The
+// two answers are the same every time: their sizes, taken once with quiet to
+// end them, end each read as soon as the last byte is in.
+void MeasurePageLatency(const std::string& game, const std::string& self, const std::string& dir, int rounds) {
+  constexpr int kWarmUp = 10;
+  Term b = StartInBrowser(game, dir);
+  Child e = StartEcho(self, dir);
+  const std::size_t downBytes = Send(b.child, kPgDn, 0).bytes;
+  const std::size_t upBytes = Send(b.child, kPgUp, 0).bytes;
+  std::vector<double> page, echo;
+  const double cpuBefore = CpuUs(b.child.pid);
+  for (int i = 0; i < rounds + kWarmUp; ++i) {
+    const Answer down = Send(b.child, kPgDn, downBytes);
+    const Answer echoed = Send(e, kPgDn, std::strlen(kPgDn));
+    Send(b.child, kPgUp, upBytes);
+    if (i >= kWarmUp) {
+      page.push_back(down.last);
+      echo.push_back(echoed.last);
+    }
+  }
+  {
+    // Nothing may follow the answers counted.
+    std::string extra;
+    Clock::time_point t;
+    if (ReadSome(b.child.master, 100, extra, t)) Die("the browser sent more than its answers");
+  }
+  const double cpu = (CpuUs(b.child.pid) - cpuBefore) / (2.0 * (rounds + kWarmUp));
+  Stop(e);
+  Stop(b.child);
+  const Stats p = Of(page), ec = Of(echo);
+  std::printf("\nkey-to-screen latency of PgDn in the word browser, %d words, %d pages, in turn with a raw echo:\n",
+              kWords, rounds);
+  std::printf("  PgDn, to the last byte:  median %7.1f us   95th %7.1f us\n", p.median, p.p95);
+  std::printf("  raw echo of PgDn:        median %7.1f us   95th %7.1f us\n", ec.median, ec.p95);
+  std::printf("  ratio PgDn / echo:       median %7.2f x    95th %7.2f x    target <= 1.6 x\n", p.median / ec.median,
+              p.p95 / ec.p95);
+  std::printf("  the game's CPU per page (user and system, PgDn and PgUp alike): %.0f us\n", cpu);
+}
+
+void PrintChange(const char* what, const Change& c, double target) {
+  std::printf("  %-42s %6zu   least %6zu   ratio %5.2f x", what, c.bytes, c.least,
+              static_cast<double>(c.bytes) / static_cast<double>(c.least ? c.least : 1));
+  if (target > 0) std::printf("   target <= %.2f x", target);
+  std::printf("\n");
+}
+
+// Bytes per key against the least for the same change of the screen.
+void MeasureBytes(const std::string& game, const std::string& full, const std::string& one) {
+  constexpr double kKeyTarget = 1.3, kScreenTarget = 1.05;
+  std::printf("\nbytes per key (the answer, the least any writer needs for the same change, their ratio):\n");
+  {
+    Term g{Start({game}, full)};
+    WaitText(g, kMenuText);
+    const Change screen = Measure(g, "1");
+    WaitText(g, kGuessText);
+    const Change letter = Measure(g, "a");
+    const Change erase = Measure(g, "\177");
+    PrintChange("bytes for one letter typed in Your Guess:", letter, kKeyTarget);
+    PrintChange("bytes for Backspace in Your Guess:", erase, kKeyTarget);
+    PrintChange("bytes for the full play screen (first draw):", screen, kScreenTarget);
+    Stop(g.child);
+  }
+  {
+    // HELLO the one word: QUERY shares one letter with it, QUICK none.
+    Term g{Start({game}, one)};
+    WaitText(g, kMenuText);
+    Keys(g, "1");
+    WaitText(g, kGuessText);
+    for (const char* word : {"QUERY", "QUICK"}) {
+      Keys(g, std::string(word) + "\r");
+      WaitText(g, "Add it to the dictionary?");
+      Keys(g, "y");
+      WaitText(g, std::string(word) + (word[2] == 'E' ? "   1" : "   0"));
+    }
+    Keys(g, "\t");
+    WaitText(g, "Enter letter, Backspace to erase");
+    Keys(g, "\t");
+    WaitText(g, "Enter letter to change");
+    PrintChange("bytes for a letter-box toggle, Z (1 cell):", Measure(g, "z"), kKeyTarget);
+    PrintChange("bytes for a letter-box toggle, Q (3 cells):", Measure(g, "q"), kKeyTarget);
+    Stop(g.child);
+  }
+  {
+    Term b = StartInBrowser(game, full);
+    PrintChange("bytes for a browser move (Down):", Measure(b, kDown), kKeyTarget);
+    PrintChange("bytes for a browser page (PgDn):", Measure(b, kPgDn), 0);
+    Stop(b.child);
+  }
 }
 
 }  // namespace
@@ -323,16 +503,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string floor = (std::filesystem::path(self).parent_path() / "onescreen").string();
   std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-pty-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) Die("cannot make a temporary folder");
-  const std::string full = tmpl + "/full", empty = tmpl + "/empty";
-  std::filesystem::create_directory(full);
-  std::filesystem::create_directory(empty);
+  const std::string full = tmpl + "/full", empty = tmpl + "/empty", one = tmpl + "/one";
+  for (const std::string& d : {full, empty, one}) std::filesystem::create_directory(d);
   WriteList(full + "/ZWORDS.ZOR", kWords);
   WriteList(empty + "/ZWORDS.ZOR", 0);
-  MeasureStartUp(game, full, empty);
-  const Latencies l = MeasureLatency(game, self, full, rounds);
+  {
+    std::FILE* f = std::fopen((one + "/ZWORDS.ZOR").c_str(), "wb");
+    const char hello[] = "\001\000\001HELLO";  // one word: HELLO is the secret
+    if (!f || std::fwrite(hello, 1, sizeof hello - 1, f) != sizeof hello - 1 || std::fclose(f) != 0)
+      Die("cannot write the one-word list");
+  }
+  // ZORPS_BENCH_PAGES=1 runs the PgDn latency alone (to profile the game at it).
+  const bool pagesOnly = std::getenv("ZORPS_BENCH_PAGES") != nullptr;
+  if (!pagesOnly) {
+    MeasureStartUp(game, floor, full, empty);
+    PrintLatency(MeasureLatency(game, self, full, rounds), rounds);
+  }
+  MeasurePageLatency(game, self, full, rounds / 2 > 0 ? rounds / 2 : 1);
+  if (!pagesOnly) MeasureBytes(game, full, one);
   std::filesystem::remove_all(tmpl);
-  PrintLatency(l, rounds);
   return 0;
 }

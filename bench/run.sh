@@ -3,7 +3,8 @@
 # Builds the benchmarks (Release, in build-bench/) and runs every one of them:
 # the word list benchmark, candidates --best and simulate (and import against
 # export), start-up and key latency through
-# a pty, and the tmux scripts (CPU while waiting, bytes sent) of the menu and
+# a pty (with PgDn in the browser, and bytes per key against the least any
+# writer needs for the same change of the screen), and the tmux scripts (CPU while waiting, bytes sent) of the menu and
 # Your Guess, the deduction boxes, the word list screens and the tour. Ends
 # with a table of every figure and its target, ready for bench/README.md.
 # Arguments go to the word list benchmark (e.g. --benchmark_repetitions=5).
@@ -51,6 +52,11 @@ p95() { grep -F -m1 -- "$1" "$log" | sed 's/.*95th//' | grep -oE '[0-9]+(\.[0-9]
 # The first ratio (a number followed by x) on the first line that holds TEXT.
 ratio() { grep -F -m1 -- "$1" "$log" | grep -oE '[0-9]+(\.[0-9]+)?x' | head -n1 || true; }
 row() { printf '| %s | %s | %s |\n' "$1" "$2" "$3"; }
+# A pty_bench bytes line: the bytes, the least for the same change, their ratio.
+bytes_of() {
+  grep -F -m1 -- "$1" "$log" |
+    awk '{ for (i = 1; i <= NF; i++) if ($i == "least") { print $(i - 1) " (least " $(i + 1) "): " $(i + 3) " x"; exit } }' || true
+}
 
 tour_cpu=$(grep -E '^[0-9]+ .*CPU seconds in 3 s waiting' "$log" | awk '{ print $NF }' | sort -n | tail -n1 || true)
 echo "== Figures for bench/README.md ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
@@ -99,6 +105,20 @@ row "simulate, mean guesses on the bundled list" "$(after '    mean') (most $(af
 row "The hint's guess (? again), worst position" "$(after '? again (the guess) at worst:') ms" "< 50 ms"
 row "The hint's guess against the helper's own advice, worst position" "$(after 'hint / helper:')x" "(for comparison)"
 row "candidates --best peak memory, 32,767 words, against export" "$(ratio 'peak memory, 32,767 words')" "<= 2x"
+row "Latency ratio game / echo, a letter in Your Guess (median)" "$(after 'ratio game / echo:       median') x" "<= 1.25 x"
+row "Latency ratio game / echo, a letter in Your Guess (95th percentile)" "$(p95 'ratio game / echo:') x" "(for comparison)"
+row "Key to screen, PgDn in the browser, 32,767 words (median)" "$(after 'PgDn, to the last byte:  median') us" ""
+row "Raw echo of PgDn through the same pty (median)" "$(after 'raw echo of PgDn:        median') us" ""
+row "Latency ratio PgDn / echo (median)" "$(after 'ratio PgDn / echo:       median') x" "<= 1.6 x"
+row "Start-up of a one-screen ncurses program (median)" "$(after 'one-screen ncurses program: median') ms" "(floor)"
+row "Start-up, 32,767 words, against the one-screen ncurses program (median)" "$(after 'ratio start-up / one-screen ncurses: median') x" "<= 1.3 x"
+row "Bytes for a letter in Your Guess, against the least" "$(bytes_of 'bytes for one letter typed in Your Guess:')" "<= 1.3 x"
+row "Bytes for Backspace in Your Guess, against the least" "$(bytes_of 'bytes for Backspace in Your Guess:')" "<= 1.3 x"
+row "Bytes for a letter-box toggle (1 cell), against the least" "$(bytes_of 'toggle, Z (1 cell):')" "<= 1.3 x"
+row "Bytes for a letter-box toggle (3 cells), against the least" "$(bytes_of 'toggle, Q (3 cells):')" "<= 1.3 x"
+row "Bytes for a browser Down, against the least" "$(bytes_of 'bytes for a browser move (Down):')" "<= 1.3 x"
+row "Bytes for a browser PgDn, against the least" "$(bytes_of 'bytes for a browser page (PgDn):')" "(for comparison)"
+row "Bytes for the full play screen, against the least" "$(bytes_of 'bytes for the full play screen (first draw):')" "<= 1.05 x"
 row "candidates --best, 32,767 words, against pairs x one mask count / cores" "$(ratio '--best advice alone:')" "<= 1.2x"
 row "candidates --best, 32,767 words, one thread, against one core's floor" "$(ratio 'advice on one thread:')" "(for comparison)"
 row "import of 32,767 new words against export of the list" "$(ratio 'import of')" "<= 3x"

@@ -7,35 +7,22 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/writer.h"
 
 namespace terminal {
 namespace {
 
-enum class ColourMode { kNone, kEight, kSixteen };
-
-// The cell colours and marks a look is kept for: PC foregrounds 0 to 15,
-// backgrounds 0 to 7, and the two marks (none, tried).
-constexpr int kForegrounds = 16, kBackgrounds = 8, kMarks = 2;
+// A look is kept for every mark: none and tried.
 static_assert(static_cast<int>(colour::Mark::kTried) == kMarks - 1, "a look for every mark");
 
-// What the palette keeps, worked out once when the terminal opens.
-struct State {
-  ColourMode colourMode = ColourMode::kNone;  // what the terminal's colours allow
-  attr_t reverse = A_REVERSE;                 // reverse video, or standout where it has none
-  // The attributes and colour pair of each cell colour, by mark, foreground, background.
-  struct Shown {
-    attr_t attr;
-    short pair;
-  };
-  std::array<std::array<std::array<Shown, kBackgrounds>, kForegrounds>, kMarks> looks{};
-};
-
-State s;
+// The glyphs and the look of each cell colour, worked out once when the terminal opens.
+ShownTables tables{};
 
 // PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
 constexpr int kBright = 8;
@@ -69,26 +56,6 @@ constexpr EightEntry kEight[16] = {
     {COLOR_YELLOW, true, COLOR_WHITE},   // yellow on brown
     {COLOR_WHITE, true, COLOR_BLUE},     // bright white on light grey
 };
-
-// A terminal with 8 colours often has just 64 colour pairs, pair 0 among
-// them and fixed to the default colours: white on black takes pair 0 (set to
-// white on black with assume_default_colors), black on black the number it frees.
-short PairEight(short fg, short bg) {
-  if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
-  if (fg == COLOR_BLACK && bg == COLOR_BLACK) return COLOR_WHITE * 8;
-  return static_cast<short>(fg * 8 + bg);
-}
-
-short PairSixteen(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
-
-// The attributes and colour pair a cell goes out in. Underline and reverse
-// would show on a blank, which means nothing: a blank keeps only its colours.
-attr_t AttrFor(const console::Cell& cell, short& pair) {
-  const auto& shown = s.looks[static_cast<int>(cell.mark)][cell.fg % kForegrounds][cell.bg % kBackgrounds];
-  pair = shown.pair;
-  if (console::ToUnicode(cell.ch) == U' ') return shown.attr & ~(A_UNDERLINE | s.reverse);
-  return shown.attr;
-}
 
 // The first of `wanted`, else of every other set of attributes the terminal
 // has (fewest first), that it has and that `taken` does not hold yet; 0 when
@@ -136,165 +103,148 @@ NoColourLooks LooksWithoutColour(unsigned has) {
   return l;
 }
 
-attr_t ToCurses(unsigned attributes) {
-  attr_t a = A_NORMAL;
-  if (attributes & kBold) a |= A_BOLD;
-  if (attributes & kDim) a |= A_DIM;
-  if (attributes & kUnderline) a |= A_UNDERLINE;
-  if (attributes & kReverse) a |= s.reverse;
-  if (attributes & kItalic) a |= A_ITALIC;
-  return a;
-}
-
-// Single-line stand-ins from the terminal's line-drawing set for the
-// box-drawing glyphs, where the locale is not UTF-8; 0 for other glyphs.
-chtype LineDrawing(char32_t glyph) {
-  switch (glyph) {
-    case U'│':
-    case U'║': return ACS_VLINE;
-    case U'─':
-    case U'═': return ACS_HLINE;
-    case U'┌':
-    case U'╔':
-    case U'╒':
-    case U'╓': return ACS_ULCORNER;
-    case U'┐':
-    case U'╗':
-    case U'╖':
-    case U'╕': return ACS_URCORNER;
-    case U'└':
-    case U'╚':
-    case U'╙':
-    case U'╘': return ACS_LLCORNER;
-    case U'┘':
-    case U'╝':
-    case U'╜':
-    case U'╛': return ACS_LRCORNER;
-    case U'├':
-    case U'╠':
-    case U'╞':
-    case U'╟': return ACS_LTEE;
-    case U'┤':
-    case U'╣':
-    case U'╡':
-    case U'╢': return ACS_RTEE;
-    case U'┬':
-    case U'╦':
-    case U'╤':
-    case U'╥': return ACS_TTEE;
-    case U'┴':
-    case U'╩':
-    case U'╧':
-    case U'╨': return ACS_BTEE;
-    case U'┼':
-    case U'╬':
-    case U'╫':
-    case U'╪': return ACS_PLUS;
-    case U'░':
-    case U'▒':
-    case U'▓': return ACS_CKBOARD;
-    case U'█':
-    case U'▄':
-    case U'▌':
-    case U'▐':
-    case U'▀': return ACS_BLOCK;
-    default: return 0;
-  }
-}
-
 // NO_COLOR set and not empty asks every program for no colours.
 bool NoColourAsked() {
   const char* v = std::getenv("NO_COLOR");
   return v && *v;
 }
 
-// What the terminal's description says it can show, with the colour mode chosen.
+// The glyph of code page 437 code `code`, as Shown describes it.
+TermCell GlyphOf(unsigned char code, bool utf8) {
+  TermCell out;
+  const char32_t u = console::ToUnicode(code);
+  if (!utf8) {
+    // Outside UTF-8 a frame glyph is the terminal's own line drawing.
+    if (const char line = LineDrawingFor(u)) {
+      out.bytes[0] = line;
+      out.lineDrawing = true;
+      return out;
+    }
+    char c = '?';
+    if (u >= U' ' && u < U'\x7f') {
+      c = static_cast<char>(u);
+    } else if (u == U'«') {
+      c = '<';
+    } else if (u == U'»') {
+      c = '>';
+    }
+    out.bytes[0] = c;
+    return out;
+  }
+  // Every code page 437 glyph is in the Basic Multilingual Plane: one to three bytes of UTF-8.
+  constexpr char32_t kOneByte = 0x80, kTwoBytes = 0x800;
+  constexpr unsigned kLead2 = 0xC0, kLead3 = 0xE0, kFollow = 0x80, kSixBits = 0x3F;
+  const auto byte = [](unsigned v) { return static_cast<char>(v); };
+  if (u < kOneByte) {
+    out.bytes[0] = byte(u);
+  } else if (u < kTwoBytes) {
+    out.bytes = {byte(kLead2 | (u >> 6)), byte(kFollow | (u & kSixBits)), 0, 0};
+    out.length = 2;
+  } else {
+    out.bytes = {byte(kLead3 | (u >> 12)), byte(kFollow | ((u >> 6) & kSixBits)), byte(kFollow | (u & kSixBits)), 0};
+    out.length = 3;
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::array<int, 16> kPaletteOfPc = {
+    16,   // black          #000000
+    19,   // blue           #0000af: darker than xterm's 4, so that light blue reads on it
+    34,   // green          #00af00
+    37,   // cyan           #00afaf
+    124,  // red            #af0000
+    127,  // magenta        #af00af
+    130,  // brown          #af5f00
+    248,  // light grey     #a8a8a8: set apart from white, as an extra occurrence must be
+    240,  // dark grey      #585858
+    69,   // light blue     #5f87ff: the crossed-off and tried letters
+    83,   // light green    #5fff5f
+    87,   // light cyan     #5fffff
+    203,  // light red      #ff5f5f
+    207,  // light magenta  #ff5fff
+    227,  // yellow         #ffff5f: the known letters
+    231,  // white          #ffffff
+};
+
+int XtermRgb(int index) {
+  // The sixteen colours of xterm's default resources, then a 6 x 6 x 6 cube
+  // and a ramp of 24 greys.
+  static constexpr int kSystem[16] = {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
+                                      0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
+  constexpr int kCubeStart = 16, kGreyStart = 232, kLast = 255, kCubeSide = 6;
+  constexpr int kGreyFirst = 8, kGreyStep = 10, kCubeFirst = 55, kCubeStep = 40;
+  if (index < 0 || index > kLast) return 0;
+  if (index < kCubeStart) return kSystem[index];
+  if (index >= kGreyStart) {
+    const int v = kGreyFirst + kGreyStep * (index - kGreyStart);
+    return v << 16 | v << 8 | v;
+  }
+  const int i = index - kCubeStart;
+  const auto level = [](int n) { return n == 0 ? 0 : kCubeFirst + kCubeStep * n; };
+  return level(i / (kCubeSide * kCubeSide)) << 16 | level(i / kCubeSide % kCubeSide) << 8 | level(i % kCubeSide);
+}
+
 Abilities ReadAbilities() {
   Abilities a;
-  a.colours = s.colourMode == ColourMode::kSixteen ? 16 : s.colourMode == ColourMode::kEight ? 8 : 0;
-  const chtype has = termattrs();
+  std::string name = "colors";
+  const int colours = tigetnum(name.data());
+  // A description of 2^24 colours (xterm-direct) takes RGB values in setaf,
+  // whether or not it has the RGB flag.
+  const bool direct = colours >= kDirectColours;
+  const TermStrings t = ReadTermStrings();
+  if (!NoColourAsked() && !t.setaf.empty() && !t.setab.empty()) {
+    a.colours = direct                       ? kDirectColours
+                : colours >= kPaletteColours ? kPaletteColours
+                : colours >= kSixteenColours ? kSixteenColours
+                : colours >= kEightColours   ? kEightColours
+                                             : 0;
+  }
   // no_color_video: the attributes that cannot go with a colour, one bit each
   // in the order of sgr's parameters (italics an ncurses addition); -1 for none.
-  const int ncv = tigetnum(const_cast<char*>("ncv"));
+  name = "ncv";
+  const int ncv = tigetnum(name.data());
   constexpr int kNcvStandout = 1, kNcvUnderline = 2, kNcvReverse = 4, kNcvDim = 16, kNcvBold = 32, kNcvItalic = 32768;
+  name = "rev";
+  const char* rev = tigetstr(name.data());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
+  const bool reverseIsStandout = !rev || rev == reinterpret_cast<char*>(-1);
   struct Bit {
-    chtype curses;
+    const std::string& has;
     unsigned ours;
     int ncvBit;
   };
-  s.reverse = (has & A_REVERSE) ? A_REVERSE : A_STANDOUT;  // standout is mostly reverse video
-  const Bit bits[] = {{A_BOLD, kBold, kNcvBold},
-                      {A_DIM, kDim, kNcvDim},
-                      {A_UNDERLINE, kUnderline, kNcvUnderline},
-                      {static_cast<chtype>(s.reverse), kReverse, s.reverse == A_REVERSE ? kNcvReverse : kNcvStandout},
-                      {A_ITALIC, kItalic, kNcvItalic}};
+  const Bit bits[] = {{t.bold, kBold, kNcvBold},
+                      {t.dim, kDim, kNcvDim},
+                      {t.smul, kUnderline, kNcvUnderline},
+                      {t.rev, kReverse, reverseIsStandout ? kNcvStandout : kNcvReverse},
+                      {t.sitm, kItalic, kNcvItalic}};
   for (const Bit& b : bits) {
-    if (!(has & b.curses)) continue;
+    if (b.has.empty()) continue;
     a.attributes |= b.ours;
     if (ncv < 0 || !(ncv & b.ncvBit)) a.withColour |= b.ours;
   }
   return a;
 }
 
-}  // namespace
-
-// Every cell goes out as its glyph, never as its raw byte.
-void PutCell(int y, int x, const console::Cell& cell, bool utf8) {
-  short pair = 0;
-  const attr_t attr = AttrFor(cell, pair);
-  wchar_t w[2] = {L' ', L'\0'};
-  const char32_t u = console::ToUnicode(cell.ch);
-  // Outside UTF-8 a frame glyph is the terminal's own line drawing.
-  if (!utf8) {
-    if (const chtype line = LineDrawing(u)) {
-      mvaddch(y, x, line | attr | COLOR_PAIR(pair));
-      return;
-    }
-  }
-  if (utf8 || (u >= 32 && u < 127)) {
-    w[0] = static_cast<wchar_t>(u);
-  } else if (u == U'«' || u == U'»') {
-    w[0] = u == U'«' ? L'<' : L'>';
-  } else if (u != U' ') {
-    w[0] = L'?';
-  }
-  cchar_t cc;
-  setcchar(&cc, w, attr, pair, nullptr);
-  mvadd_wch(y, x, &cc);
-}
-
-void SetUpColours() {
-  s.colourMode = ColourMode::kNone;
-  if (has_colors() && !NoColourAsked()) {
-    start_color();
-    s.colourMode = (COLORS >= 16 && COLOR_PAIRS >= 129) ? ColourMode::kSixteen
-                   : (COLORS >= 8 && COLOR_PAIRS >= 64) ? ColourMode::kEight
-                                                        : ColourMode::kNone;
-  }
-  if (s.colourMode == ColourMode::kSixteen) {
-    // The terminal's colours 8 to 15 are the bright ones, in the same order.
-    for (int fg = 0; fg < 2 * kBright; ++fg)
-      for (int bg = 0; bg < kBright; ++bg)
-        init_pair(PairSixteen(fg, bg), static_cast<short>(kPcToCurses[fg % kBright] + (fg >= kBright ? kBright : 0)),
-                  kPcToCurses[bg]);
-  } else if (s.colourMode == ColourMode::kEight) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (short fg = 0; fg < kBright; ++fg)
-      for (short bg = 0; bg < kBright; ++bg)
-        if (const short pair = PairEight(fg, bg); pair != 0) init_pair(pair, fg, bg);
-  }
-  // Every cell colour's look, worked out once.
-  const Abilities abilities = ReadAbilities();
+void SetUpColours(const Abilities& abilities) {
   for (int m = 0; m < kMarks; ++m)
     for (int fg = 0; fg < kForegrounds; ++fg)
       for (int bg = 0; bg < kBackgrounds; ++bg) {
         const Look look = LookOf(fg, bg, static_cast<colour::Mark>(m), abilities);
-        short pair = 0;
-        if (s.colourMode == ColourMode::kSixteen) pair = PairSixteen(fg, bg);
-        if (s.colourMode == ColourMode::kEight) pair = PairEight(look.fg, look.bg);
-        s.looks[m][fg][bg] = {ToCurses(look.attributes), pair};
+        tables.pens[m][fg][bg] = Pen{look.fg, look.bg, look.attributes};
       }
+  for (int c = 0; c < kCodes; ++c) {
+    const auto code = static_cast<unsigned char>(c);
+    tables.glyphs[0][code] = GlyphOf(code, false);
+    tables.glyphs[1][code] = GlyphOf(code, true);
+  }
 }
+
+const ShownTables& Tables() { return tables; }
+
+TermCell Shown(const console::Cell& cell, bool utf8) { return ShownFrom(tables, cell, utf8); }
 
 EightColour OnEightColours(int fg, int bg) {
   const int f = fg % (2 * kBright);
@@ -310,7 +260,16 @@ Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
   const int b = bg % kBright;
   const bool tried = f == colour::CrossedOff && mark == colour::Mark::kTried;
   Look look;
-  if (abilities.colours > 0) {
+  if (abilities.colours >= kPaletteColours) {
+    look.fg = kPaletteOfPc[f];
+    look.bg = kPaletteOfPc[b];
+    if (abilities.colours >= kDirectColours) {
+      // Values below 8 are palette entries to a direct-colour terminal: black goes as the nearest above.
+      constexpr int kLowestRgb = 8;
+      look.fg = XtermRgb(look.fg) < kLowestRgb ? kLowestRgb : XtermRgb(look.fg);
+      look.bg = XtermRgb(look.bg) < kLowestRgb ? kLowestRgb : XtermRgb(look.bg);
+    }
+  } else if (abilities.colours > 0) {
     look.bg = kPcToCurses[b];
     if (abilities.colours >= 2 * kBright) {
       look.fg = static_cast<short>(kPcToCurses[f % kBright] + (f >= kBright ? kBright : 0));
@@ -319,6 +278,8 @@ Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
       look.fg = e.colour;
       look.attributes = e.bold ? kBold : 0;
     }
+  }
+  if (abilities.colours > 0) {
     // Tried letters share light blue with crossed-off ones: one attribute
     // more, of those the terminal shows in colour, tells them apart.
     std::vector<unsigned> taken;

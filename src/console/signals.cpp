@@ -52,6 +52,12 @@ struct State {
   std::array<char, kRestoreRoom> restore{};  // the strings that undo the screen's modes
   std::size_t restoreLength = 0;
   std::array<struct sigaction, kCrashCount> crashActions{};  // what they were before
+
+  // What Ctrl+Z gives back and takes again, set while the game holds the terminal.
+  bool suspendArmed = false;
+  std::array<char, kRestoreRoom> retake{};  // the strings that set the screen's modes again
+  std::size_t retakeLength = 0;
+  struct sigaction suspendAction {};  // SIGTSTP's action before
 };
 
 State s;
@@ -90,6 +96,40 @@ void OnCrash(int sig, siginfo_t* info, void* /*context*/) {
   (void)raise(sig);
 }
 
+void Wake() {
+  if (s.wakePipe[1] >= 0) {
+    const char b = 0;
+    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
+  }
+}
+
+// Ctrl+Z: gives the terminal back as a crash does, stops, and on the way back
+// sets the game's modes and strings again and has the screen repainted (the
+// window may have changed meanwhile). Only calls safe in a handler.
+void OnSuspend(int /*sig*/) {
+  const int saved = errno;
+  struct termios game {};
+  const bool haveGame = tcgetattr(s.terminalFd, &game) == 0;
+  (void)!write(s.terminalFd, s.restore.data(), s.restoreLength);
+  (void)tcsetattr(s.terminalFd, TCSADRAIN, &s.shellModes);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  (void)raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (haveGame) (void)tcsetattr(s.terminalFd, TCSADRAIN, &game);
+  (void)!write(s.terminalFd, s.retake.data(), s.retakeLength);
+  s.resumed = 1;
+  Wake();
+  errno = saved;
+}
+
 bool MakeWakePipe(std::string& error) {
   if (pipe2(s.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
   s.wakePipe[0] = s.wakePipe[1] = -1;
@@ -97,9 +137,8 @@ bool MakeWakePipe(std::string& error) {
   return false;
 }
 
-// Our handlers go in before ncurses starts: ncurses catches SIGINT, SIGTERM
-// and SIGWINCH itself only while they are left at their default, so it leaves
-// them to us.
+// The handlers go in before the terminal is taken over, so that no signal
+// finds it changed with nothing to give it back.
 void InstallHandlers() {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
@@ -153,7 +192,27 @@ void ArmCrashRestore(int fd, const std::string& restore) {
   s.crashArmed = true;
 }
 
+void ArmSuspend(const std::string& retake) {
+  if (!s.crashArmed || s.suspendArmed) return;
+  struct sigaction old {};
+  sigaction(SIGTSTP, nullptr, &old);
+  // Started with Ctrl+Z ignored (no job control): it stays so.
+  if (old.sa_handler == SIG_IGN) return;
+  s.retakeLength = std::min(retake.size(), s.retake.size());
+  std::memcpy(s.retake.data(), retake.data(), s.retakeLength);
+  struct sigaction sa {};
+  sa.sa_handler = OnSuspend;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGTSTP, &sa, &s.suspendAction);
+  s.suspendArmed = true;
+}
+
 void DisarmCrashRestore() {
+  if (s.suspendArmed) {
+    sigaction(SIGTSTP, &s.suspendAction, nullptr);
+    s.suspendArmed = false;
+  }
   if (!s.crashArmed) return;
   for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &s.crashActions[static_cast<std::size_t>(i)], nullptr);
   s.crashArmed = false;

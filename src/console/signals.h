@@ -9,8 +9,7 @@
 namespace terminal {
 
 // Makes the wake pipe and installs the handlers; false, with `error` set,
-// when the pipe cannot be made. Call it before ncurses starts, so that
-// ncurses leaves these signals to us.
+// when the pipe cannot be made. Call it before the terminal's modes change.
 bool CatchSignals(std::string& error);
 // Puts the handlers back as they were (the crash handlers too) and closes the
 // wake pipe.
@@ -23,6 +22,12 @@ void ReleaseSignals();
 // disarms it.
 void ArmCrashRestore(int fd, const std::string& restore);
 void DisarmCrashRestore();
+// On Ctrl+Z (SIGTSTP), once the crash restore is armed and unless the game
+// started with it ignored: gives the terminal back as a crash does, stops,
+// and on the way back puts the game's modes back, writes `retake` (the
+// strings that set the screen's modes again) and counts as resumed.
+// DisarmCrashRestore disarms it too.
+void ArmSuspend(const std::string& retake);
 
 // The first ending signal caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT), 0 for none.
 int CaughtSignal();

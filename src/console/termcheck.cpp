@@ -28,9 +28,14 @@ std::string UnusableTerminal() {
   const char* term = std::getenv("TERM");
   if (!term || !*term) return "zorps: cannot use this terminal (TERM is not set)";
   // The name as text: a byte that is no printable ASCII is shown as \xNN, so
-  // the message cannot drive the terminal it is written to.
+  // the message cannot drive the terminal it is written to; a name past
+  // kLongestShown characters is cut there, with "...".
   std::string shown;
   for (const char* p = term; *p; ++p) {
+    if (shown.size() >= kLongestShown) {
+      shown += "...";
+      break;
+    }
     const auto byte = static_cast<unsigned char>(*p);
     if (byte >= ' ' && byte <= '~' && byte != '\\') {
       shown += *p;
@@ -51,11 +56,15 @@ bool CheckTerminalType(std::string& error, std::string& crashRestore) {
     // Attributes off, the keypad's normal mode, the cursor shown, the
     // alternate screen left: what a crash must undo before the shell is back.
     crashRestore = Capability("sgr0") + Capability("rmkx") + Capability("cnorm") + Capability("rmcup");
-    del_curterm(cur_term);
   }
   if (usable) return true;
+  if (cur_term) del_curterm(cur_term);
   error = UnusableTerminal();
   return false;
+}
+
+void ReleaseTerminalType() {
+  if (cur_term) del_curterm(cur_term);
 }
 
 }  // namespace terminal

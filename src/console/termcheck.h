@@ -4,6 +4,7 @@
 // ncurses knows with cursor addressing. The error texts name what is wrong.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace terminal {
@@ -16,13 +17,18 @@ bool CheckStreams(std::string& error);
 std::string Capability(const char* name);
 // The message for a terminal the game cannot draw on, naming its TERM (a
 // byte that is not printable ASCII shown as \xNN, so the message cannot drive
-// the terminal it is written to).
+// the terminal it is written to; a name longer than kLongestShown characters
+// cut there, with "...").
+inline constexpr std::size_t kLongestShown = 100;
 std::string UnusableTerminal();
 // Whether the terminal TERM names can show the screen: one ncurses does not
 // know, or one without cursor addressing (TERM=dumb: its description has no
 // `cup`), cannot; false with `error` set then. `crashRestore` gets the
 // strings that undo the screen's modes: attributes off, the keypad's normal
-// mode, the cursor shown, the alternate screen left.
+// mode, the cursor shown, the alternate screen left. When it can, the
+// description stays set up for the strings the driver reads, until
+// ReleaseTerminalType.
 bool CheckTerminalType(std::string& error, std::string& crashRestore);
+void ReleaseTerminalType();
 
 }  // namespace terminal

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/colours.h"
 #include "console/console.h"
@@ -23,24 +25,30 @@
 #include "console/looks.h"
 #include "console/signals.h"
 #include "console/termcheck.h"
+#include "console/writer.h"
 
 namespace terminal {
 namespace {
 
 // Everything the driver keeps, in one place.
 struct State {
-  SCREEN* screen = nullptr;  // ncurses' screen while open
-  bool utf8 = false;         // the locale's characters are UTF-8
-  // The model's cells as last sent to the terminal, to send only changes.
+  bool open = false;          // the game holds the terminal
+  bool utf8 = false;          // the locale's characters are UTF-8
+  int height = 0, width = 0;  // the terminal's size (lines, columns)
+  termios shellModes{};       // the modes the game found, put back at the end
+  TermStrings strings;        // the terminal's own strings
+  Writer writer;              // composes each update's bytes
+  // What each cell of the terminal shows now, line by line.
+  std::vector<TermCell> image;
+  // The model's cells as last mirrored, to look only at rows that changed.
   std::array<std::array<console::Cell, console::kCols>, console::kRows> shown{};
-  bool fullRepaint = true;               // send every cell at the next mirror
+  bool fullRepaint = true;               // clear the terminal and send every cell at the next mirror
   int shownHidden = -1;                  // model row left out at the last mirror, 0 for none
   unsigned long shownGeneration = ~0UL;  // model generation last mirrored
   int shownBorder = -1;                  // border colour last painted around the screen
-  int shownCursor = -1;                  // curs_set value last sent
   std::string blockCursor;               // steady block cursor, when the terminal can set the shape
   std::string normalCursor;              // the terminal's own cursor shape
-  std::string crashRestore;              // what undoes the screen's modes after a crash
+  std::string crashRestore;              // what undoes the screen's modes after a crash or at Ctrl+Z
   int oldRows = 0, oldCols = 0;          // the size before the game asked for a larger one
   int askedRows = 0, askedCols = 0;      // the size the game asked for
   bool askedForSize = false;             // the game sent the resize request
@@ -51,23 +59,74 @@ struct State {
 
 State s;
 
+// Sends `bytes` to the terminal in one write (more only when the terminal
+// takes less at once). A terminal gone away is found by the next read.
+void Send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 // One row short still plays: the terminal shows the model less a spare row.
-bool TooSmall() { return LINES < console::kShortRows || COLS < console::kCols; }
+bool TooSmall() { return s.height < console::kShortRows || s.width < console::kCols; }
 
 // The rows of the model the terminal shows at its size.
-int RowsShown() { return LINES >= console::kRows ? console::kRows : console::kShortRows; }
+int RowsShown() { return s.height >= console::kRows ? console::kRows : console::kShortRows; }
 
-// Writes `text` from screen line `y` on, broken at blanks into lines no wider
-// than the terminal (a word longer than a line is cut). The next free line.
+// What the terminal shows after a clear: blanks in its own colours.
+const TermCell kCleared{};
+
+// Forgets what the terminal shows: it is cleared at the next update.
+void ResetImage() {
+  const std::size_t cells = static_cast<std::size_t>(s.height) * static_cast<std::size_t>(s.width);
+  s.image.assign(cells, kCleared);
+}
+
+// Puts `cell` at line `y`, column `x` where the terminal shows another.
+// When the cursor stands a little before it on the same line, the cells
+// between are printed again instead of a move, where they are in the colours
+// set and that costs fewer bytes.
+void Update(int y, int x, const TermCell& cell) {
+  TermCell* line = &s.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width)];
+  if (line[x] == cell) return;
+  const int from = s.writer.CursorColumn();
+  // No move is longer than a full cursor address: a longer gap is never printed.
+  constexpr int kLongestMove = 12;
+  if (s.writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
+    std::size_t print = 0;
+    bool printable = true;
+    for (int i = from; i < x && printable; ++i) {
+      printable = !line[i].lineDrawing && line[i].pen == s.writer.CurrentPen();
+      print += line[i].length;
+    }
+    if (printable && print < s.writer.MoveCost(y, x))
+      for (int i = from; i < x; ++i) s.writer.Put(y, i, line[i]);
+  }
+  s.writer.Put(y, x, cell);
+  line[x] = cell;
+}
+
+// The notice of a terminal too small: `text` from line `y` on, broken at
+// blanks into lines no wider than the terminal (a word longer than a line is
+// cut). The next free line.
 int PutWrapped(int y, const std::string& text) {
   std::size_t from = 0;
-  while (from < text.size() && y < LINES) {
+  while (from < text.size() && y < s.height) {
     std::size_t end = text.size();
-    if (end - from > static_cast<std::size_t>(COLS)) {
-      const std::size_t blank = text.rfind(' ', from + static_cast<std::size_t>(COLS));
-      end = (blank != std::string::npos && blank > from) ? blank : from + static_cast<std::size_t>(COLS);
+    if (end - from > static_cast<std::size_t>(s.width)) {
+      const std::size_t blank = text.rfind(' ', from + static_cast<std::size_t>(s.width));
+      end = (blank != std::string::npos && blank > from) ? blank : from + static_cast<std::size_t>(s.width);
     }
-    mvaddnstr(y++, 0, text.c_str() + from, static_cast<int>(end - from));
+    for (std::size_t i = from; i < end; ++i) {
+      TermCell c;
+      c.bytes[0] = text[i];
+      s.writer.Put(y, static_cast<int>(i - from), c);
+    }
+    ++y;
     from = end;
     while (from < text.size() && text[from] == ' ') ++from;
   }
@@ -75,18 +134,16 @@ int PutWrapped(int y, const std::string& text) {
 }
 
 void PaintNotice() {
-  erase();
+  s.writer.ShowCursor(false, {});
+  s.writer.Clear();
   char line[160];
   std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
-                console::kShortRows, COLS, LINES);
+                console::kShortRows, s.width, s.height);
   PutWrapped(PutWrapped(0, line), "Make the window larger to go on, or press Ctrl+C to quit.");
-  curs_set(0);
-  s.shownCursor = 0;
-  wnoutrefresh(stdscr);
-  doupdate();
+  Send(s.writer.Take());
 }
 
-// Copies what changed in the model onto the terminal.
+// Copies what changed in the model onto the terminal, in one write.
 void Mirror() {
   if (TooSmall()) {
     if (s.fullRepaint) PaintNotice();
@@ -97,67 +154,79 @@ void Mirror() {
   }
   if (console::Generation() == s.shownGeneration && !s.fullRepaint) return;
   const int rows = RowsShown();
-  const int top = (LINES - rows) / 2;
-  const int left = (COLS - console::kCols) / 2;
+  const int top = (s.height - rows) / 2;
+  const int left = (s.width - console::kCols) / 2;
+  const bool visible = console::CursorVisible();
+  // A cursor that goes away goes before the cells are drawn.
+  if (!visible) s.writer.ShowCursor(false, {});
+  if (s.fullRepaint) {
+    s.writer.Clear();
+    ResetImage();
+  }
   // On a terminal one row short the spare row is left out and the rows
   // below it move up one. When another row becomes the spare one, the rows
-  // between the two move: every cell goes to ncurses again, which sends only
-  // what differs from what the terminal shows.
+  // between the two move: every row is looked at again, and only what
+  // differs from what the terminal shows is sent.
   const int hidden = console::HiddenRow();
-  if (hidden != s.shownHidden) s.fullRepaint = true;
+  const bool everyRow = s.fullRepaint || hidden != s.shownHidden;
   s.shownHidden = hidden;
   const auto lineOf = [&](int r) { return top + r - 1 - (hidden != 0 && r > hidden ? 1 : 0); };
   if (s.fullRepaint || s.shownBorder != console::Border()) {
     // The area around the screen shows the border colour.
-    const console::Cell edge{' ', colour::LightGrey, console::Border()};
-    for (int y = 0; y < LINES; ++y)
-      for (int x = 0; x < COLS; ++x)
-        if (y < top || y >= top + rows || x < left || x >= left + console::kCols) PutCell(y, x, edge, s.utf8);
+    const TermCell edge = Shown(console::Cell{' ', colour::LightGrey, console::Border()}, s.utf8);
+    for (int y = 0; y < s.height; ++y) {
+      const bool outside = y < top || y >= top + rows;
+      for (int x = 0; x < s.width; ++x)
+        if (outside || x < left || x >= left + console::kCols) Update(y, x, edge);
+    }
     s.shownBorder = console::Border();
   }
+  const ShownTables& tables = Tables();
   for (int r = 1; r <= console::kRows; ++r) {
     if (r == hidden) continue;
     const auto& row = console::RowAt(r);
-    auto& shownRow = s.shown[r - 1];
+    auto& shownRow = s.shown[static_cast<std::size_t>(r - 1)];
     // Most rows are unchanged after a key: one comparison of the whole row.
-    if (!s.fullRepaint && shownRow == row) continue;
-    for (int c = 1; c <= console::kCols; ++c) {
-      const console::Cell& cell = row[c - 1];
-      auto& old = shownRow[c - 1];
-      if (s.fullRepaint || !(old == cell)) {
-        PutCell(lineOf(r), left + c - 1, cell, s.utf8);
-        old = cell;
-      }
-    }
+    if (!everyRow && shownRow == row) continue;
+    const int y = lineOf(r);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(console::kCols); ++c)
+      if (everyRow || !(row[c] == shownRow[c]))
+        Update(y, left + static_cast<int>(c), ShownFrom(tables, row[c], s.utf8));
+    shownRow = row;
   }
   s.fullRepaint = false;
   s.shownGeneration = console::Generation();
-  const int want = console::CursorVisible() ? 1 : 0;
-  if (want != s.shownCursor) {
-    curs_set(want);
-    if (want && !s.blockCursor.empty()) putp(s.blockCursor.c_str());
-    s.shownCursor = want;
-  }
   const int col = console::CursorCol() > console::kCols ? console::kCols : console::CursorCol();
   // A hidden cursor may stand on the spare row: it goes to the line below.
   const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
-  move(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
+  s.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
+  if (visible) s.writer.ShowCursor(true, s.blockCursor);
+  Send(s.writer.Pending());
+  s.writer.Drop();
 }
 
 // Paints everything again at the next mirror, clearing the terminal first
-// (after a resize, or when the player asks with Ctrl+L).
+// (after a resize, or when the player asks with Ctrl+L): nothing of what the
+// terminal shows, of its cursor or its colours is taken as known.
 void RepaintAll() {
-  clearok(curscr, TRUE);
   s.fullRepaint = true;
-  s.shownCursor = -1;
+  s.writer.Forget();
+}
+
+// The terminal's size as it says; the old one where it does not say.
+void ReadSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    s.height = ws.ws_row;
+    s.width = ws.ws_col;
+  }
+  s.writer.SetSize(s.height, s.width);
+  ResetImage();
 }
 
 void ApplyResize() {
   TakeResized();  // the size taken now answers every resize signalled so far
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+  ReadSize();
   console::SetShownRows(RowsShown());
   RepaintAll();
 }
@@ -168,12 +237,9 @@ void CheckSignals() {
   if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
   if (TakeResized()) ApplyResize();
   if (TakeResumed()) {
-    // ncurses gives the terminal back at Ctrl+Z (keypad mode off) and takes it
-    // again on the way back, repainting, but leaves turning the keypad mode on
-    // to its next read of a key, and keys are not read through ncurses.
-    keypad(stdscr, TRUE);
-    // The window may have changed size while the game was stopped, and the
-    // SIGWINCH went to the shell then: take the size as it is now.
+    // Back from Ctrl+Z, with the modes and the screen's strings set again:
+    // the window may have changed size while the game was stopped, and the
+    // SIGWINCH went to the shell then, so the size is taken as it is now.
     ApplyResize();
   }
 }
@@ -228,20 +294,21 @@ std::string ReadKey(bool wait) {
   }
 }
 
-struct NcursesDriver : console::Driver {
+struct TerminalDriver : console::Driver {
   std::string ReadKey(bool wait) override { return terminal::ReadKey(wait); }
+  // The bell goes out at once, outside the updates.
   void Bell() override {
-    if (s.screen) beep();
+    if (s.open) Send(s.strings.bel.empty() ? std::string(1, console::kBell) : s.strings.bel);
   }
   void Flush() override {
-    if (s.screen) Mirror();
+    if (s.open) Mirror();
   }
   void StopIfInterrupted() override {
     if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
   }
 };
 
-NcursesDriver driver;
+TerminalDriver driver;
 
 // ---- Opening and closing -------------------------------------------------
 
@@ -263,36 +330,27 @@ void AskForGameSize() {
   std::fflush(stdout);
 }
 
-bool StartCurses(std::string& error) {
-  // The size comes from the terminal itself: LINES and COLUMNS left in the
-  // environment by a shell or a script may be stale, and ncurses would
-  // otherwise prefer them (use_env's default) to the real size.
-  use_tioctl(TRUE);
-  s.screen = newterm(nullptr, stdout, stdin);
-  if (!s.screen) {
-    error = UnusableTerminal();
+// The strings that set the screen's modes: the alternate screen, the line
+// drawing set ready, the keypad's application mode (which the terminal's key
+// strings assume: arrows as ESC O A).
+std::string TakeStrings() { return Capability("smcup") + Capability("enacs") + Capability("smkx"); }
+
+// Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
+// raise their signals, and Enter arrives as the CR it sends.
+bool SetGameModes(std::string& error) {
+  if (tcgetattr(STDIN_FILENO, &s.shellModes) != 0) {
+    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
     return false;
   }
-  // Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
-  // raise their signals. nonl: Enter arrives as the CR it sends.
-  cbreak();
-  noecho();
-  nonl();
-  // Sends the terminal's keypad-transmit string, which its key strings assume
-  // (arrows as ESC O A). Keys are read and decoded here, not by ncurses.
-  keypad(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
-  // ncurses stops an update half way when keys are waiting and finishes it at
-  // its next read; keys are not read through ncurses, so it must not stop.
-  typeahead(-1);
-  // Until its screen has once been given back and taken again, ncurses
-  // flushes its output at every cursor move, so one update went out in two or
-  // three writes, each a wake-up of the terminal. Giving the screen back and
-  // taking it again now, before anything is drawn, makes an update one write.
-  // Taking it back leaves the keypad mode off (as after Ctrl+Z).
-  endwin();
-  doupdate();
-  keypad(stdscr, TRUE);
+  termios game = s.shellModes;
+  game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  game.c_cc[VMIN] = 1;
+  game.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &game) != 0) {
+    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
   return true;
 }
 
@@ -308,15 +366,29 @@ bool Open(std::string& error) {
   std::setlocale(LC_ALL, "");
   s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!CheckTerminalType(error, s.crashRestore)) return false;
-  if (!CatchSignals(error)) return false;
+  if (!CatchSignals(error)) {
+    ReleaseTerminalType();
+    return false;
+  }
   ArmCrashRestore(STDOUT_FILENO, s.crashRestore);
   AskForGameSize();
-  if (!StartCurses(error)) return false;
-  SetUpColours();
+  if (!SetGameModes(error)) {
+    ReleaseSignals();
+    ReleaseTerminalType();
+    return false;
+  }
+  ArmSuspend(TakeStrings());
+  s.strings = ReadTermStrings();
+  SetUpColours(ReadAbilities());
   ReadCursorShapes();
   s.keyStrings = ReadKeyStrings(Capability);
-  s.fullRepaint = true;
-  s.shownCursor = -1;
+  s.writer = Writer(s.strings, 0, 0);
+  s.height = console::kRows;
+  s.width = console::kCols;
+  ReadSize();
+  s.open = true;
+  s.writer.Send(TakeStrings());
+  RepaintAll();
   s.shownHidden = -1;
   s.input.Clear();
   console::SetShownRows(RowsShown());
@@ -327,20 +399,18 @@ bool Open(std::string& error) {
 void Close() {
   console::SetDriver(nullptr);
   console::SetShownRows(console::kRows);
-  if (s.screen) {
+  if (s.open) {
     // Where the terminal has no alternate screen, what is painted last stays
-    // under the shell's prompt: make that a blank light grey on black screen
-    // (pair 0), whichever way the game ended.
-    attrset(A_NORMAL);
-    bkgdset(' ');
-    clear();
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (!s.normalCursor.empty()) putp(s.normalCursor.c_str());
-    curs_set(1);
-    endwin();
-    delscreen(s.screen);
-    s.screen = nullptr;
+    // under the shell's prompt: make that a blank screen in the terminal's own
+    // colours, whichever way the game ended, with the cursor on its last line.
+    s.writer.Clear();
+    s.writer.MoveTo(s.height - 1, 0);
+    s.writer.Send(s.normalCursor);
+    s.writer.Send(s.strings.cnorm);
+    s.writer.Send(Capability("rmkx") + Capability("rmcup"));
+    Send(s.writer.Take());
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.shellModes);
+    s.open = false;
   }
   if (s.askedForSize) {
     // Only while the window still has the size the game asked for: one the
@@ -352,6 +422,7 @@ void Close() {
   }
   std::fflush(stdout);
   ReleaseSignals();
+  ReleaseTerminalType();
   s.input.Clear();
 }
 

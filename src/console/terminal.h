@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The terminal driver: mirrors the console model onto a real terminal with
-// ncurses and feeds the console its keys. Nothing here runs until a Session
+// its own writer (the terminal's terminfo strings) and feeds the console its
+// keys. Nothing here runs until a Session
 // is opened.
 #pragma once
 

@@ -166,7 +166,32 @@ e2e_resize() {
 }
 
 e2e_screen() { tm capture-pane -p -t game; }
-e2e_screen_sgr() { tm capture-pane -p -e -t game; }
+# The screen with its SGR colours. On a 256-colour terminal the game takes
+# the sixteen PC colours from the 256-colour palette (src/console/looks.cpp,
+# kPaletteOfPc); those entries read here as the 16-colour codes of the same
+# PC colours (PC red, 38;5;124, as 31), so a check names a colour one way on
+# every terminal. Other entries stay as they are.
+e2e_screen_sgr() {
+  tm capture-pane -p -e -t game | perl -pe '
+    BEGIN {
+      %fg = (16, 30, 19, 34, 34, 32, 37, 36, 124, 31, 127, 35, 130, 33, 248, 37,
+             240, 90, 69, 94, 83, 92, 87, 96, 203, 91, 207, 95, 227, 93, 231, 97);
+      %bg = (16, 40, 19, 44, 34, 42, 37, 46, 124, 41, 127, 45, 130, 43, 248, 47);
+    }
+    s{\e\[([0-9;]*)m}{
+      my @p = split /;/, $1, -1; my @o;
+      while (@p) {
+        my $x = shift @p;
+        if (($x eq "38" || $x eq "48") && @p >= 2 && $p[0] eq "5") {
+          my $n = $p[1]; my $t = $x eq "38" ? \%fg : \%bg;
+          if (exists $t->{$n}) { push @o, $t->{$n}; splice @p, 0, 2; next }
+          push @o, $x, splice(@p, 0, 2); next;
+        }
+        push @o, $x;
+      }
+      "\e[" . join(";", @o) . "m"
+    }ge'
+}
 
 # Waits until the screen and the cursor have stayed the same for about 200 ms
 # (at most ~10 s), in the session named $1 (game unless given).

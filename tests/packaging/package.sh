@@ -93,7 +93,8 @@ awk '$2 != "root/root" { bad = 1 } END { exit bad }' "$tmp/contents" || fail "a 
 dpkg-deb -f "$deb" Package Version Section Architecture Maintainer Homepage Depends | tee "$tmp/fields"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libncursesw6 libtinfo6 libc6 libstdc++6; do
+# The game reads the terminal database through libtinfo and draws the screen itself.
+for lib in libtinfo6 libc6 libstdc++6; do
   printf '%s\n' "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" || fail "Depends lacks $lib: $depends"
 done
 case $depends in *libasan* | *libubsan* | *libgtest*) fail "the package depends on a test or sanitizer library: $depends" ;; esac
