@@ -28,9 +28,9 @@
 #include <thread>
 #include <vector>
 
-#include "gueslist/common.h"
 #include "guess/guess.h"
 #include "helper/helper.h"
+#include "rules/rules.h"
 #include "words/words.h"
 #include "wordtool.h"
 
@@ -270,7 +270,7 @@ void TimeHint(const std::vector<std::string>& bundled, int cores) {
       positions.push_back(clues);
       const helper::Advice a = helper::Advise(lex, clues, {helper::Rule::kExpected, cores, false});
       if (a.guess.empty() || a.guess == sorted[s]) break;
-      clues.push_back({a.guess, gueslist::CommonLetters(a.guess, sorted[s])});
+      clues.push_back({a.guess, rules::CommonLetters(a.guess, sorted[s])});
     }
   }
   double worstCount = 0, worstGuess = 0, worstHelper = 0, sumGuess = 0, sumHelper = 0;

@@ -2,20 +2,28 @@
 # SPDX-License-Identifier: MIT
 # The layer rule: a file under src/ includes only files of its own floor or a
 # lower one, and nothing of tools/; tools/ stands beside the game and may use
-# any floor. Every quoted #include is followed to the file it names (beside
+# any floor but the play boxes: the history and the tool take the game's
+# rules from rules/, not from a box of the play screen. Every quoted #include is followed to the file it names (beside
 # the including file first, then from src/, then from tools/, as the compiler
 # finds it), so "../play/play.h" counts as much as "play/play.h".
 # The floors, from the bottom (docs/ARCHITECTURE.md draws them):
 # Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
-    console) echo 0 ;;
+    console | rules) echo 0 ;;
     boxes | msgbox) echo 1 ;;
     words | helper) echo 2 ;;
     guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;
     play | instruct) echo 4 ;;
     menu | main) echo 5 ;;
     *) echo "" ;;
+  esac
+}
+# The boxes of the play screen.
+is_play_box() {
+  case $1 in
+    guess | gueslist | score | knwnlist | posslist | usedlist | note) return 0 ;;
+    *) return 1 ;;
   esac
 }
 set -euo pipefail
@@ -57,6 +65,12 @@ for file in src/*/* tools/*.cpp tools/*.h; do
     path=$(resolve "$file" "$name")
     [ -n "$path" ] || { complain "$file includes \"$name\", which is no file of src/ or tools/"; continue; }
     target=$(room_of "$path")
+    if [ "$room" = tools ] || [ "$room" = history ]; then
+      if is_play_box "$target"; then
+        complain "$file includes $path, a play box: the rules it needs are in rules/"
+        continue
+      fi
+    fi
     if [ "$room" = tools ]; then
       [ -n "$target" ] || complain "$file includes $path, outside src/ and tools/"
       continue

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "gueslist/common.h"
 #include "helper/helper.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "tool_run.h"
 #include "words/words.h"
@@ -38,7 +38,7 @@ Best BruteBest(const std::vector<std::string>& words) {
   for (const std::string& g : words) {
     std::array<int, 6> left{};
     for (const std::string& s : words)
-      if (s != g) ++left[static_cast<std::size_t>(gueslist::CommonLetters(g, s))];
+      if (s != g) ++left[static_cast<std::size_t>(rules::CommonLetters(g, s))];
     const int worst = *std::max_element(left.begin(), left.end());
     if (worst < best.worst) best = {g, worst};
   }
@@ -64,7 +64,7 @@ int PlayByAdvice(const std::vector<std::string>& list, const std::string& secret
     const helper::Advice a = helper::Advise(list, clues);
     if (a.guess == secret) return n;
     if (a.guess.empty()) return -1;
-    clues.push_back({a.guess, gueslist::CommonLetters(a.guess, secret)});
+    clues.push_back({a.guess, rules::CommonLetters(a.guess, secret)});
   }
   return 21;
 }
@@ -142,7 +142,7 @@ TEST(CandidatesMask, CountsAsTheGameDoesOnEveryPairOfTheBundledList) {
   int wrong = 0;
   for (std::size_t a = 0; a < list.size(); ++a)
     for (std::size_t b = 0; b < list.size(); ++b)
-      if (helper::CommonLetters(masks[a], masks[b]) != gueslist::CommonLetters(list[a], list[b]) && ++wrong < 5)
+      if (helper::CommonLetters(masks[a], masks[b]) != rules::CommonLetters(list[a], list[b]) && ++wrong < 5)
         ADD_FAILURE() << list[a] << " against " << list[b];
   EXPECT_EQ(wrong, 0);
 }
@@ -218,7 +218,7 @@ TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
   ASSERT_FALSE(a.guess.empty());
   std::array<int, 6> left{};
   for (const std::string& s : list)
-    if (s != a.guess) ++left[static_cast<std::size_t>(gueslist::CommonLetters(a.guess, s))];
+    if (s != a.guess) ++left[static_cast<std::size_t>(rules::CommonLetters(a.guess, s))];
   EXPECT_GE(left[0], 2100);
   EXPECT_EQ(a.worst, *std::max_element(left.begin(), left.end()));
   double squares = 0;
@@ -229,7 +229,7 @@ TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
 TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   std::vector<std::string> list = BundledList();
   list.resize(400);
-  const helper::Played all = helper::Simulate(list, list, score::kMaxGuesses, {helper::Rule::kExpected, 3});
+  const helper::Played all = helper::Simulate(list, list, rules::kMaxGuesses, {helper::Rule::kExpected, 3});
   EXPECT_EQ(all.games, 400);
   EXPECT_EQ(all.unfinished, 0);
   int games = 0;
@@ -245,7 +245,7 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
   // Game by game, the same number of guesses as asking for advice after each guess.
   for (const char* secret : {"ABACK", "ACORN", "ALOUD", "AMBER"}) {
     if (std::find(list.begin(), list.end(), secret) == list.end()) continue;
-    const helper::Played one = helper::Simulate(list, {secret}, score::kMaxGuesses);
+    const helper::Played one = helper::Simulate(list, {secret}, rules::kMaxGuesses);
     ASSERT_EQ(one.games, 1) << secret;
     EXPECT_EQ(one.most, PlayByAdvice(list, secret)) << secret;
   }
@@ -255,8 +255,8 @@ TEST(CandidatesSimulate, PlayingTheLeadersOutNeedsFewerGuesses) {
   std::vector<std::string> list = BundledList();
   list.resize(300);
   helper::Options quick{helper::Rule::kExpected, 0, false};
-  const helper::Played without = helper::Simulate(list, list, score::kMaxGuesses, quick);
-  const helper::Played with = helper::Simulate(list, list, score::kMaxGuesses);
+  const helper::Played without = helper::Simulate(list, list, rules::kMaxGuesses, quick);
+  const helper::Played with = helper::Simulate(list, list, rules::kMaxGuesses);
   EXPECT_EQ(with.unfinished, 0);
   EXPECT_LT(with.mean, without.mean);
   EXPECT_LE(with.most, without.most);
@@ -269,7 +269,7 @@ TEST(CandidatesSimulate, ReportsGamesNotWonWithinTwentyGuesses) {
   const std::string letters = "ABCDE";
   std::string w = letters;
   do { list.push_back(w); } while (std::next_permutation(w.begin(), w.end()) && list.size() < 22);
-  const helper::Played p = helper::Simulate(list, list, score::kMaxGuesses, {helper::Rule::kExpected, 1});
+  const helper::Played p = helper::Simulate(list, list, rules::kMaxGuesses, {helper::Rule::kExpected, 1});
   EXPECT_EQ(p.games, 22);
   EXPECT_EQ(p.unfinished, 2);
   EXPECT_EQ(p.most, 20);

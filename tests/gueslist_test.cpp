@@ -7,9 +7,9 @@
 #include "boxes/boxes.h"
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "play_screen.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "screen.h"
 
@@ -21,15 +21,14 @@ TEST(CommonLetters, CountsEachLetterAsOftenAsItOccursInBoth) {
   } cases[] = {{"LEVEL", "HELLO", 3}, {"HELLO", "LEVEL", 3}, {"EERIE", "THERE", 3}, {"THERE", "EERIE", 3},
                {"MELON", "LEMON", 5}, {"QUICK", "HELLO", 0}, {"HELLO", "HELLO", 5}, {"AAAAA", "ABACK", 2},
                {"ABACK", "AAAAA", 2}, {"SPOON", "ONION", 3}};
-  for (const Case& c : cases)
-    EXPECT_EQ(gueslist::CommonLetters(c.guess, c.secret), c.count) << c.guess << "/" << c.secret;
+  for (const Case& c : cases) EXPECT_EQ(rules::CommonLetters(c.guess, c.secret), c.count) << c.guess << "/" << c.secret;
 }
 
 TEST(PointsTable, FallsByFiveToFortyThenHolds) {
   console::Reset();
   boxes::LoadBoxTable();
   score::InitScore();
-  for (int n = 1; n <= score::kMaxGuesses; ++n) EXPECT_EQ(score::PointsFor(n), kPointsOffered[n - 1]) << n;
+  for (int n = 1; n <= rules::kMaxGuesses; ++n) EXPECT_EQ(rules::PointsForFind(n), kPointsOffered[n - 1]) << n;
 }
 
 TEST(ScoreBox, ShowsTheScoreRightAligned) {

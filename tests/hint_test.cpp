@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "console/keywait.h"
-#include "gueslist/common.h"
 #include "helper/helper.h"
 #include "history/history.h"
 #include "play_screen.h"
+#include "rules/rules.h"
 #include "tool_run.h"
 
 using namespace testing_keys;
@@ -56,7 +56,7 @@ TEST_F(HintTest, TheCountIsTheCandidatesCountAndTheGuessTheHelpers) {
   std::vector<std::string> clueArgs = {"candidates"};
   std::vector<helper::Clue> clues;
   for (const std::string& g : guesses) {
-    const int shared = gueslist::CommonLetters(g, secret);
+    const int shared = rules::CommonLetters(g, secret);
     clueArgs.push_back(g + "=" + std::to_string(shared));
     clues.push_back({g, shared});
   }

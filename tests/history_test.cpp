@@ -453,6 +453,19 @@ history::Read Crafted() {
 
 }  // namespace
 
+// Of games with the same best points, the first one played is the best game.
+TEST(HistoryStats, TheEarliestOfEqualBestGamesIsTheBest) {
+  auto won = [](const std::string& day, int points) {
+    return MakeGame(day + "T10:00:00Z", "PLANT", Outcome::Won, {{"CRANE", 2}, {"PLANT", 5}}, points);
+  };
+  history::Read read;
+  read.games = {won("2026-12-01", 87), won("2026-12-02", 92), won("2026-12-03", 92), won("2026-12-04", 87)};
+  const history::Stats s = history::Compute(read, history::DayNumber("2026-12-05"));
+  ASSERT_TRUE(s.best);
+  EXPECT_EQ(s.best->points, 92);
+  EXPECT_EQ(s.best->Date(), "2026-12-02");
+}
+
 TEST(HistoryStats, CraftedHistoryGivesExactFigures) {
   const history::Stats s = history::Compute(Crafted(), history::DayNumber("2026-12-07"));
   EXPECT_EQ(s.played, 9);

@@ -17,6 +17,7 @@
 #include "play/play.h"
 #include "play_screen.h"
 #include "posslist/posslist.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "screen.h"
 #include "usedlist/usedlist.h"
@@ -254,7 +255,7 @@ TEST_F(InstructTest, PlayScreenDropsKeysAlreadyWaiting) {
 
 TEST_F(InstructTest, GuessListScreenShowsTheFreshList) {
   ShowScreen(9);
-  for (int n = 1; n <= score::kMaxGuesses; ++n) {
+  for (int n = 1; n <= rules::kMaxGuesses; ++n) {
     EXPECT_EQ(console::TextAt(1 + n, 6, 9), FreshGuessRow(n)) << n;
     EXPECT_EQ(ForegroundsAt(1 + n, 6, 9), std::vector<int>(9, 7)) << n;
   }

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # scripts/layers.sh fails on each include planted against the floors, in a
 # copy of the tree: a relative include up the floors, src/ including tools/,
-# a spaced "#  include", an include of no file; and passes the tree
+# a spaced "#  include", an include of no file, a play box from the history
+# or the tool; and passes the tree
 # as it is.
 # Usage: layers_plants.sh
 source "$(dirname "$0")/e2e/lib.sh"
@@ -13,6 +14,8 @@ plants=(
   'src/words/store.cpp|#include "wordtool.h"|nothing in src/ includes tools/'
   'src/msgbox/msgbox.cpp|#  include "play/play.h"|includes src/play/play.h (floor 4, play)'
   'src/boxes/boxes.cpp|#include "nosuch/thing.h"|which is no file of src/ or tools/'
+  'src/history/history.cpp|#include "score/score.h"|a play box: the rules it needs are in rules/'
+  'tools/review.cpp|#include "../src/gueslist/gueslist.h"|a play box: the rules it needs are in rules/'
 )
 for plant in "${plants[@]}"; do
   IFS='|' read -r file line want <<<"$plant"

@@ -23,6 +23,7 @@
 #include "note/note.h"
 #include "play/play.h"
 #include "posslist/posslist.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "screen.h"
 #include "usedlist/usedlist.h"
@@ -32,7 +33,7 @@
 
 // The points on offer for guessing the word with guess 1 to 20: the dark
 // numbers of a fresh guess list.
-inline constexpr int kPointsOffered[score::kMaxGuesses] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 55,
+inline constexpr int kPointsOffered[rules::kMaxGuesses] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 55,
                                                            50,  45, 40, 40, 40, 40, 35, 35, 35, 35};
 
 // Row n (1 to 20) of a fresh guess list: dashes, then the points right-aligned in three columns.

@@ -7,12 +7,12 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/keywait.h"
-#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "msgbox/msgbox.h"
 #include "play/play.h"
 #include "play_screen.h"
 #include "posslist/posslist.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "screen.h"
 #include "usedlist/usedlist.h"
@@ -26,7 +26,7 @@ const char* const kPrompt = "Enter a 5-letter word. <TAB> to change box. <ESC> t
 
 TEST_F(PlayTest, NewGameShowsTheEmptyBoxes) {
   EXPECT_TRUE(Play());
-  for (int n = 1; n <= score::kMaxGuesses; ++n) {
+  for (int n = 1; n <= rules::kMaxGuesses; ++n) {
     EXPECT_EQ(GuessRow(n), FreshGuessRow(n)) << n;
     for (int fg : ForegroundsAt(1 + n, 6, 9)) EXPECT_EQ(fg, colour::LightGrey) << n;
   }
@@ -145,7 +145,7 @@ TEST_F(PlayTest, UnknownWordInAFullListIsToldNotAddedAndStillPlayed) {
   FixSecret(3);
   EXPECT_TRUE(Play("LEVEL", Enter, "Y", Pause, "k"));
   EXPECT_FALSE(words::IsKnownWord("LEVEL"));
-  EXPECT_EQ(GuessRow(1), "LEVEL   " + std::to_string(gueslist::CommonLetters("LEVEL", secret)));
+  EXPECT_EQ(GuessRow(1), "LEVEL   " + std::to_string(rules::CommonLetters("LEVEL", secret)));
   EXPECT_EQ(Message(), kPrompt);
   EXPECT_EQ(msgbox::MessageDepth(), 1);  // the news was taken off the stack again
 }

@@ -8,16 +8,13 @@
 
 #include "commands.h"
 #include "console/keywait.h"
-#include "gueslist/common.h"
 #include "helper/helper.h"
 #include "history/history.h"
-#include "score/score.h"
+#include "rules/rules.h"
 #include "wordtool.h"
 
 namespace review {
 namespace {
-
-constexpr int kMaxGuesses = score::kMaxGuesses;
 
 int CandidatesAfter(const helper::Lexicon& lex, const std::vector<helper::Clue>& clues) {
   return static_cast<int>(helper::Candidates(lex, clues).size());
@@ -49,7 +46,7 @@ class Advisor {
 };
 
 helper::Clue ClueFor(const std::string& guess, const std::string& secret) {
-  return helper::Clue{guess, gueslist::CommonLetters(guess, secret)};
+  return helper::Clue{guess, rules::CommonLetters(guess, secret)};
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -89,7 +86,7 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret, con
   }
   if (walk.secretListed) {
     std::vector<helper::Clue> own;
-    while (static_cast<int>(own.size()) < kMaxGuesses) {
+    while (static_cast<int>(own.size()) < rules::kMaxGuesses) {
       const Advice& advice = advisor.BestAfter(own);
       if (advice.guess.empty()) break;
       own.push_back(ClueFor(advice.guess, secret));
@@ -179,8 +176,8 @@ bool Consistent(const Request& r, std::ostream& err) {
     err << "zorps-words: review: --last or --game N (a game of the history), or --secret WORD with clues: not both\n";
     return false;
   }
-  if (r.fromHistory != r.clues.empty() || static_cast<int>(r.clues.size()) > kMaxGuesses) {
-    err << "zorps-words: review: GUESS=COUNT clues (at most " << kMaxGuesses << ") go with --secret WORD\n";
+  if (r.fromHistory != r.clues.empty() || static_cast<int>(r.clues.size()) > rules::kMaxGuesses) {
+    err << "zorps-words: review: GUESS=COUNT clues (at most " << rules::kMaxGuesses << ") go with --secret WORD\n";
     return false;
   }
   for (std::size_t i = 0; i < r.clues.size(); ++i) {
@@ -191,7 +188,7 @@ bool Consistent(const Request& r, std::ostream& err) {
           << " was found, where the game ended\n";
       return false;
     }
-    const int shared = gueslist::CommonLetters(c.guess, r.secret);
+    const int shared = rules::CommonLetters(c.guess, r.secret);
     if (shared != c.count) {
       err << "zorps-words: review: " << c.guess << "=" << c.count << " does not agree with " << r.secret
           << " (they share " << shared << ")\n";

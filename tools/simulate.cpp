@@ -8,7 +8,7 @@
 
 #include "commands.h"
 #include "helper/helper.h"
-#include "score/score.h"
+#include "rules/rules.h"
 #include "wordtool.h"
 
 namespace wordtool {
@@ -32,19 +32,19 @@ int Simulate(const std::string& path, const CommandLine& line, std::ostream& out
     std::shuffle(secrets.begin(), secrets.end(), generator);
     secrets.resize(static_cast<std::size_t>(line.sample));
   }
-  const helper::Played p = helper::Simulate(lex, secrets, score::kMaxGuesses, options);
+  const helper::Played p = helper::Simulate(lex, secrets, rules::kMaxGuesses, options);
   out << p.games << " games" << (sampled ? " (a sample, seed " + std::to_string(line.seed) + ")" : std::string())
       << ", always taking the best guess ("
       << (options.rule == helper::Rule::kWorstCase ? "fewest words left at worst" : "fewest guesses on average")
       << "):\n";
   out << "guesses  games\n";
-  for (int k = 1; k <= score::kMaxGuesses; ++k) {
+  for (int k = 1; k <= rules::kMaxGuesses; ++k) {
     if (p.byGuesses[k] == 0) continue;
     char row[32];
     std::snprintf(row, sizeof row, "%7d  %5d\n", k, p.byGuesses[k]);
     out << row;
   }
-  out << "mean " << Fixed(p.mean, 3) << ", most " << p.most << ", not won within " << score::kMaxGuesses << ": "
+  out << "mean " << Fixed(p.mean, 3) << ", most " << p.most << ", not won within " << rules::kMaxGuesses << ": "
       << p.unfinished << "\n";
   return Flushed(out, err) ? 0 : 1;
 }

@@ -7,9 +7,9 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "gueslist/common.h"
 #include "knwnlist/knwnlist.h"
 #include "posslist/posslist.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "usedlist/usedlist.h"
 #include "words/words.h"
@@ -22,19 +22,19 @@ struct GuessEntry {
   int Value = 0;
 };
 
-GuessEntry Guesses[score::kMaxGuesses];
+GuessEntry Guesses[rules::kMaxGuesses];
 int GuessCountValue = 0;
 boxes::BoxRect ListRect;
 
 }  // namespace
 
 void InitGuessList() {
-  for (int n = 1; n <= score::kMaxGuesses; ++n) Guesses[n - 1] = GuessEntry{"     ", score::PointsFor(n)};
+  for (int n = 1; n <= rules::kMaxGuesses; ++n) Guesses[n - 1] = GuessEntry{"     ", rules::PointsForFind(n)};
   GuessCountValue = 0;
   ListRect = boxes::GetBoxRect(boxes::GuessListBox);
   boxes::DrawFrameWhite(boxes::GuessListBox);
   console::SetColour(colour::Placeholder, colour::Background, colour::Background);
-  for (int n = 1; n <= score::kMaxGuesses; ++n) {
+  for (int n = 1; n <= rules::kMaxGuesses; ++n) {
     console::MoveCursor(ListRect.Top + n, ListRect.Left + 2, false);
     console::PutNumberField("----- ###", Guesses[n - 1].Value);
   }
@@ -43,18 +43,18 @@ void InitGuessList() {
 
 void RecordGuess(std::string_view word) {
   // The guess loop stops at the twentieth guess; a further one has no row.
-  if (GuessCountValue >= score::kMaxGuesses)
+  if (GuessCountValue >= rules::kMaxGuesses)
     throw std::logic_error("RecordGuess: guess " + std::to_string(GuessCountValue + 1) + " (" + std::string(word) +
-                           ") recorded, but a game has only " + std::to_string(score::kMaxGuesses) + " rows");
+                           ") recorded, but a game has only " + std::to_string(rules::kMaxGuesses) + " rows");
   ++GuessCountValue;
   GuessEntry& entry = Guesses[GuessCountValue - 1];
   entry.Word = std::string(word);
   const std::string secret = words::GetSecretWord();
   if (word == secret) {
     // The row keeps the points on offer for this guess number.
-    score::AddToScore(score::PointsFor(GuessCountValue));
+    score::AddToScore(rules::PointsForFind(GuessCountValue));
   } else {
-    const int count = CommonLetters(word, secret);
+    const int count = rules::CommonLetters(word, secret);
     entry.Value = count;
     if (count == 0) posslist::CrossOffWord(word);
     score::AddToScore(count);

@@ -5,10 +5,10 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
-#include "gueslist/common.h"
 #include "helper/helper.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
+#include "rules/rules.h"
 #include "words/words.h"
 
 namespace guess {
@@ -173,7 +173,7 @@ std::string EnterGuess() {
     } else if (c == console::kEnter) {
       if (typed.size() != words::kWordLength) continue;
       if (Accept(typed)) {
-        Hint.clues.push_back({typed, gueslist::CommonLetters(typed, words::GetSecretWord())});
+        Hint.clues.push_back({typed, rules::CommonLetters(typed, words::GetSecretWord())});
         return typed;
       }
       typed.clear();

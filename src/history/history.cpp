@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "gueslist/common.h"
 #include "history/history.h"
-#include "score/score.h"
+#include "rules/rules.h"
 #include "words/words.h"
 
 namespace history {
@@ -17,7 +16,6 @@ namespace history {
 namespace {
 
 constexpr int kFields = 8;
-constexpr int kMaxGuesses = score::kMaxGuesses;
 constexpr int kMaxPoints = 999;  // far above any score a game can reach
 constexpr std::string_view kTimeShape = "dddd-dd-ddTdd:dd:ddZ";
 // The chart's label column ("20 ") and the gap before a bar's number.
@@ -135,11 +133,11 @@ std::string_view OutcomeName(Outcome outcome) {
 int PointsOf(const Game& g) {
   int points = 0;
   for (std::size_t i = 0; i < g.clues.size(); ++i)
-    points += g.clues[i].guess == g.secret ? score::PointsFor(static_cast<int>(i) + 1) : g.clues[i].count;
+    points += g.clues[i].guess == g.secret ? rules::PointsForFind(static_cast<int>(i) + 1) : g.clues[i].count;
   return points;
 }
 
-int MostPoints() { return (kMaxGuesses - 1) * words::kWordLength + score::PointsFor(kMaxGuesses); }
+int MostPoints() { return rules::MostPoints(); }
 
 std::string FormatLine(const Game& g) {
   std::string clues;
@@ -207,7 +205,7 @@ bool ParseInto(std::string_view line, Game& g) {
   g.clues.clear();
   g.hinted = false;
   const auto outcome = OutcomeFrom(f[3]);
-  const auto guesses = Number(f[4], kMaxGuesses);
+  const auto guesses = Number(f[4], rules::kMaxGuesses);
   const auto points = Number(f[5], kMaxPoints);
   if (!IsTime(g.time) || !words::IsWordText(g.secret) || !outcome || !guesses || !points) return false;
   if (f[6] != ModeName(Mode::Series) && f[6] != ModeName(Mode::Daily)) return false;
@@ -226,7 +224,7 @@ bool ParseInto(std::string_view line, Game& g) {
     const std::string_view guess = item.substr(0, words::kWordLength);
     const int count = item.back() - '0';
     if (count < 0 || count > words::kWordLength || !words::IsWordText(guess) ||
-        gueslist::CommonLetters(guess, g.secret) != count || g.clues.size() >= kMaxGuesses)
+        rules::CommonLetters(guess, g.secret) != count || g.clues.size() >= rules::kMaxGuesses)
       return false;
     g.clues.push_back(Clue{std::string(guess), count});
   }
@@ -236,8 +234,8 @@ bool ParseInto(std::string_view line, Game& g) {
   // after every guess missed it; a started one is a day's game.
   const bool endsOnSecret = !g.clues.empty() && g.clues.back().guess == g.secret;
   if (g.outcome == Outcome::Won && !endsOnSecret) return false;
-  if (g.outcome == Outcome::Lost && (*guesses != kMaxGuesses || endsOnSecret)) return false;
-  if (g.outcome == Outcome::GaveUp && (*guesses >= kMaxGuesses || endsOnSecret)) return false;
+  if (g.outcome == Outcome::Lost && (*guesses != rules::kMaxGuesses || endsOnSecret)) return false;
+  if (g.outcome == Outcome::GaveUp && (*guesses >= rules::kMaxGuesses || endsOnSecret)) return false;
   if (g.outcome == Outcome::Started && (g.mode != Mode::Daily || g.day.empty() || endsOnSecret)) return false;
   if (!g.day.empty() && g.mode != Mode::Daily) return false;
   // The points are the ones the clues give: a hand-edited score is refused.
@@ -352,7 +350,7 @@ std::int64_t DayNumber(std::string_view date) {
 std::int64_t Today() { return DayNumber(LocalDate()); }
 
 void Tally::Add(const Game& g) {
-  if (wonIn_.empty()) wonIn_.assign(kMaxGuesses, 0);
+  if (wonIn_.empty()) wonIn_.assign(rules::kMaxGuesses, 0);
   ++played_;
   totalPoints_ += g.points;
   if (!best_ || g.points > best_->points) best_ = g;
@@ -384,7 +382,7 @@ Stats Tally::Finish(const Scan& scan, std::int64_t today) const {
   s.streak = streak_;
   s.longestStreak = longestStreak_;
   s.best = best_;
-  s.wonIn = wonIn_.empty() ? std::vector<int>(kMaxGuesses, 0) : wonIn_;
+  s.wonIn = wonIn_.empty() ? std::vector<int>(rules::kMaxGuesses, 0) : wonIn_;
   s.torn = scan.torn;
   s.malformed = scan.malformed;
   if (played_ > 0) s.averagePoints = static_cast<double>(totalPoints_) / played_;
@@ -526,7 +524,7 @@ std::string ShareText(const Game& g, bool utf8) {
     out += "lost";
   else
     out += "given up";
-  out += "\n" + std::to_string(n) + "/" + std::to_string(kMaxGuesses) + " guesses, " + std::to_string(g.points) +
+  out += "\n" + std::to_string(n) + "/" + std::to_string(rules::kMaxGuesses) + " guesses, " + std::to_string(g.points) +
          (g.points == 1 ? " point\n" : " points\n");
   if (n > 0) {
     for (const Clue& c : g.clues) {

@@ -7,7 +7,6 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
-#include "gueslist/common.h"
 #include "gueslist/gueslist.h"
 #include "guess/guess.h"
 #include "history/history.h"
@@ -15,6 +14,7 @@
 #include "msgbox/msgbox.h"
 #include "note/note.h"
 #include "posslist/posslist.h"
+#include "rules/rules.h"
 #include "score/score.h"
 #include "usedlist/usedlist.h"
 #include "words/words.h"
@@ -154,9 +154,9 @@ void PlayOneGame(history::Mode mode, const std::string& day) {
       }
       if (guessed) {
         gueslist::RecordGuess(g);
-        game.clues.push_back({g, gueslist::CommonLetters(g, words::GetSecretWord())});
+        game.clues.push_back({g, rules::CommonLetters(g, words::GetSecretWord())});
         if (g == words::GetSecretWord()) return end(history::Outcome::Won);
-        if (gueslist::GuessCount() < score::kMaxGuesses) continue;
+        if (gueslist::GuessCount() < rules::kMaxGuesses) continue;
       }
       return end(guessed ? history::Outcome::Lost : history::Outcome::GaveUp);
     }

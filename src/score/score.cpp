@@ -8,10 +8,6 @@
 namespace score {
 namespace {
 
-// The points on offer for finding the word with each guess, the first one first.
-constexpr int PointsTable[kMaxGuesses] = {100, 95, 90, 85, 80, 75, 70, 65, 60, 55,
-                                          50,  45, 40, 40, 40, 40, 35, 35, 35, 35};
-
 boxes::BoxRect ScoreRect;
 int ScoreValue = 0;
 
@@ -38,7 +34,6 @@ void AddToScore(int points) {
   ShowScore();
 }
 
-int PointsFor(int n) { return PointsTable[n - 1]; }
 int Score() { return ScoreValue; }
 
 }  // namespace score

@@ -12,10 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/rules.h"
+
 namespace words {
 
 // The letters of a word: every word of the list, every guess and the secret word.
-inline constexpr int kWordLength = 5;
+inline constexpr int kWordLength = rules::kWordLength;
 
 using Word = std::array<unsigned char, kWordLength>;
 
