@@ -154,6 +154,8 @@ std::string LocalDate();
 // Days since 1970-01-01 for a date (YYYY-MM-DD, or a time field), or of the
 // local calendar day now.
 std::int64_t DayNumber(std::string_view date);
+// Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d);
 std::int64_t Today();
 
 // Records a finished game in HistoryPath(). A failure is kept, to be told
