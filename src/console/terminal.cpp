@@ -3,7 +3,6 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -25,6 +24,7 @@
 #include "console/looks.h"
 #include "console/signals.h"
 #include "console/termcheck.h"
+#include "console/ttyio.h"
 #include "console/writer.h"
 
 namespace terminal {
@@ -49,27 +49,13 @@ struct State {
   std::string blockCursor;               // steady block cursor, when the terminal can set the shape
   std::string normalCursor;              // the terminal's own cursor shape
   std::string crashRestore;              // what undoes the screen's modes after a crash or at Ctrl+Z
-  int oldRows = 0, oldCols = 0;          // the size before the game asked for a larger one
-  int askedRows = 0, askedCols = 0;      // the size the game asked for
-  bool askedForSize = false;             // the game sent the resize request
+  SizeRequest sizeRequest;               // the larger size the game asked a small terminal for
   KeyInput input;                        // bytes read from the keyboard, not yet a key
   // The terminal's own key strings (from terminfo) and their KEY_ codes.
   KeyStrings keyStrings;
 };
 
 State s;
-
-// Sends `bytes` to the terminal in one write (more only when the terminal
-// takes less at once). A terminal gone away is found by the next read.
-void Send(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 // One row short still plays: the terminal shows the model less a spare row.
 bool TooSmall() { return s.height < console::kShortRows || s.width < console::kCols; }
@@ -140,7 +126,7 @@ void PaintNotice() {
   std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
                 console::kShortRows, s.width, s.height);
   PutWrapped(PutWrapped(0, line), "Make the window larger to go on, or press Ctrl+C to quit.");
-  Send(s.writer.Take());
+  SendToTerminal(s.writer.Take());
 }
 
 // Copies what changed in the model onto the terminal, in one write.
@@ -201,7 +187,7 @@ void Mirror() {
   const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
   s.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
   if (visible) s.writer.ShowCursor(true, s.blockCursor);
-  Send(s.writer.Pending());
+  SendToTerminal(s.writer.Pending());
   s.writer.Drop();
 }
 
@@ -244,27 +230,9 @@ void CheckSignals() {
   }
 }
 
-// Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads
-// the bytes that came. False when the time ran out with none.
-bool WaitForBytes(int ms) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
-  const int n = poll(fds, 2, ms);
-  if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
-  if (n <= 0) return n < 0;  // a signal: look at it before waiting on
-  if (fds[1].revents & POLLIN) DrainWakePipe();
-  if (fds[0].revents & POLLIN) {
-    char buf[4096];  // a tty hands out at most its 4 KiB buffer: a paste comes in few reads
-    const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
-    // The terminal has gone away: end as on a hangup.
-    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
-    if (got > 0) s.input.Add(std::string_view(buf, static_cast<std::size_t>(got)));
-    return true;
-  }
-  // Hung up without bytes: end as on a hangup rather than poll on a
-  // descriptor that stays ready forever.
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw console::Interrupted{SIGHUP};
-  return true;
-}
+// Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, into the
+// driver's input. False when the time ran out with none.
+bool WaitForBytes(int ms) { return ReadKeyboardBytes(ms, s.input); }
 
 // The next key from the keyboard; with `wait` false, "" when no key is there.
 // Bytes that begin a key are waited for a moment in either case.
@@ -298,7 +266,7 @@ struct TerminalDriver : console::Driver {
   std::string ReadKey(bool wait) override { return terminal::ReadKey(wait); }
   // The bell goes out at once, outside the updates.
   void Bell() override {
-    if (s.open) Send(s.strings.bel.empty() ? std::string(1, console::kBell) : s.strings.bel);
+    if (s.open) SendToTerminal(s.strings.bel.empty() ? std::string(1, console::kBell) : s.strings.bel);
   }
   void Flush() override {
     if (s.open) Mirror();
@@ -311,24 +279,6 @@ struct TerminalDriver : console::Driver {
 TerminalDriver driver;
 
 // ---- Opening and closing -------------------------------------------------
-
-// Asks a terminal too small to play in (under 80 x 24) to grow to at least
-// 80 x 25, the whole screen, keeping a size it already has beyond that (the
-// xterm window-size request; many terminals honour it, the rest ignore it),
-// and remembers the old size to ask for again at the end. A terminal one row
-// short plays as it is and is asked nothing.
-void AskForGameSize() {
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kShortRows && ws.ws_col >= console::kCols))
-    return;
-  s.oldRows = ws.ws_row;
-  s.oldCols = ws.ws_col;
-  s.askedRows = ws.ws_row > console::kRows ? ws.ws_row : console::kRows;
-  s.askedCols = ws.ws_col > console::kCols ? ws.ws_col : console::kCols;
-  s.askedForSize = true;
-  std::fprintf(stdout, "\033[8;%d;%dt", s.askedRows, s.askedCols);
-  std::fflush(stdout);
-}
 
 // The strings that set the screen's modes: the alternate screen, the line
 // drawing set ready, the keypad's application mode (which the terminal's key
@@ -371,7 +321,7 @@ bool Open(std::string& error) {
     return false;
   }
   ArmCrashRestore(STDOUT_FILENO, s.crashRestore);
-  AskForGameSize();
+  s.sizeRequest = AskForGameSize();
   if (!SetGameModes(error)) {
     ReleaseSignals();
     ReleaseTerminalType();
@@ -408,18 +358,11 @@ void Close() {
     s.writer.Send(s.normalCursor);
     s.writer.Send(s.strings.cnorm);
     s.writer.Send(Capability("rmkx") + Capability("rmcup"));
-    Send(s.writer.Take());
+    SendToTerminal(s.writer.Take());
     tcsetattr(STDIN_FILENO, TCSADRAIN, &s.shellModes);
     s.open = false;
   }
-  if (s.askedForSize) {
-    // Only while the window still has the size the game asked for: one the
-    // player has made larger or smaller since is the player's choice.
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == s.askedRows && ws.ws_col == s.askedCols)
-      std::fprintf(stdout, "\033[8;%d;%dt", s.oldRows, s.oldCols);
-    s.askedForSize = false;
-  }
+  UndoSizeRequest(s.sizeRequest);
   std::fflush(stdout);
   ReleaseSignals();
   ReleaseTerminalType();

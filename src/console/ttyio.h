@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The terminal's two descriptors as the driver uses them: every update goes
+// out in one write, and keyboard bytes come in as they arrive, a signal
+// ending the wait.
+#pragma once
+
+#include <string>
+
+#include "console/keydecode.h"
+
+namespace terminal {
+
+// Sends `bytes` to the terminal in one write (more only when the terminal
+// takes less at once). A terminal gone away is found by the next read.
+void SendToTerminal(const std::string& bytes);
+
+// Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and adds
+// the bytes that came to `input`. False when the time ran out with none.
+// A terminal gone away throws console::Interrupted as a hang-up would.
+bool ReadKeyboardBytes(int ms, KeyInput& input);
+
+// The size request a terminal too small to play in got: the size it had and
+// the one the game asked for.
+struct SizeRequest {
+  int oldRows = 0, oldCols = 0;
+  int askedRows = 0, askedCols = 0;
+  bool sent = false;
+};
+
+// Asks a terminal too small to play in (under 80 x 24) to grow to at least
+// 80 x 25, the whole screen, keeping a size it already has beyond that (the
+// xterm window-size request; many terminals honour it, the rest ignore it),
+// and remembers the old size to ask for again at the end. A terminal one row
+// short plays as it is and is asked nothing.
+SizeRequest AskForGameSize();
+// Asks for the old size again at the end, while the window still has the
+// size the game asked for.
+void UndoSizeRequest(SizeRequest& request);
+
+}  // namespace terminal
