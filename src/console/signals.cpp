@@ -60,20 +60,20 @@ struct State {
   struct sigaction suspendAction {};  // SIGTSTP's action before
 };
 
-State s;
+State Shared;
 
 void OnSignal(int sig) {
   const int saved = errno;
   if (sig == SIGWINCH) {
-    s.resized = 1;
+    Shared.resized = 1;
   } else if (sig == SIGCONT) {
-    s.resumed = 1;
-  } else if (s.caughtSignal == 0) {
-    s.caughtSignal = sig;
+    Shared.resumed = 1;
+  } else if (Shared.caughtSignal == 0) {
+    Shared.caughtSignal = sig;
   }
-  if (s.wakePipe[1] >= 0) {
+  if (Shared.wakePipe[1] >= 0) {
     const char b = 0;
-    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
+    (void)!write(Shared.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
   }
   errno = saved;
 }
@@ -85,21 +85,21 @@ void OnSignal(int sig) {
 // so the handler before sees the fault itself (its address, its kind), not a
 // copy raised here; a signal sent (kill, abort) is sent again.
 void OnCrash(int sig, siginfo_t* info, void* /*context*/) {
-  if (s.terminalFd >= 0) {
-    (void)!write(s.terminalFd, s.restore.data(), s.restoreLength);
-    (void)tcsetattr(s.terminalFd, TCSANOW, &s.shellModes);
+  if (Shared.terminalFd >= 0) {
+    (void)!write(Shared.terminalFd, Shared.restore.data(), Shared.restoreLength);
+    (void)tcsetattr(Shared.terminalFd, TCSANOW, &Shared.shellModes);
   }
   for (int i = 0; i < kCrashCount; ++i)
-    if (kCrash[i] == sig) sigaction(sig, &s.crashActions[static_cast<std::size_t>(i)], nullptr);
+    if (kCrash[i] == sig) sigaction(sig, &Shared.crashActions[static_cast<std::size_t>(i)], nullptr);
   if (info->si_code > 0) return;  // from the kernel: the fault of the instruction that comes back
   // Blocked until this handler returns.
   (void)raise(sig);
 }
 
 void Wake() {
-  if (s.wakePipe[1] >= 0) {
+  if (Shared.wakePipe[1] >= 0) {
     const char b = 0;
-    (void)!write(s.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
+    (void)!write(Shared.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
   }
 }
 
@@ -109,9 +109,9 @@ void Wake() {
 void OnSuspend(int /*sig*/) {
   const int saved = errno;
   struct termios game {};
-  const bool haveGame = tcgetattr(s.terminalFd, &game) == 0;
-  (void)!write(s.terminalFd, s.restore.data(), s.restoreLength);
-  (void)tcsetattr(s.terminalFd, TCSADRAIN, &s.shellModes);
+  const bool haveGame = tcgetattr(Shared.terminalFd, &game) == 0;
+  (void)!write(Shared.terminalFd, Shared.restore.data(), Shared.restoreLength);
+  (void)tcsetattr(Shared.terminalFd, TCSADRAIN, &Shared.shellModes);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -123,16 +123,16 @@ void OnSuspend(int /*sig*/) {
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   (void)raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
-  if (haveGame) (void)tcsetattr(s.terminalFd, TCSADRAIN, &game);
-  (void)!write(s.terminalFd, s.retake.data(), s.retakeLength);
-  s.resumed = 1;
+  if (haveGame) (void)tcsetattr(Shared.terminalFd, TCSADRAIN, &game);
+  (void)!write(Shared.terminalFd, Shared.retake.data(), Shared.retakeLength);
+  Shared.resumed = 1;
   Wake();
   errno = saved;
 }
 
 bool MakeWakePipe(std::string& error) {
-  if (pipe2(s.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
-  s.wakePipe[0] = s.wakePipe[1] = -1;
+  if (pipe2(Shared.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  Shared.wakePipe[0] = Shared.wakePipe[1] = -1;
   error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
   return false;
 }
@@ -144,19 +144,19 @@ void InstallHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a signal must wake the wait
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &s.oldActions[i]);
+  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &sa, &Shared.oldActions[i]);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &s.oldActions[kCaughtCount + i]);
-  s.handlersInstalled = true;
+  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &ignore, &Shared.oldActions[kCaughtCount + i]);
+  Shared.handlersInstalled = true;
 }
 
 void RemoveHandlers() {
-  if (!s.handlersInstalled) return;
-  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &s.oldActions[i], nullptr);
-  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &s.oldActions[kCaughtCount + i], nullptr);
-  s.handlersInstalled = false;
+  if (!Shared.handlersInstalled) return;
+  for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaught[i], &Shared.oldActions[i], nullptr);
+  for (int i = 0; i < kIgnoredCount; ++i) sigaction(kIgnored[i], &Shared.oldActions[kCaughtCount + i], nullptr);
+  Shared.handlersInstalled = false;
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ bool CatchSignals(std::string& error) {
 void ReleaseSignals() {
   DisarmCrashRestore();
   RemoveHandlers();
-  for (int& fd : s.wakePipe) {
+  for (int& fd : Shared.wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
@@ -178,66 +178,67 @@ void ReleaseSignals() {
 
 void ArmCrashRestore(int fd, const std::string& restore) {
   DisarmCrashRestore();
-  if (tcgetattr(fd, &s.shellModes) != 0) return;  // no modes to put back
-  s.terminalFd = fd;
-  s.restoreLength = std::min(restore.size(), s.restore.size());
-  std::memcpy(s.restore.data(), restore.data(), s.restoreLength);
+  if (tcgetattr(fd, &Shared.shellModes) != 0) return;  // no modes to put back
+  Shared.terminalFd = fd;
+  Shared.restoreLength = std::min(restore.size(), Shared.restore.size());
+  std::memcpy(Shared.restore.data(), restore.data(), Shared.restoreLength);
   struct sigaction sa {};
   sa.sa_sigaction = OnCrash;
   sigemptyset(&sa.sa_mask);
   // On the stack set aside for signals where there is one (a sanitizer's), so
   // that a stack that ran out still gets its report.
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &sa, &s.crashActions[static_cast<std::size_t>(i)]);
-  s.crashArmed = true;
+  for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &sa, &Shared.crashActions[static_cast<std::size_t>(i)]);
+  Shared.crashArmed = true;
 }
 
 void ArmSuspend(const std::string& retake) {
-  if (!s.crashArmed || s.suspendArmed) return;
+  if (!Shared.crashArmed || Shared.suspendArmed) return;
   struct sigaction old {};
   sigaction(SIGTSTP, nullptr, &old);
   // Started with Ctrl+Z ignored (no job control): it stays so.
   if (old.sa_handler == SIG_IGN) return;
-  s.retakeLength = std::min(retake.size(), s.retake.size());
-  std::memcpy(s.retake.data(), retake.data(), s.retakeLength);
+  Shared.retakeLength = std::min(retake.size(), Shared.retake.size());
+  std::memcpy(Shared.retake.data(), retake.data(), Shared.retakeLength);
   struct sigaction sa {};
   sa.sa_handler = OnSuspend;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;
-  sigaction(SIGTSTP, &sa, &s.suspendAction);
-  s.suspendArmed = true;
+  sigaction(SIGTSTP, &sa, &Shared.suspendAction);
+  Shared.suspendArmed = true;
 }
 
 void DisarmCrashRestore() {
-  if (s.suspendArmed) {
-    sigaction(SIGTSTP, &s.suspendAction, nullptr);
-    s.suspendArmed = false;
+  if (Shared.suspendArmed) {
+    sigaction(SIGTSTP, &Shared.suspendAction, nullptr);
+    Shared.suspendArmed = false;
   }
-  if (!s.crashArmed) return;
-  for (int i = 0; i < kCrashCount; ++i) sigaction(kCrash[i], &s.crashActions[static_cast<std::size_t>(i)], nullptr);
-  s.crashArmed = false;
-  s.terminalFd = -1;
+  if (!Shared.crashArmed) return;
+  for (int i = 0; i < kCrashCount; ++i)
+    sigaction(kCrash[i], &Shared.crashActions[static_cast<std::size_t>(i)], nullptr);
+  Shared.crashArmed = false;
+  Shared.terminalFd = -1;
 }
 
-int CaughtSignal() { return s.caughtSignal; }
+int CaughtSignal() { return Shared.caughtSignal; }
 
 bool TakeResized() {
-  const bool resized = s.resized != 0;
-  s.resized = 0;
+  const bool resized = Shared.resized != 0;
+  Shared.resized = 0;
   return resized;
 }
 
 bool TakeResumed() {
-  const bool resumed = s.resumed != 0;
-  s.resumed = 0;
+  const bool resumed = Shared.resumed != 0;
+  Shared.resumed = 0;
   return resumed;
 }
 
-int WakeDescriptor() { return s.wakePipe[0]; }
+int WakeDescriptor() { return Shared.wakePipe[0]; }
 
 void DrainWakePipe() {
   char buf[64];
-  while (read(s.wakePipe[0], buf, sizeof buf) > 0) {}
+  while (read(Shared.wakePipe[0], buf, sizeof buf) > 0) {}
 }
 
 }  // namespace terminal

@@ -55,21 +55,21 @@ struct State {
   KeyStrings keyStrings;
 };
 
-State s;
+State Tty;
 
 // One row short still plays: the terminal shows the model less a spare row.
-bool TooSmall() { return s.height < console::kShortRows || s.width < console::kCols; }
+bool TooSmall() { return Tty.height < console::kShortRows || Tty.width < console::kCols; }
 
 // The rows of the model the terminal shows at its size.
-int RowsShown() { return s.height >= console::kRows ? console::kRows : console::kShortRows; }
+int RowsShown() { return Tty.height >= console::kRows ? console::kRows : console::kShortRows; }
 
 // What the terminal shows after a clear: blanks in its own colours.
 const TermCell kCleared{};
 
 // Forgets what the terminal shows: it is cleared at the next update.
 void ResetImage() {
-  const std::size_t cells = static_cast<std::size_t>(s.height) * static_cast<std::size_t>(s.width);
-  s.image.assign(cells, kCleared);
+  const std::size_t cells = static_cast<std::size_t>(Tty.height) * static_cast<std::size_t>(Tty.width);
+  Tty.image.assign(cells, kCleared);
 }
 
 // Puts `cell` at line `y`, column `x` where the terminal shows another.
@@ -77,22 +77,22 @@ void ResetImage() {
 // between are printed again instead of a move, where they are in the colours
 // set and that costs fewer bytes.
 void Update(int y, int x, const TermCell& cell) {
-  TermCell* line = &s.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width)];
+  TermCell* line = &Tty.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(Tty.width)];
   if (line[x] == cell) return;
-  const int from = s.writer.CursorColumn();
+  const int from = Tty.writer.CursorColumn();
   // No move is longer than a full cursor address: a longer gap is never printed.
   constexpr int kLongestMove = 12;
-  if (s.writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
+  if (Tty.writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
     std::size_t print = 0;
     bool printable = true;
     for (int i = from; i < x && printable; ++i) {
-      printable = !line[i].lineDrawing && line[i].pen == s.writer.CurrentPen();
+      printable = !line[i].lineDrawing && line[i].pen == Tty.writer.CurrentPen();
       print += line[i].length;
     }
-    if (printable && print < s.writer.MoveCost(y, x))
-      for (int i = from; i < x; ++i) s.writer.Put(y, i, line[i]);
+    if (printable && print < Tty.writer.MoveCost(y, x))
+      for (int i = from; i < x; ++i) Tty.writer.Put(y, i, line[i]);
   }
-  s.writer.Put(y, x, cell);
+  Tty.writer.Put(y, x, cell);
   line[x] = cell;
 }
 
@@ -101,16 +101,16 @@ void Update(int y, int x, const TermCell& cell) {
 // cut). The next free line.
 int PutWrapped(int y, const std::string& text) {
   std::size_t from = 0;
-  while (from < text.size() && y < s.height) {
+  while (from < text.size() && y < Tty.height) {
     std::size_t end = text.size();
-    if (end - from > static_cast<std::size_t>(s.width)) {
-      const std::size_t blank = text.rfind(' ', from + static_cast<std::size_t>(s.width));
-      end = (blank != std::string::npos && blank > from) ? blank : from + static_cast<std::size_t>(s.width);
+    if (end - from > static_cast<std::size_t>(Tty.width)) {
+      const std::size_t blank = text.rfind(' ', from + static_cast<std::size_t>(Tty.width));
+      end = (blank != std::string::npos && blank > from) ? blank : from + static_cast<std::size_t>(Tty.width);
     }
     for (std::size_t i = from; i < end; ++i) {
       TermCell c;
       c.bytes[0] = text[i];
-      s.writer.Put(y, static_cast<int>(i - from), c);
+      Tty.writer.Put(y, static_cast<int>(i - from), c);
     }
     ++y;
     from = end;
@@ -120,33 +120,33 @@ int PutWrapped(int y, const std::string& text) {
 }
 
 void PaintNotice() {
-  s.writer.ShowCursor(false, {});
-  s.writer.Clear();
+  Tty.writer.ShowCursor(false, {});
+  Tty.writer.Clear();
   char line[160];
   std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
-                console::kShortRows, s.width, s.height);
+                console::kShortRows, Tty.width, Tty.height);
   PutWrapped(PutWrapped(0, line), "Make the window larger to go on, or press Ctrl+C to quit.");
-  SendToTerminal(s.writer.Take());
+  SendToTerminal(Tty.writer.Take());
 }
 
 // Copies what changed in the model onto the terminal, in one write.
 void Mirror() {
   if (TooSmall()) {
-    if (s.fullRepaint) PaintNotice();
-    s.fullRepaint = false;
-    s.shownGeneration = ~0UL;
-    s.shownBorder = -1;
+    if (Tty.fullRepaint) PaintNotice();
+    Tty.fullRepaint = false;
+    Tty.shownGeneration = ~0UL;
+    Tty.shownBorder = -1;
     return;
   }
-  if (console::Generation() == s.shownGeneration && !s.fullRepaint) return;
+  if (console::Generation() == Tty.shownGeneration && !Tty.fullRepaint) return;
   const int rows = RowsShown();
-  const int top = (s.height - rows) / 2;
-  const int left = (s.width - console::kCols) / 2;
+  const int top = (Tty.height - rows) / 2;
+  const int left = (Tty.width - console::kCols) / 2;
   const bool visible = console::CursorVisible();
   // A cursor that goes away goes before the cells are drawn.
-  if (!visible) s.writer.ShowCursor(false, {});
-  if (s.fullRepaint) {
-    s.writer.Clear();
+  if (!visible) Tty.writer.ShowCursor(false, {});
+  if (Tty.fullRepaint) {
+    Tty.writer.Clear();
     ResetImage();
   }
   // On a terminal one row short the spare row is left out and the rows
@@ -154,59 +154,59 @@ void Mirror() {
   // between the two move: every row is looked at again, and only what
   // differs from what the terminal shows is sent.
   const int hidden = console::HiddenRow();
-  const bool everyRow = s.fullRepaint || hidden != s.shownHidden;
-  s.shownHidden = hidden;
+  const bool everyRow = Tty.fullRepaint || hidden != Tty.shownHidden;
+  Tty.shownHidden = hidden;
   const auto lineOf = [&](int r) { return top + r - 1 - (hidden != 0 && r > hidden ? 1 : 0); };
-  if (s.fullRepaint || s.shownBorder != console::Border()) {
+  if (Tty.fullRepaint || Tty.shownBorder != console::Border()) {
     // The area around the screen shows the border colour.
-    const TermCell edge = Shown(console::Cell{' ', colour::LightGrey, console::Border()}, s.utf8);
-    for (int y = 0; y < s.height; ++y) {
+    const TermCell edge = Shown(console::Cell{' ', colour::LightGrey, console::Border()}, Tty.utf8);
+    for (int y = 0; y < Tty.height; ++y) {
       const bool outside = y < top || y >= top + rows;
-      for (int x = 0; x < s.width; ++x)
+      for (int x = 0; x < Tty.width; ++x)
         if (outside || x < left || x >= left + console::kCols) Update(y, x, edge);
     }
-    s.shownBorder = console::Border();
+    Tty.shownBorder = console::Border();
   }
   const ShownTables& tables = Tables();
   for (int r = 1; r <= console::kRows; ++r) {
     if (r == hidden) continue;
     const auto& row = console::RowAt(r);
-    auto& shownRow = s.shown[static_cast<std::size_t>(r - 1)];
+    auto& shownRow = Tty.shown[static_cast<std::size_t>(r - 1)];
     // Most rows are unchanged after a key: one comparison of the whole row.
     if (!everyRow && shownRow == row) continue;
     const int y = lineOf(r);
     for (std::size_t c = 0; c < static_cast<std::size_t>(console::kCols); ++c)
       if (everyRow || !(row[c] == shownRow[c]))
-        Update(y, left + static_cast<int>(c), ShownFrom(tables, row[c], s.utf8));
+        Update(y, left + static_cast<int>(c), ShownFrom(tables, row[c], Tty.utf8));
     shownRow = row;
   }
-  s.fullRepaint = false;
-  s.shownGeneration = console::Generation();
+  Tty.fullRepaint = false;
+  Tty.shownGeneration = console::Generation();
   const int col = console::CursorCol() > console::kCols ? console::kCols : console::CursorCol();
   // A hidden cursor may stand on the spare row: it goes to the line below.
   const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
-  s.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
-  if (visible) s.writer.ShowCursor(true, s.blockCursor);
-  SendToTerminal(s.writer.Pending());
-  s.writer.Drop();
+  Tty.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
+  if (visible) Tty.writer.ShowCursor(true, Tty.blockCursor);
+  SendToTerminal(Tty.writer.Pending());
+  Tty.writer.Drop();
 }
 
 // Paints everything again at the next mirror, clearing the terminal first
 // (after a resize, or when the player asks with Ctrl+L): nothing of what the
 // terminal shows, of its cursor or its colours is taken as known.
 void RepaintAll() {
-  s.fullRepaint = true;
-  s.writer.Forget();
+  Tty.fullRepaint = true;
+  Tty.writer.Forget();
 }
 
 // The terminal's size as it says; the old one where it does not say.
 void ReadSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    s.height = ws.ws_row;
-    s.width = ws.ws_col;
+    Tty.height = ws.ws_row;
+    Tty.width = ws.ws_col;
   }
-  s.writer.SetSize(s.height, s.width);
+  Tty.writer.SetSize(Tty.height, Tty.width);
   ResetImage();
 }
 
@@ -232,7 +232,7 @@ void CheckSignals() {
 
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, into the
 // driver's input. False when the time ran out with none.
-bool WaitForBytes(int ms) { return ReadKeyboardBytes(ms, s.input); }
+bool WaitForBytes(int ms) { return ReadKeyboardBytes(ms, Tty.input); }
 
 // The next key from the keyboard; with `wait` false, "" when no key is there.
 // Bytes that begin a key are waited for a moment in either case.
@@ -241,8 +241,8 @@ std::string ReadKey(bool wait) {
   for (;;) {
     CheckSignals();
     if (wait) Mirror();
-    if (s.input.Pending()) {
-      const Decoded d = s.input.Next(timedOut, s.utf8, s.keyStrings);
+    if (Tty.input.Pending()) {
+      const Decoded d = Tty.input.Next(timedOut, Tty.utf8, Tty.keyStrings);
       if (d.kind == Decoded::Kind::kMore) {
         timedOut = !WaitForBytes(d.waitMs);
         continue;
@@ -266,10 +266,10 @@ struct TerminalDriver : console::Driver {
   std::string ReadKey(bool wait) override { return terminal::ReadKey(wait); }
   // The bell goes out at once, outside the updates.
   void Bell() override {
-    if (s.open) SendToTerminal(s.strings.bel.empty() ? std::string(1, console::kBell) : s.strings.bel);
+    if (Tty.open) SendToTerminal(Tty.strings.bel.empty() ? std::string(1, console::kBell) : Tty.strings.bel);
   }
   void Flush() override {
-    if (s.open) Mirror();
+    if (Tty.open) Mirror();
   }
   void StopIfInterrupted() override {
     if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
@@ -288,11 +288,11 @@ std::string TakeStrings() { return Capability("smcup") + Capability("enacs") + C
 // Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
 // raise their signals, and Enter arrives as the CR it sends.
 bool SetGameModes(std::string& error) {
-  if (tcgetattr(STDIN_FILENO, &s.shellModes) != 0) {
+  if (tcgetattr(STDIN_FILENO, &Tty.shellModes) != 0) {
     error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
     return false;
   }
-  termios game = s.shellModes;
+  termios game = Tty.shellModes;
   game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
   game.c_cc[VMIN] = 1;
@@ -307,40 +307,40 @@ bool SetGameModes(std::string& error) {
 void ReadCursorShapes() {
   constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
   const std::string set = Capability("Ss");
-  s.blockCursor = set.empty() ? std::string() : std::string(tiparm(set.c_str(), kSteadyBlock));
-  s.normalCursor = Capability("Se");
+  Tty.blockCursor = set.empty() ? std::string() : std::string(tiparm(set.c_str(), kSteadyBlock));
+  Tty.normalCursor = Capability("Se");
 }
 
 bool Open(std::string& error) {
   if (!CheckStreams(error)) return false;
   std::setlocale(LC_ALL, "");
-  s.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!CheckTerminalType(error, s.crashRestore)) return false;
+  Tty.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  if (!CheckTerminalType(error, Tty.crashRestore)) return false;
   if (!CatchSignals(error)) {
     ReleaseTerminalType();
     return false;
   }
-  ArmCrashRestore(STDOUT_FILENO, s.crashRestore);
-  s.sizeRequest = AskForGameSize();
+  ArmCrashRestore(STDOUT_FILENO, Tty.crashRestore);
+  Tty.sizeRequest = AskForGameSize();
   if (!SetGameModes(error)) {
     ReleaseSignals();
     ReleaseTerminalType();
     return false;
   }
   ArmSuspend(TakeStrings());
-  s.strings = ReadTermStrings();
+  Tty.strings = ReadTermStrings();
   SetUpColours(ReadAbilities());
   ReadCursorShapes();
-  s.keyStrings = ReadKeyStrings(Capability);
-  s.writer = Writer(s.strings, 0, 0);
-  s.height = console::kRows;
-  s.width = console::kCols;
+  Tty.keyStrings = ReadKeyStrings(Capability);
+  Tty.writer = Writer(Tty.strings, 0, 0);
+  Tty.height = console::kRows;
+  Tty.width = console::kCols;
   ReadSize();
-  s.open = true;
-  s.writer.Send(TakeStrings());
+  Tty.open = true;
+  Tty.writer.Send(TakeStrings());
   RepaintAll();
-  s.shownHidden = -1;
-  s.input.Clear();
+  Tty.shownHidden = -1;
+  Tty.input.Clear();
   console::SetShownRows(RowsShown());
   console::SetDriver(&driver);
   return true;
@@ -349,24 +349,24 @@ bool Open(std::string& error) {
 void Close() {
   console::SetDriver(nullptr);
   console::SetShownRows(console::kRows);
-  if (s.open) {
+  if (Tty.open) {
     // Where the terminal has no alternate screen, what is painted last stays
     // under the shell's prompt: make that a blank screen in the terminal's own
     // colours, whichever way the game ended, with the cursor on its last line.
-    s.writer.Clear();
-    s.writer.MoveTo(s.height - 1, 0);
-    s.writer.Send(s.normalCursor);
-    s.writer.Send(s.strings.cnorm);
-    s.writer.Send(Capability("rmkx") + Capability("rmcup"));
-    SendToTerminal(s.writer.Take());
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.shellModes);
-    s.open = false;
+    Tty.writer.Clear();
+    Tty.writer.MoveTo(Tty.height - 1, 0);
+    Tty.writer.Send(Tty.normalCursor);
+    Tty.writer.Send(Tty.strings.cnorm);
+    Tty.writer.Send(Capability("rmkx") + Capability("rmcup"));
+    SendToTerminal(Tty.writer.Take());
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &Tty.shellModes);
+    Tty.open = false;
   }
-  UndoSizeRequest(s.sizeRequest);
+  UndoSizeRequest(Tty.sizeRequest);
   std::fflush(stdout);
   ReleaseSignals();
   ReleaseTerminalType();
-  s.input.Clear();
+  Tty.input.Clear();
 }
 
 }  // namespace

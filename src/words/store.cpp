@@ -88,9 +88,9 @@ struct Store {
   std::optional<std::uint64_t> fixedSeed;  // tests fix the picks
   std::uint64_t picks = 0;
 };
-Store S;
+Store List;
 
-Word& At(int position) { return S.WordList[position - 1]; }
+Word& At(int position) { return List.WordList[position - 1]; }
 
 // Microseconds since midnight: the time of day, fine enough that two games
 // started in the same second still get different words.
@@ -107,31 +107,31 @@ std::uint64_t TimeOfDaySeed() {
 }
 
 void ForgetChanges() {
-  S.added.clear();
-  S.deleted.clear();
-  S.imported.clear();
+  List.added.clear();
+  List.deleted.clear();
+  List.imported.clear();
 }
 
 // Moves the words ImportWord added into `added`, sorted first so that the
 // tree takes them at its end.
 void MergeImported() {
-  if (S.imported.empty()) return;
-  std::sort(S.imported.begin(), S.imported.end(), WordLess);
-  S.added.insert(S.imported.begin(), S.imported.end());
-  S.imported.clear();
+  if (List.imported.empty()) return;
+  std::sort(List.imported.begin(), List.imported.end(), WordLess);
+  List.added.insert(List.imported.begin(), List.imported.end());
+  List.imported.clear();
 }
 
 // A word added again takes back one of its deletions.
 void Undelete(const Word& w) {
-  const auto it = S.deleted.find(w);
-  if (it != S.deleted.end() && --it->second == 0) S.deleted.erase(it);
+  const auto it = List.deleted.find(w);
+  if (it != List.deleted.end() && --it->second == 0) List.deleted.erase(it);
 }
 
 void SetSorted(int n, bool changed) {
-  S.WordCount = n;
-  S.AddedCount = 0;
-  S.tailWords.Clear();
-  S.ListChanged = changed;
+  List.WordCount = n;
+  List.AddedCount = 0;
+  List.tailWords.Clear();
+  List.ListChanged = changed;
 }
 
 }  // namespace
@@ -140,21 +140,21 @@ namespace internal {
 
 void AdoptLoadedList(std::vector<Word> sorted) {
   const int n = static_cast<int>(sorted.size());
-  S.WordList = std::move(sorted);
-  S.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
+  List.WordList = std::move(sorted);
+  List.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
   SetSorted(n, false);
   ForgetChanges();
   BuildPrefixIndex();
 }
 
 std::vector<Word> ReleaseStorage() {
-  std::vector<Word> storage = std::move(S.WordList);
+  std::vector<Word> storage = std::move(List.WordList);
   Clear();
   return storage;
 }
 
 void Clear() {
-  S.WordList.clear();
+  List.WordList.clear();
   SetSorted(0, false);
   ForgetChanges();
   BuildPrefixIndex();
@@ -164,13 +164,13 @@ void Clear() {
 // insertion sort would, and takes a few milliseconds even with 200 words
 // spread over 32,767.
 std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
-  int total = S.WordCount + S.AddedCount;
+  int total = List.WordCount + List.AddedCount;
   // A radix sort, one pass a byte from the last: each pass keeps the order
   // of the words it finds equal, so after the first byte's pass the words
   // are in order; linear in the words, where comparing them is not.
   constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
   std::vector<Word> other(static_cast<std::size_t>(total));
-  Word* from = S.WordList.data();
+  Word* from = List.WordList.data();
   Word* to = other.data();
   for (int b = kBytes - 1; b >= 0; --b) {
     std::array<int, 257> start{};
@@ -180,35 +180,35 @@ std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
     std::swap(from, to);
   }
   // An odd number of passes leaves the result in `other`.
-  if (from != S.WordList.data()) std::copy(from, from + total, S.WordList.data());
+  if (from != List.WordList.data()) std::copy(from, from + total, List.WordList.data());
   for (int i = 100; i <= total; i += 100) dot();
   const Word last = MakeWord("ZZZZZ");
   while (total >= 1 && WordLess(last, At(total))) --total;
   SetSorted(total, true);
   BuildPrefixIndex();
-  return {S.WordList.data(), static_cast<std::size_t>(total)};
+  return {List.WordList.data(), static_cast<std::size_t>(total)};
 }
 
 const std::set<Word, WordOrder>& AddedWords() {
   MergeImported();
-  return S.added;
+  return List.added;
 }
-const std::map<Word, int, WordOrder>& DeletedWords() { return S.deleted; }
+const std::map<Word, int, WordOrder>& DeletedWords() { return List.deleted; }
 
 void AdoptMergedList(std::vector<Word> merged) {
   const int n = static_cast<int>(merged.size());
   // The room this run had left after its own words, as a plain save leaves
   // it; the words the others added take none of it.
-  const std::size_t room = S.WordList.size() - static_cast<std::size_t>(S.WordCount);
+  const std::size_t room = List.WordList.size() - static_cast<std::size_t>(List.WordCount);
   const std::size_t capacity = merged.size() + room;
-  S.WordList = std::move(merged);
-  S.WordList.resize(capacity, Word{});
-  SetSorted(n, S.ListChanged);
+  List.WordList = std::move(merged);
+  List.WordList.resize(capacity, Word{});
+  SetSorted(n, List.ListChanged);
   BuildPrefixIndex();
 }
 
 void MarkSaved() {
-  S.ListChanged = false;
+  List.ListChanged = false;
   ForgetChanges();
 }
 
@@ -222,14 +222,14 @@ Word MakeWord(std::string_view text) {
 
 std::string ToString(const Word& w) { return std::string(w.begin(), w.end()); }
 
-int WordCount() { return S.WordCount; }
-int AddedCount() { return S.AddedCount; }
+int WordCount() { return List.WordCount; }
+int AddedCount() { return List.AddedCount; }
 // What is left of the capacity, never past the most words the file can count.
-int AddRoom() { return std::min(Capacity(), kMaxWords) - S.WordCount; }
-bool ListChanged() { return S.ListChanged; }
-bool ListIsFull() { return S.AddedCount >= AddRoom(); }
+int AddRoom() { return std::min(Capacity(), kMaxWords) - List.WordCount; }
+bool ListChanged() { return List.ListChanged; }
+bool ListIsFull() { return List.AddedCount >= AddRoom(); }
 
-int Capacity() { return static_cast<int>(S.WordList.size()); }
+int Capacity() { return static_cast<int>(List.WordList.size()); }
 Word Entry(int position) { return At(position); }
 
 void DeleteEntry(int position) {
@@ -238,33 +238,33 @@ void DeleteEntry(int position) {
   // Remembered, so that a save that meets a list changed by another program
   // still drops the word.
   MergeImported();
-  S.added.erase(entry);
-  ++S.deleted[entry];
-  if (position > S.WordCount) S.tailWords.Remove(WordKey(entry));
+  List.added.erase(entry);
+  ++List.deleted[entry];
+  if (position > List.WordCount) List.tailWords.Remove(WordKey(entry));
   entry = kDeletedWord;
-  S.ListChanged = true;
+  List.ListChanged = true;
 }
 
 int PrefixIndex(char first, char second) {
   const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
   if (!console::IsUpperLetter(a) || !console::IsUpperLetter(b)) return 0;
-  return S.PrefixIndex[a - 'A'][b - 'A'];
+  return List.PrefixIndex[a - 'A'][b - 'A'];
 }
 
 void BuildPrefixIndex() {
-  for (auto& row : S.PrefixIndex)
+  for (auto& row : List.PrefixIndex)
     for (int& e : row) e = 0;
   // The count and the entries in locals: the stores into the index could
   // otherwise alias the count, which would be read again after each of them.
-  const int count = S.WordCount;
-  const Word* entries = S.WordList.data();
+  const int count = List.WordCount;
+  const Word* entries = List.WordList.data();
   unsigned char prevFirst = ' ', prevSecond = ' ';
   for (int l = 1; l <= count; ++l) {
     const Word& w = entries[l - 1];
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1])) S.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1])) List.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
@@ -276,74 +276,74 @@ bool IsWordText(std::string_view text) {
 
 bool IsKnownWord(std::string_view text) {
   // The day's word is one, even when the player deleted it.
-  if (S.secretIsKnown && text == S.SecretWord) return true;
+  if (List.secretIsKnown && text == List.SecretWord) return true;
   const Word word = MakeWord(text);
   if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
-  int k = S.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
+  int k = List.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
   if (k != 0) {
     // Deleted entries are stepped over, so a word after one is still found
     // (and so never added a second time).
     const std::uint64_t key = WordKey(word), deleted = WordKey(kDeletedWord);
-    while (k <= S.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
-    if (k <= S.WordCount && WordEqual(At(k), word)) return true;
+    while (k <= List.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
+    if (k <= List.WordCount && WordEqual(At(k), word)) return true;
   }
   // The tail is unsorted: its words are counted beside it, so a lookup
   // costs the same however long it has grown.
-  return S.tailWords.Holds(WordKey(word));
+  return List.tailWords.Holds(WordKey(word));
 }
 
 void AppendWord(std::string_view text) {
   if (ListIsFull()) return;
-  ++S.AddedCount;
+  ++List.AddedCount;
   const Word w = MakeWord(text);
-  At(S.WordCount + S.AddedCount) = w;
-  S.tailWords.Add(WordKey(w));
+  At(List.WordCount + List.AddedCount) = w;
+  List.tailWords.Add(WordKey(w));
   Undelete(w);
-  S.added.insert(w);
-  S.ListChanged = true;
+  List.added.insert(w);
+  List.ListChanged = true;
 }
 
 bool ImportWord(const Word& w) {
-  const int next = S.WordCount + S.AddedCount + 1;
+  const int next = List.WordCount + List.AddedCount + 1;
   if (next > kMaxWords) return false;
-  if (next > Capacity()) S.WordList.resize(next, Word{});
+  if (next > Capacity()) List.WordList.resize(next, Word{});
   At(next) = w;
-  S.tailWords.Add(WordKey(w));
-  if (!S.deleted.empty()) Undelete(w);
-  S.imported.push_back(w);
-  ++S.AddedCount;
-  S.ListChanged = true;
+  List.tailWords.Add(WordKey(w));
+  if (!List.deleted.empty()) Undelete(w);
+  List.imported.push_back(w);
+  ++List.AddedCount;
+  List.ListChanged = true;
   return true;
 }
 
 void PickSecretWord() {
-  std::mt19937_64 generator(S.fixedSeed ? *S.fixedSeed + S.picks++ : TimeOfDaySeed());
+  std::mt19937_64 generator(List.fixedSeed ? *List.fixedSeed + List.picks++ : TimeOfDaySeed());
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r = uniform(generator);
-  const int c = static_cast<int>(std::floor(r * (S.WordCount + S.AddedCount))) + 1;
-  S.secretIsKnown = false;
+  const int c = static_cast<int>(std::floor(r * (List.WordCount + List.AddedCount))) + 1;
+  List.secretIsKnown = false;
   // An empty list yields position 1, a free entry (there is always one once
   // a list is loaded).
-  S.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
+  List.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
 }
 
 void SetSecretWord(std::string_view word) {
-  S.SecretWord = std::string(word);
-  S.secretIsKnown = IsWordText(word);
+  List.SecretWord = std::string(word);
+  List.secretIsKnown = IsWordText(word);
 }
 
-std::string GetSecretWord() { return S.SecretWord; }
+std::string GetSecretWord() { return List.SecretWord; }
 
 void SetSeed(std::optional<std::uint64_t> seed) {
-  S.fixedSeed = seed;
-  S.picks = 0;
+  List.fixedSeed = seed;
+  List.picks = 0;
 }
 
 void SetList(const std::vector<Word>& sorted) {
   internal::AdoptLoadedList(sorted);
   internal::ForgetFile();
-  S.SecretWord.clear();
-  S.secretIsKnown = false;
+  List.SecretWord.clear();
+  List.secretIsKnown = false;
 }
 
 }  // namespace words
