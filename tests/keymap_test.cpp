@@ -258,6 +258,9 @@ TEST(KeyInput, AnOverlongSequenceIsDroppedAsItArrives) {
   // opening, in reads of a tty's 4 KiB, then what ends it and a key.
   constexpr std::size_t kRead = 4096;
   constexpr std::size_t kPaste = 16u << 20;
+  // The bound keydecode.h documents, written out here: a cap raised in the
+  // header (or one the decoder does not keep to) fails below.
+  constexpr std::size_t kDocumentedLongest = 256;
   const std::string down = console::Extended(console::kDown);
   struct Case {
     const char* name;
@@ -280,9 +283,9 @@ TEST(KeyInput, AnOverlongSequenceIsDroppedAsItArrives) {
     const std::string digits(kRead, '1');
     // Stopped at the first read held beyond the limit: kept whole, the paste
     // would cost time in proportion to the square of its length.
-    for (std::size_t sent = 0; sent < kPaste && feed.MostHeld() <= terminal::kLongestSequence + kRead; sent += kRead)
+    for (std::size_t sent = 0; sent < kPaste && feed.MostHeld() <= kDocumentedLongest + kRead; sent += kRead)
       feed.Read(digits);
-    EXPECT_LE(feed.MostHeld(), terminal::kLongestSequence + kRead);
+    EXPECT_LE(feed.MostHeld(), kDocumentedLongest + kRead);
     if (c.end.empty()) {
       feed.TimeOut();
       feed.Read("x");  // a final byte, had the sequence still been going on
@@ -303,5 +306,20 @@ TEST(KeyInput, ASequenceUpToTheLimitIsKeptWhole) {
   feed.Read("\x1b[" + std::string(terminal::kLongestSequence - 2, '1'));
   EXPECT_TRUE(feed.Keys().empty());
   feed.Read("Ax");
+  EXPECT_EQ(feed.Keys(), std::vector<std::string>{"x"});
+}
+
+TEST(KeyInput, AnUnendedSequenceInSmallReadsIsHeldNoLongerThanTheDocumentedBound) {
+  // keydecode.h promises at most 256 bytes of an unfinished sequence and one
+  // read. In reads of 16 bytes that bound shows: a cap of more than 256 would
+  // hold more before dropping.
+  constexpr std::size_t kDocumentedLongest = 256;
+  constexpr std::size_t kRead = 16;
+  KeyFeed feed;
+  feed.Read("\x1b[");
+  for (int i = 0; i < 256; ++i) feed.Read(std::string(kRead, '1'));
+  EXPECT_LE(feed.MostHeld(), kDocumentedLongest + kRead);
+  EXPECT_GT(feed.MostHeld(), kDocumentedLongest - kRead);  // held up to the bound, not dropped at once
+  feed.Read("~x");
   EXPECT_EQ(feed.Keys(), std::vector<std::string>{"x"});
 }

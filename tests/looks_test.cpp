@@ -164,3 +164,26 @@ TEST(EightColours, TheGamesColoursOnBlueStayDistinct) {
       EXPECT_FALSE(x.colour == y.colour && x.bold == y.bold) << a << " and " << b << " look alike on blue";
     }
 }
+
+// On a terminal without colours the focus frame and the crossed-off letters
+// are in reverse video (and tried ones underlined too): on a blank that would
+// paint a bar of nothing, so a blank (a space, code 0 or 255) keeps only its
+// colours, while a letter in the same colours keeps its attributes.
+TEST(Looks, BlanksOnAMonoTerminalLoseReverseAndUnderline) {
+  using namespace terminal;
+  const unsigned vt100 = kBold | kUnderline | kReverse;
+  SetUpColours(Abilities{0, vt100, vt100});
+  for (const colour::Mark mark : {colour::Mark::kNone, colour::Mark::kTried}) {
+    for (const int fg : {colour::Focus, colour::CrossedOff}) {
+      SCOPED_TRACE(fg);
+      const unsigned wanted = On(fg, Abilities{0, vt100, vt100}, mark).attributes;
+      ASSERT_NE(wanted & (kReverse | kUnderline), 0u);
+      for (const unsigned char blank :
+           {static_cast<unsigned char>(' '), static_cast<unsigned char>(0), static_cast<unsigned char>(255)}) {
+        const TermCell shown = Shown(console::Cell{blank, fg, colour::Blue, mark}, true);
+        EXPECT_EQ(shown.pen.attributes & (kReverse | kUnderline), 0u) << int{blank};
+      }
+      EXPECT_EQ(Shown(console::Cell{'Q', fg, colour::Blue, mark}, true).pen.attributes, wanted);
+    }
+  }
+}
