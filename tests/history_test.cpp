@@ -235,10 +235,13 @@ TEST(HistoryFile, AHistorySavedBackWithCarriageReturnsReadsWhole) {
   TempWorkDir dir;
   std::string line = history::FormatLine(kWon);
   line.insert(line.size() - 1, "\r");
-  Append("ZHISTORY.TSV", std::string(history::kHeader) + "\r\n" + line + line);
+  std::string twice = line;
+  twice.insert(twice.size() - 1, "\r");  // two carriage returns: not one a spreadsheet adds
+  Append("ZHISTORY.TSV", std::string(history::kHeader) + "\r\n" + line + line + twice);
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), 2u);
-  EXPECT_EQ(read.malformed + read.torn, 0);
+  EXPECT_EQ(read.malformed, 1);
+  EXPECT_EQ(read.torn, 0);
 }
 
 TEST(HistoryFile, RotationKeepsEveryGameOnce) {

@@ -162,9 +162,15 @@ bool ParseExtraFields(std::string_view& line, bool& more, Game& g) {
   return true;
 }
 
+// A line without the one carriage return a spreadsheet may have saved it
+// back with (only one: a line ending in two is damaged).
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 // A line into `g`, reusing its storage (one pass reads many lines into one game).
 bool ParseInto(std::string_view line, Game& g) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a spreadsheet saved it back
   bool more = true;
   std::string_view f[kFields];
   for (std::string_view& field : f)
@@ -218,12 +224,12 @@ bool ParseInto(std::string_view line, Game& g) {
 
 std::optional<Game> ParseLine(std::string_view line) {
   Game g;
-  if (!ParseInto(line, g)) return std::nullopt;
+  if (!ParseInto(WithoutCarriageReturn(line), g)) return std::nullopt;
   return g;
 }
 
 bool LineReader::Take(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = WithoutCarriageReturn(line);
   if (line == kHeader || line.empty()) return false;
   if (!ParseInto(line, game_)) {
     ++malformed;

@@ -136,9 +136,10 @@ std::string PathBeside(const std::string& listPath);
 // The rotated file beside a history (kRotatedName beside kFileName).
 std::string RotatedPath(const std::string& path);
 
-// Appends the game's line to the history at `path`: one write under
-// O_APPEND, under an exclusive lock, after a header when the file is new,
-// after moving a file past kRotateBytes aside; flushed to the disk
+// Appends the game's line to the history at `path` under O_APPEND and an
+// exclusive lock: the line in one write, after the header when the file is
+// new, after a line end when the last line was torn, after moving a file
+// past kRotateBytes aside; a write that falls short is cut back off; flushed to the disk
 // (fdatasync, and the folder after a rotation or a new file). Never waits
 // long for a lock. 0, or why not (as words::Reason).
 int AppendGame(const std::string& path, const Game& game);
