@@ -86,6 +86,15 @@ env -u XDG_DATA_HOME HOME="$tmp/home5" "$zorps" --daily </dev/null >/dev/null 2>
 grep -q "needs a terminal" "$tmp/err" || fail "--daily in the install tree: $(cat "$tmp/err")"
 "$zorps" 'a\cb\n' >/dev/null 2>"$tmp/err" </dev/null
 grep -qF '(given: a\cb\n)' "$tmp/err" || fail "a usage error does not show the arguments as typed: $(cat "$tmp/err")"
+# Hostile text from the command line and the environment: control characters
+# as ?, cut after 100 characters.
+a300=$(head -c 300 /dev/zero | tr '\0' a)
+"$zorps" "$(printf 'x\033[31my')$a300" >/dev/null 2>"$tmp/err" </dev/null
+grep -qF "(given: x?[31my$(head -c 93 /dev/zero | tr '\0' a)...)" "$tmp/err" || fail "a hostile argument is not shown cut and escaped: $(cat "$tmp/err")"
+: >"$tmp/plainfile"
+XDG_DATA_HOME=$tmp/plainfile/$a300 "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+grep -q '^zorps: cannot create .*\.\.\.: Not a directory$' "$tmp/err" && [ "$(wc -c <"$tmp/err")" -lt 200 ] ||
+  fail "a long data folder path is not shown cut: $(head -c 300 "$tmp/err")"
 
 # Where the data folder goes, without a terminal (the game then ends at once
 # with status 1, after the launcher has made and seeded the folder).
