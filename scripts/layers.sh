@@ -9,7 +9,7 @@
 # Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
-    console) echo 0 ;;
+    console | safefile) echo 0 ;;
     boxes | msgbox) echo 1 ;;
     words | helper) echo 2 ;;
     guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "safefile/errors.h"
+
 namespace history {
 
 inline constexpr const char* kFileName = "ZHISTORY.TSV";
@@ -251,8 +253,9 @@ class DailyLock {
   DailyLock& operator=(const DailyLock&) = delete;
   ~DailyLock();
 };
-inline constexpr int kDailyBusy = -110;
-inline constexpr int kNoBundledWords = -111;
+// Codes of the one code space of file errors (safefile/errors.h).
+using safefile::kDailyBusy;
+using safefile::kNoBundledWords;
 
 // What `--stats` prints for the history at `path`, sized to the terminal on
 // standard output (its width, else COLUMNS, else 80 columns) in block

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "words/listfile.h"
-#include "words/safefile.h"
+#include "words/replace.h"
 #include "words/words.h"
 
 namespace words {

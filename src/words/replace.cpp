@@ -20,11 +20,19 @@
 #include <string_view>
 #include <vector>
 
+#include "safefile/safefile.h"
 #include "words/format.h"
-#include "words/safefile.h"
+#include "words/replace.h"
 #include "words/words.h"
 
 namespace words {
+
+using safefile::Fd;
+using safefile::OpenRegular;
+using safefile::ReadAt;
+using safefile::Sync;
+using safefile::Truncate;
+using safefile::WriteAt;
 
 namespace {
 
