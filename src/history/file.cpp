@@ -243,7 +243,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
   int err = 0;
   struct stat st {};
   Fd fd = OpenHistory(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, readOnly ? LOCK_SH : LOCK_EX,
-                     readOnly ? kReadWaitMs : kAppendWaitMs, err, st);
+                      readOnly ? kReadWaitMs : kAppendWaitMs, err, st);
   if (readOnly && err == ENOENT) return 0;  // no history: no day's game anywhere
   if (err != 0) return err;
   (void)flock(fd.get(), LOCK_UN);  // that lock was for the open; an unlock cannot fail here

@@ -45,8 +45,8 @@ std::string Reason(int error, Subject about) {
     case ENODEV: return "no such device";
     default: break;
   }
-  // Anything else: the system's text in lower case, cut at a word's end; in
-  // English whatever the locale, so that only ASCII reaches the screen.
+    // Anything else: the system's text in lower case, cut at a word's end; in
+    // English whatever the locale, so that only ASCII reaches the screen.
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
   const char* described = error > 0 ? strerrordesc_np(error) : nullptr;
 #else
