@@ -139,7 +139,6 @@ int CopyTail(int in, int out, off_t from, off_t to) {
 // front that is neither is another program's save since (an older version's
 // copies the bytes beyond its list): the trailer is stale and is left as it is.
 
-
 // Blocks of this size hold the image and the trailer, so that no write of the
 // journal shares a disk block with the old list's bytes or with each other.
 constexpr off_t kJournalBlock = 4096;
