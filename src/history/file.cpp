@@ -50,6 +50,7 @@ struct Telling {
 Telling Untold;
 
 using safefile::Fd;
+using safefile::SyncFolder;
 
 // Opens the history file at `path` (creating it with O_CREAT in `flags`) and
 // locks it, as every shared file is (safefile::OpenLocked): every link on the
@@ -83,16 +84,6 @@ int WriteWhole(int fd, const std::string& text, off_t size) {
     // ended by the next append; the write's failure is what is told.
   }
   return err != 0 ? err : ENOSPC;
-}
-
-// Flushes the folder holding `path`, so that a new or renamed entry in it
-// survives a crash as the file's own data does.
-int SyncFolder(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  Fd dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return errno;
-  if (fsync(dir.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
-  return 0;
 }
 
 // Reads the first `size` bytes of a file already open, in pieces, giving
@@ -258,7 +249,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
   } else if (fcntl(fd.get(), F_OFD_SETLK, &range) != 0) {
     if (errno == EAGAIN || errno == EACCES) return kDailyBusy;
     // A file system without these locks: the game goes on unlocked, as the appends do.
-    if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    if (!safefile::NoLocksHere(errno)) return errno;
   }
   if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
   fd_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);

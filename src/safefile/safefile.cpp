@@ -40,11 +40,6 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 constexpr int kLockTryMs = 10;
 constexpr int kOpenTries = 100;
 
-// Whether a lock failed only because the file system has no locks (some
-// network and FUSE ones): the file is then used unlocked, as it was before
-// there were locks.
-bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS; }
-
 // Locks fd (LOCK_SH or LOCK_EX), waiting at most `waitMs`; 0 or the error:
 // kLocked after the wait, EINTR when a signal ends the wait. Signals are let
 // in only while it sleeps (ppoll), so that one arriving between two tries is
@@ -227,6 +222,16 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
   }
   err = EAGAIN;  // the file kept changing under us
   return Fd();
+}
+
+bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
+
+int SyncFolder(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return errno;
+  if (fsync(dir.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
 }
 
 ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {

@@ -133,6 +133,15 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset);
 int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset);
 // Syncs the file's data to disk; 0 or the error.
 int Sync(int fd);
+// Flushes the folder holding `file`, so that a new or renamed entry in it
+// survives a crash as the file's own data does. 0 or the error; a folder
+// that cannot be synced (EINVAL, on some file systems) is none.
+int SyncFolder(const std::filesystem::path& file);
+// Whether a lock failed only because the file system has no locks of that
+// kind (some network and FUSE ones; EINVAL is how fcntl's open file
+// description locks say so): the file is then used unlocked, as files were
+// before there were locks.
+bool NoLocksHere(int err);
 // Truncates the file to `size`; 0 or the error. Counts against the fault
 // InjectWriteFault puts in, as WriteAt and Sync do.
 int Truncate(int fd, off_t size);
