@@ -2,7 +2,9 @@
 // The history file: its line format, appends by two games at once, damaged
 // lines, rotation, the statistics, the day's word, and the game going on when
 // the history cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -329,6 +331,52 @@ TEST(HistoryFile, WhatCannotHoldAHistoryIsToldAtOnce) {
   // The reasons speak of the history, not of the word list.
   for (int error : {EAGAIN, words::kNotRegularFile, ENOSPC})
     EXPECT_EQ(history::ReasonText(error).find("list"), std::string::npos) << history::ReasonText(error);
+}
+
+// Another program holds the history's lock when a signal comes: one after
+// which the game goes on (a resize) leaves the append waiting, and it writes
+// once the lock is free; one that ends the game ends the wait at once.
+TEST(HistoryFile, ASignalEndsTheWaitForTheLockOnlyWhenItEndsTheGame) {
+  struct Case {
+    int signal;
+    int expected;
+  };
+  for (const Case c : {Case{SIGWINCH, 0}, Case{SIGTERM, EINTR}}) {
+    TempWorkDir dir;
+    ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
+    EXPECT_EQ(InChild([c] {
+                struct sigaction caught {};
+                caught.sa_handler = [](int) {};
+                sigemptyset(&caught.sa_mask);
+                caught.sa_flags = 0;  // no SA_RESTART, as the game's own handlers
+                if (sigaction(c.signal, &caught, nullptr) != 0) return std::string("sigaction");
+                int ready[2];
+                if (pipe(ready) != 0) return std::string("pipe");
+                const pid_t holder = fork();
+                if (holder == 0) {
+                  const int fd = open("ZHISTORY.TSV", O_RDONLY);
+                  if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+                  (void)!write(ready[1], "x", 1);
+                  usleep(200000);  // within the append's wait
+                  _exit(0);
+                }
+                char x = 0;
+                if (holder < 0 || read(ready[0], &x, 1) != 1) return std::string("no lock holder");
+                const pid_t game = getpid();
+                const pid_t sender = fork();
+                if (sender == 0) {
+                  usleep(50000);
+                  _exit(kill(game, c.signal) == 0 ? 0 : 1);
+                }
+                const int err = history::AppendGame("ZHISTORY.TSV", kWon);
+                (void)waitpid(holder, nullptr, 0);
+                (void)waitpid(sender, nullptr, 0);
+                return err == c.expected ? std::string() : "append gave " + std::to_string(err);
+              }),
+              "")
+        << strsignal(c.signal);
+    EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").games.size(), c.expected == 0 ? 2u : 1u) << strsignal(c.signal);
+  }
 }
 
 TEST(HistoryFile, AFullDiskLeavesNoTornLine) {

@@ -671,6 +671,25 @@ TEST_F(WordAttackTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
   EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
 }
 
+// Another program's save renames a new list over the one it locked, as the
+// atomic replace does: the save that waited for that lock merges with the
+// new list the path names, not with the old file it had opened.
+TEST_F(WordAttackTest, ASaveWaitingWhileTheHolderRenamesANewListOverMergesWithTheNewOne) {
+  LoadList({"ABACK"});
+  words::AppendWord("BLAME");
+  const pid_t pid = StartLockHolder(O_RDONLY, LOCK_EX, [](int) {
+    usleep(300000);
+    WriteFile("NEW.ZOR", words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+    return rename("NEW.ZOR", "ZWORDS.ZOR") == 0 ? 0 : 2;
+  });
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(words::SaveWordListQuietly(), "");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock holder failed";
+  EXPECT_EQ(FileWords(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
+}
+
 // Another program adds more words than a game's room while this game plays:
 // the merge keeps the room this game had (200 less the one it added), so its
 // own words still go in and are saved.

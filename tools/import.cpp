@@ -10,7 +10,7 @@
 
 #include "commands.h"
 #include "console/keywait.h"
-#include "words/safefile.h"
+#include "safefile/safefile.h"
 #include "words/words.h"
 #include "wordtool.h"
 
@@ -85,7 +85,7 @@ LineReader::Fill StreamFill(std::istream& in) {
 }
 
 // An open file as a LineReader reads it.
-LineReader::Fill FileFill(const words::Fd& fd) {
+LineReader::Fill FileFill(const safefile::Fd& fd) {
   return [&fd](char* data, std::size_t size, int& error) -> long {
     const ssize_t n = read(fd.get(), data, size);
     if (n < 0) error = errno;  // EINTR too: the tool catches no signal, so it cannot come from one we handle
@@ -152,7 +152,7 @@ void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts
   }
   const std::string name = Printable(file);
   int openError = 0;
-  const words::Fd fd = words::OpenToRead(file, openError);
+  const safefile::Fd fd = safefile::OpenToRead(file, openError);
   if (openError != 0) {
     err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
     ++counts.refused;

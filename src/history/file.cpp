@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The history file on disk: appended one whole line at a time under an
-// advisory lock (flock, as the word list), moved aside whole past its size
-// limit, read back under a shared lock. Only regular files are opened, so a
-// FIFO, a device or a folder in its place is told, never written or waited on.
+// advisory lock (flock, taken as for the word list by safefile::OpenLocked),
+// moved aside whole past its size limit, read back under a shared lock. Only
+// regular files are opened, so a FIFO, a device or a folder in its place is
+// told, never written or waited on.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,7 +15,7 @@
 #include <utility>
 
 #include "history/history.h"
-#include "words/safefile.h"
+#include "safefile/safefile.h"
 #include "words/words.h"
 
 namespace history {
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 // held up.
 constexpr int kAppendWaitMs = 300;
 constexpr int kReadWaitMs = 2000;
-constexpr int kLockTryMs = 10;
 // The most tries to find the file the path names after another program moved it aside.
 constexpr int kOpenTries = 20;
 // A read takes a file in pieces of this size; a line longer than kLongestLine
@@ -39,90 +39,28 @@ constexpr std::size_t kPiece = std::size_t{64} * 1024;
 constexpr std::size_t kLongestLine = 4096;
 // The byte a day's game locks while it runs: far past any end of the file.
 constexpr off_t kDailyLockAt = off_t{1} << 62;
-// Why a history operation failed, beside the errno values and words' codes.
-constexpr int kHistoryLocked = -100;
-constexpr int kNotALine = -102;  // the game would not read back (a list word with other bytes than A-Z)
-constexpr int kPlanted = -103;
 
-std::string Reason(int error) {
-  if (error == kHistoryLocked) return "another program holds it";
-  if (error == kDailyBusy) return "the day's game is being played elsewhere";
-  if (error == kNoBundledWords) return "the bundled word list holds no word";
-  if (error == kNotALine) return "the secret is not five letters A-Z";
-  if (error == kPlanted) return "another user put it in a shared folder";
-  if (error == EAGAIN) return "the file kept changing";  // words' text names the list
-  return words::Reason(error);
-}
+std::string Reason(int error) { return safefile::Reason(error, safefile::Subject::kHistory); }
 
 // The run's failure to tell: kept until FailureToTell gives it out, once.
 struct Telling {
   std::string pending;
   bool told = false;
 };
-Telling T;
+Telling Untold;
 
-using words::Fd;
+using safefile::Fd;
+using safefile::SyncFolder;
 
-// Opens a regular file at path (creating it with O_CREAT in `flags`), locks
-// it and makes sure the path still names what was locked (another program may
-// have moved it aside meanwhile). `err` is 0 or why not; ENOENT for a missing
-// file opened without O_CREAT.
-Fd OpenLocked(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st) {
-  for (int attempt = 0; attempt < kOpenTries; ++attempt) {
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      err = words::kNotRegularFile;
-      return Fd();
-    }
-    // Every link on the way, the file's own too, is followed only when its
-    // owner may decide where the history goes (a link to such a link, or a
-    // folder reached through one, is refused). The file they lead to is
-    // opened without following a link: one put there since is looked at again.
-    fs::path target;
-    if (const int resolved = words::ResolveLinks(path, target); resolved != 0) {
-      err = resolved == words::kForeignLink ? kPlanted : resolved;
-      return Fd();
-    }
-    Fd fd(open(target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (fd.get() < 0 && errno == ELOOP) continue;
-    if (fd.get() < 0 || fstat(fd.get(), &st) != 0) {
-      err = errno;
-      return Fd();
-    }
-    if (!S_ISREG(st.st_mode)) {
-      err = words::kNotRegularFile;
-      return Fd();
-    }
-    // The file written is judged in the folder it is in, wherever the links led.
-    if ((flags & O_CREAT) != 0 && !words::MayUse(target, st)) {
-      err = kPlanted;
-      return Fd();
-    }
-    err = 0;
-    for (int waited = 0; flock(fd.get(), lock | LOCK_NB) != 0; waited += kLockTryMs) {
-      // File systems without locks are used unlocked, as the word list is.
-      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) break;
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        err = errno;
-        return Fd();
-      }
-      if (waited >= waitMs) {
-        err = kHistoryLocked;
-        return Fd();
-      }
-      const timespec pause{0, kLockTryMs * 1000000L};
-      (void)nanosleep(&pause, nullptr);  // a signal cutting it short only makes the next try sooner
-    }
-    struct stat now {};
-    if (stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
-      if (fstat(fd.get(), &st) != 0) {
-        err = errno;
-        return Fd();
-      }
-      return fd;
-    }
-  }
-  err = EAGAIN;
-  return Fd();
+// Opens the history file at `path` (creating it with O_CREAT in `flags`) and
+// locks it, as every shared file is (safefile::OpenLocked): every link on the
+// way, the file's own too, is followed only when its owner may decide where
+// the history goes, and a file made for the history is the player's own.
+// `err` is 0 or why not; ENOENT for a missing file opened without O_CREAT.
+Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st) {
+  fs::path target;
+  return safefile::OpenLocked(path, {.flags = flags, .lock = lock, .waitMs = waitMs, .ownFileOnly = true}, err, st,
+                              target);
 }
 
 // Appends `text` after the file's `size` bytes, in one write unless the
@@ -146,16 +84,6 @@ int WriteWhole(int fd, const std::string& text, off_t size) {
     // ended by the next append; the write's failure is what is told.
   }
   return err != 0 ? err : ENOSPC;
-}
-
-// Flushes the folder holding `path`, so that a new or renamed entry in it
-// survives a crash as the file's own data does.
-int SyncFolder(const std::string& path) {
-  const fs::path folder = fs::path(path).parent_path();
-  Fd dir(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return errno;
-  if (fsync(dir.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a folder that cannot be synced
-  return 0;
 }
 
 // Reads the first `size` bytes of a file already open, in pieces, giving
@@ -222,11 +150,11 @@ int AppendGame(const std::string& path, const Game& game) {
   const std::string line = FormatLine(game);
   // Only a line that reads back as this game goes in: a secret word from a
   // list holding tabs or line ends must not split or forge lines.
-  if (!ParseLine(std::string_view(line).substr(0, line.size() - 1))) return kNotALine;
+  if (!ParseLine(std::string_view(line).substr(0, line.size() - 1))) return safefile::kNotALine;
   for (int attempt = 0; attempt < kOpenTries; ++attempt) {
     int err = 0;
     struct stat st {};
-    Fd fd = OpenLocked(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, kAppendWaitMs, err, st);
+    Fd fd = OpenHistory(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, kAppendWaitMs, err, st);
     if (err != 0) return err;
     if (st.st_size > kRotateBytes) {
       // The whole file goes aside under its lock, replacing the older rotated
@@ -260,7 +188,7 @@ int AppendGame(const std::string& path, const Game& game) {
 Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>& each) {
   Scan scan;
   struct stat st {};
-  Fd fd = OpenLocked(path, O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, st);
+  Fd fd = OpenHistory(path, O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, st);
   if (scan.error == ENOENT) scan.error = 0;  // no history yet (the rotated file may still hold some)
   if (scan.error != 0) return scan;
   // The rotated file is opened while the lock on the file keeps a rotation
@@ -268,7 +196,7 @@ Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>
   // sizes never changes: lines are only appended (a failed append cuts back
   // only its own bytes), and a rotation renames a file whole.
   struct stat rst {};
-  Fd rotated = OpenLocked(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst);
+  Fd rotated = OpenHistory(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst);
   if (scan.error == ENOENT) scan.error = 0;
   if (scan.error != 0) {
     scan.inRotated = true;
@@ -305,8 +233,8 @@ Read ReadHistory(const std::string& path) {
 int DailyLock::Take(const std::string& path, bool readOnly) {
   int err = 0;
   struct stat st {};
-  Fd fd = OpenLocked(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, readOnly ? LOCK_SH : LOCK_EX,
-                     readOnly ? kReadWaitMs : kAppendWaitMs, err, st);
+  Fd fd = OpenHistory(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, readOnly ? LOCK_SH : LOCK_EX,
+                      readOnly ? kReadWaitMs : kAppendWaitMs, err, st);
   if (readOnly && err == ENOENT) return 0;  // no history: no day's game anywhere
   if (err != 0) return err;
   (void)flock(fd.get(), LOCK_UN);  // that lock was for the open; an unlock cannot fail here
@@ -321,7 +249,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
   } else if (fcntl(fd.get(), F_OFD_SETLK, &range) != 0) {
     if (errno == EAGAIN || errno == EACCES) return kDailyBusy;
     // A file system without these locks: the game goes on unlocked, as the appends do.
-    if (errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) return errno;
+    if (!safefile::NoLocksHere(errno)) return errno;
   }
   if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
   fd_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
@@ -338,16 +266,16 @@ std::string ReasonText(int error) { return Reason(error); }
 
 void RecordGame(const Game& game) {
   const int err = AppendGame(HistoryPath(), game);
-  if (err != 0 && !T.told && T.pending.empty())
-    T.pending = "Game not recorded in " + std::string(kFileName) + ": " + Reason(err);
+  if (err != 0 && !Untold.told && Untold.pending.empty())
+    Untold.pending = "Game not recorded in " + std::string(kFileName) + ": " + Reason(err);
 }
 
-void ForgetFailures() { T = Telling{}; }
+void ForgetFailures() { Untold = Telling{}; }
 
 std::string FailureToTell() {
-  if (T.told || T.pending.empty()) return {};
-  T.told = true;
-  return std::exchange(T.pending, {});
+  if (Untold.told || Untold.pending.empty()) return {};
+  Untold.told = true;
+  return std::exchange(Untold.pending, {});
 }
 
 }  // namespace history

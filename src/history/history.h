@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "safefile/errors.h"
+
 namespace history {
 
 inline constexpr const char* kFileName = "ZHISTORY.TSV";
@@ -82,7 +84,7 @@ struct Read {
   std::vector<Game> games;  // oldest first: the rotated file's, then the file's
   int torn = 0;             // a last line without its line end (a write cut short)
   int malformed = 0;        // lines that are not a game (the header excepted)
-  int error = 0;            // 0, or why the file could not be read (as words::Reason)
+  int error = 0;            // 0, or why the file could not be read (as ReasonText)
   bool inRotated = false;   // the error is the rotated file's, not the history's own
 };
 // Parses a file's whole text.
@@ -117,7 +119,7 @@ class Pairing {
 // What one pass over a history found besides its games.
 struct Scan {
   int torn = 0, malformed = 0;
-  int error = 0;           // 0, or why a file could not be read (as words::Reason)
+  int error = 0;           // 0, or why a file could not be read (as ReasonText)
   bool inRotated = false;  // the error is the rotated file's
 };
 // Reads the history at `path` and the rotated file beside it (that one
@@ -141,7 +143,7 @@ std::string RotatedPath(const std::string& path);
 // new, after a line end when the last line was torn, after moving a file
 // past kRotateBytes aside; a write that falls short is cut back off; flushed to the disk
 // (fdatasync, and the folder after a rotation or a new file). Never waits
-// long for a lock. 0, or why not (as words::Reason).
+// long for a lock. 0, or why not (as ReasonText).
 int AppendGame(const std::string& path, const Game& game);
 
 // The clock: the system's, or one the tests set.
@@ -254,8 +256,9 @@ class DailyLock {
   DailyLock& operator=(const DailyLock&) = delete;
   ~DailyLock();
 };
-inline constexpr int kDailyBusy = -110;
-inline constexpr int kNoBundledWords = -111;
+// Codes of the one code space of file errors (safefile/errors.h).
+using safefile::kDailyBusy;
+using safefile::kNoBundledWords;
 
 // What `--stats` prints for the history at `path`, sized to the terminal on
 // standard output (its width, else COLUMNS, else 80 columns) in block

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "safefile/safefile.h"
 #include "words/listfile.h"
-#include "words/safefile.h"
+#include "words/replace.h"
 #include "words/words.h"
 
 namespace words {
@@ -35,7 +36,7 @@ WordSet Less(const WordSet& a, const WordSet& b) {
 
 std::string BundledBeside(const std::string& list) {
   const fs::path path(list);
-  return ((path.has_parent_path() ? path.parent_path() : fs::path(".")) / kBundledCopyName).string();
+  return (safefile::FolderOf(path) / kBundledCopyName).string();
 }
 
 std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vector<Word>& last,

@@ -5,7 +5,7 @@
 //
 // A load reads the list under a shared lock; a save takes an exclusive lock,
 // reads the list again under it and merges when another program changed it,
-// then replaces it (safefile.h): atomically through a temporary file, or in
+// then replaces it (replace.h): atomically through a temporary file, or in
 // place where no new file can stand for the list.
 #include "words/listfile.h"
 
@@ -14,10 +14,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -25,8 +23,9 @@
 #include <string>
 #include <utility>
 
+#include "safefile/safefile.h"
 #include "words/format.h"
-#include "words/safefile.h"
+#include "words/replace.h"
 #include "words/store_internal.h"
 #include "words/words.h"
 
@@ -36,7 +35,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file layer's state.
+using safefile::Fd;
+using safefile::GoOnSignalsHeldBack;
+using safefile::ReadAt;
+
+// How long a load or a save waits for another program's lock. A save holds
+// it for milliseconds; a lock held longer belongs to a program that is
+// stopped (Ctrl+Z, SIGSTOP) or hung, and the player is told.
+constexpr int kLockWaitMs = 10000;
+
+// Opens and locks the list at `path` (safefile::OpenLocked) for a load or a save.
+Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
+  return safefile::OpenLocked(path, {.flags = flags, .lock = lock, .waitMs = kLockWaitMs}, err, st, target);
+}
+
+// The list this run loads and saves, and what it knows of it.
 struct FileState {
   std::string name = "ZWORDS.ZOR";  // the list's path
   // The list part (count and groups) of the file as this run last read or
@@ -46,7 +59,7 @@ struct FileState {
   std::optional<std::vector<unsigned char>> seen;
   Recovery recovery = Recovery::kNone;  // what the last load did about a cut-off rewrite in place
 };
-FileState F;
+FileState TheList;
 
 // Reads what the list's count field can need: the two bytes of the count,
 // then no more than MaxListBytes of it, and no more than the file's `size`
@@ -104,7 +117,7 @@ int Repair(int fd, struct stat& st, const fs::path& target, std::vector<unsigned
 // one, empty (the game's load). `bytes` gets the list part of what was read.
 // Both keep the storage they come with, so a load reuses the last one's.
 // With `repair`, a rewrite in place that was cut off is first put right,
-// under an exclusive lock, where the list may be written (F.recovery tells
+// under an exclusive lock, where the list may be written (TheList.recovery tells
 // what was done). Where it may not, or putting it right fails, the list is
 // read as the rewrite left it to be read, unchanged (file.cutOff tells): the
 // new list it carries when that is whole, else the old one. A list marked by
@@ -133,7 +146,7 @@ void ReadList(const std::string& path, bool create, ListFile& file, std::vector<
     if (NeedsRepair(bytes, cut) && (fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR) {
       Recovery done = Recovery::kNone;
       const int put = Repair(fd.get(), st, target, bytes, cut, done);
-      if (put == 0) F.recovery = done;
+      if (put == 0) TheList.recovery = done;
       if ((file.error = put == kCutOffSave ? put : 0) != 0) return;  // marked, and nothing to put back
       // A journal that cannot be written back is read as meant below.
       if (put != 0 && (file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
@@ -211,7 +224,7 @@ int Merge(const FileImage& theirs, std::vector<Word>& merged) {
 }
 
 std::string SaveFailure(int err) {
-  return "Could not save " + fs::path(F.name).filename().string() + ": " + Reason(err);
+  return "Could not save " + fs::path(TheList.name).filename().string() + ": " + Reason(err);
 }
 
 }  // namespace
@@ -221,13 +234,13 @@ namespace internal {
 ListFile LoadInto(bool create) {
   ListFile file;
   file.image.words = internal::ReleaseStorage();
-  std::vector<unsigned char> bytes = F.seen ? std::move(*F.seen) : std::vector<unsigned char>{};
-  F.seen.reset();
-  F.recovery = Recovery::kNone;
-  ReadList(F.name, create, file, bytes, true);
+  std::vector<unsigned char> bytes = TheList.seen ? std::move(*TheList.seen) : std::vector<unsigned char>{};
+  TheList.seen.reset();
+  TheList.recovery = Recovery::kNone;
+  ReadList(TheList.name, create, file, bytes, true);
   if (file.error == 0 && file.image.ok) {
     internal::AdoptLoadedList(std::move(file.image.words));
-    F.seen = std::move(bytes);
+    TheList.seen = std::move(bytes);
   }
   return file;
 }
@@ -237,11 +250,11 @@ int SaveSorted(std::span<const Word> sorted) {
   std::vector<Word> merged;
   bool didMerge = false;
   std::vector<unsigned char> written;
-  const int err = SaveLocked(F.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
+  const int err = SaveLocked(TheList.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
-    didMerge = F.seen && current.image.ok && current.image.size > 0 &&
-               !std::ranges::equal(internal::ListPart(current.bytes, current.image), *F.seen);
+    didMerge = TheList.seen && current.image.ok && current.image.size > 0 &&
+               !std::ranges::equal(internal::ListPart(current.bytes, current.image), *TheList.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
       bytes = EncodeList(merged);
@@ -254,11 +267,11 @@ int SaveSorted(std::span<const Word> sorted) {
   if (err != 0) return err;
   if (didMerge) internal::AdoptMergedList(std::move(merged));
   internal::MarkSaved();
-  F.seen = std::move(written);
+  TheList.seen = std::move(written);
   return 0;
 }
 
-void ForgetFile() { F.seen.reset(); }
+void ForgetFile() { TheList.seen.reset(); }
 
 int ChangeLocked(const std::string& path,
                  const std::function<int(const FileImage& current, std::vector<unsigned char>& bytes)>& decide) {
@@ -268,61 +281,36 @@ int ChangeLocked(const std::string& path,
 
 }  // namespace internal
 
-Recovery LoadRecovery() { return F.recovery; }
+Recovery LoadRecovery() { return TheList.recovery; }
 
 void SetFileName(std::string path) {
-  if (path != F.name) F.seen.reset();  // what was seen belongs to the other file
-  F.name = std::move(path);
+  if (path != TheList.name) TheList.seen.reset();  // what was seen belongs to the other file
+  TheList.name = std::move(path);
 }
-const std::string& FileName() { return F.name; }
+const std::string& FileName() { return TheList.name; }
 
-std::string Reason(int error) {
-  switch (error) {
-    case 0: return "no error";
-    case kNotRegularFile: return "not a regular file";
-    case kListFull: return "the list would pass 32767 words";
-    case kListLocked: return "another program holds the list";
-    case kForeignLink: return "another user's link in a shared folder";
-    case kCutOffSave: return "a save was cut off and no copy is left";
-    case EROFS: return "read-only file system";
-    case ENOSPC: return "no space left on the disk";
-    case EDQUOT: return "disk quota exceeded";
-    case EFBIG: return "file size limit reached";
-    case EACCES:
-    case EPERM: return "permission denied";
-    case EIO: return "input/output error";
-    case EINTR: return "interrupted by a signal";
-    case ENOENT: return "no such file or folder";
-    case ENOTDIR: return "a part of the path is not a folder";
-    case EISDIR: return "it is a folder";
-    case ELOOP: return "too many symbolic links";
-    case ENAMETOOLONG: return "file name too long";
-    case EMFILE:
-    case ENFILE: return "too many open files";
-    case ENOMEM: return "out of memory";
-    case EBUSY:
-    case ETXTBSY: return "file busy";
-    case EAGAIN: return "the list kept changing";
-    case ENOLCK: return "no locks available";
-    case ESTALE: return "stale network file handle";
-    case ENXIO:
-    case ENODEV: return "no such device";
-    default: break;
+std::string Reason(int error) { return safefile::Reason(error, safefile::Subject::kWordList); }
+
+FileBytes ReadWholeFile(const std::string& path) {
+  FileBytes result;
+  struct stat st {};
+  Fd fd = safefile::OpenRegular(path, O_RDONLY, result.error, st);
+  if (result.error != 0) return result;
+  std::size_t have = 0;
+  for (;;) {
+    result.bytes.resize(std::max<std::size_t>(have + 65536, static_cast<std::size_t>(st.st_size) + 1));
+    const ssize_t n =
+        ReadAt(fd.get(), result.bytes.data() + have, result.bytes.size() - have, static_cast<off_t>(have));
+    if (n < 0) {
+      result.error = static_cast<int>(-n);
+      result.bytes.clear();
+      return result;
+    }
+    have += static_cast<std::size_t>(n);
+    if (have < result.bytes.size()) break;
   }
-    // Anything else: the system's text in lower case, cut at a word's end; in
-    // English whatever the locale, so that only ASCII reaches the screen.
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
-  const char* described = error > 0 ? strerrordesc_np(error) : nullptr;
-#else
-  const char* described = error > 0 ? std::strerror(error) : nullptr;
-#endif
-  std::string text = described ? described : "unknown error";
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  if (text.size() > static_cast<std::size_t>(kMaxReasonLength)) {
-    const std::size_t cut = text.rfind(' ', static_cast<std::size_t>(kMaxReasonLength));
-    text.resize(cut == std::string::npos || cut == 0 ? static_cast<std::size_t>(kMaxReasonLength) : cut);
-  }
-  return text;
+  result.bytes.resize(have);
+  return result;
 }
 
 ListFile ReadListFile(const std::string& path) {
@@ -348,10 +336,10 @@ int PutListRight(const std::string& path, Recovery& done) {
 
 std::string LoadWordListQuietly() {
   const ListFile file = internal::LoadInto(false);
-  const std::string shown = fs::path(F.name).filename().string();
+  const std::string shown = fs::path(TheList.name).filename().string();
   if (file.error == ENOENT) {
     internal::AdoptLoadedList({});
-    F.seen = std::vector<unsigned char>{};
+    TheList.seen = std::vector<unsigned char>{};
     return {};
   }
   if (file.error != 0) return "Could not read " + shown + ": " + Reason(file.error);

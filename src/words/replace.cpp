@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Replacing a file's contents so that nothing is lost: atomically, through a
-// temporary file beside it renamed over it, or, where no new file can stand
-// for it, in place, the new bytes carried past the end of the file until the
-// front holds them.
+// Replacing the list's contents atomically: through a temporary file beside
+// it, renamed over it, with the old file's owner, mode, access control list
+// and whatever it holds beyond the new bytes. Where no new file can stand for
+// it, the caller rewrites it in place (inplace.cpp).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,27 +10,28 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "safefile/safefile.h"
 #include "words/format.h"
-#include "words/safefile.h"
+#include "words/replace.h"
 #include "words/words.h"
 
 namespace words {
 
+using safefile::Fd;
+using safefile::ReadAt;
+using safefile::Sync;
+using safefile::WriteAt;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-using internal::kMarkBytes;
 
 // The name of a temporary file of a save of `target`: "." + its name +
 // ".saving." + the six characters mkostemp fills in. The word "saving" keeps
@@ -112,209 +113,6 @@ int CopyTail(int in, int out, off_t from, off_t to) {
   return 0;
 }
 
-// --- Rewriting in place ------------------------------------------------------
-//
-// A rewrite in place carries its own way back inside the file. Before the
-// front is touched, the new bytes (the image) go past the end of both the old
-// file and the new one, at a block of their own, and after them, at a block
-// of its own, a trailer naming the image (where, how long, its checksum) and
-// the file before (its length, the checksum of the bytes the image
-// overwrites); both are flushed. Then the front is rewritten: the count
-// becomes kRewriteMark (which every reader, an older one too, refuses while
-// the body is half written), then the body, then the true count, each
-// flushed; then the file is cut to its length, which drops image and trailer.
-//
-// Whoever opens the list next, through any of its names, finds the trailer at
-// the end and knows the state: the image whole (the front is then marked, old
-// or new already: the image goes to the front), or the image cut off (the
-// front is still the old list: the file is cut back to its old length). A
-// front that is neither is another program's save since (an older version's
-// copies the bytes beyond its list): the trailer is stale and is left as it is.
-
-using internal::kMarkBytes;
-
-// Blocks of this size hold the image and the trailer, so that no write of the
-// journal shares a disk block with the old list's bytes or with each other.
-constexpr off_t kJournalBlock = 4096;
-
-constexpr char kTrailerMagic[8] = {'Z', 'O', 'R', 'P', 'S', 'J', 'R', 'N'};
-
-// The trailer, after kTrailerMagic, field by field as kTrailerFields orders
-// them (little-endian 64-bit numbers), then the checksum of all before it.
-struct Trailer {
-  std::uint64_t imageAt = 0;      // where the image starts
-  std::uint64_t imageLength = 0;  // the new bytes' count
-  std::uint64_t imageSum = 0;     // their checksum
-  std::uint64_t oldLength = 0;    // the file's length before the rewrite
-  std::uint64_t oldFrontSum = 0;  // the checksum of its first min(imageLength, oldLength) bytes
-  std::uint64_t finalLength = 0;  // the file's length after it: max(imageLength, oldLength)
-};
-constexpr std::uint64_t Trailer::*kTrailerFields[] = {&Trailer::imageAt,     &Trailer::imageLength,
-                                                      &Trailer::imageSum,    &Trailer::oldLength,
-                                                      &Trailer::oldFrontSum, &Trailer::finalLength};
-constexpr std::size_t kFieldBytes = sizeof(std::uint64_t);
-constexpr std::size_t kTrailerSumAt = sizeof kTrailerMagic + kFieldBytes * std::size(kTrailerFields);
-constexpr std::size_t kTrailerBytes = kTrailerSumAt + kFieldBytes;
-
-void PutU64(unsigned char* out, std::uint64_t v) {
-  for (std::size_t i = 0; i < kFieldBytes; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-std::uint64_t GetU64(const unsigned char* p) {
-  std::uint64_t v = 0;
-  for (std::size_t i = kFieldBytes; i-- > 0;) v = (v << 8) | p[i];
-  return v;
-}
-
-// FNV-1a, 64 bits: a torn or stale image is told from a whole one.
-std::uint64_t Checksum(std::span<const unsigned char> bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (const unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ULL;
-  return h;
-}
-
-off_t RoundUp(off_t n) { return (n + kJournalBlock - 1) / kJournalBlock * kJournalBlock; }
-
-// Where the image and the trailer go for a file of `finalLength` bytes.
-off_t ImageAt(off_t finalLength) { return RoundUp(finalLength); }
-off_t TrailerAt(off_t imageAt, off_t imageLength) { return RoundUp(imageAt + imageLength); }
-
-std::array<unsigned char, kTrailerBytes> EncodeTrailer(const Trailer& t) {
-  std::array<unsigned char, kTrailerBytes> out{};
-  std::copy(std::begin(kTrailerMagic), std::end(kTrailerMagic), out.begin());
-  std::size_t at = sizeof kTrailerMagic;
-  for (const auto field : kTrailerFields) {
-    PutU64(out.data() + at, t.*field);
-    at += kFieldBytes;
-  }
-  PutU64(out.data() + kTrailerSumAt, Checksum(std::span(out).first(kTrailerSumAt)));
-  return out;
-}
-
-// The trailer at the end of a file of `fileLength` bytes, when there is a
-// whole one that fits the file; else nothing.
-std::optional<Trailer> DecodeTrailer(std::span<const unsigned char, kTrailerBytes> in, off_t fileLength) {
-  if (!std::equal(std::begin(kTrailerMagic), std::end(kTrailerMagic), in.begin())) return std::nullopt;
-  if (GetU64(in.data() + kTrailerSumAt) != Checksum(in.first(kTrailerSumAt))) return std::nullopt;
-  Trailer t;
-  std::size_t at = sizeof kTrailerMagic;
-  for (const auto field : kTrailerFields) {
-    t.*field = GetU64(in.data() + at);
-    at += kFieldBytes;
-  }
-  // Only a trailer whose numbers place it where a rewrite puts it.
-  constexpr std::uint64_t kLargest = std::uint64_t{1} << 62;
-  if (t.imageLength < 2 || t.imageLength > MaxListBytes(kMaxWords) || t.oldLength > kLargest) return std::nullopt;
-  const auto oldLength = static_cast<off_t>(t.oldLength), imageLength = static_cast<off_t>(t.imageLength);
-  if (t.finalLength != static_cast<std::uint64_t>(std::max(oldLength, imageLength))) return std::nullopt;
-  const off_t imageAt = ImageAt(static_cast<off_t>(t.finalLength));
-  if (t.imageAt != static_cast<std::uint64_t>(imageAt)) return std::nullopt;
-  if (TrailerAt(imageAt, imageLength) + static_cast<off_t>(kTrailerBytes) != fileLength) return std::nullopt;
-  return t;
-}
-
-// Reads exactly `n` bytes at `offset`; 0 or the error (EIO when the file is shorter).
-int ReadExactly(int fd, std::vector<unsigned char>& out, std::size_t n, off_t offset) {
-  out.resize(n);
-  const ssize_t got = ReadAt(fd, out.data(), n, offset);
-  if (got < 0) return static_cast<int>(-got);
-  return static_cast<std::size_t>(got) == n ? 0 : EIO;
-}
-
-// Writes `bytes` over the front of the list `fd` as a rewrite does: the mark,
-// synced; the body, synced; the true count, synced. 0 or the error.
-int WriteFront(int fd, std::span<const unsigned char> bytes) {
-  if (const int err = WriteAt(fd, kMarkBytes, sizeof kMarkBytes, 0)) return err;
-  if (const int err = Sync(fd)) return err;
-  if (const int err = WriteAt(fd, bytes.data() + sizeof kMarkBytes, bytes.size() - sizeof kMarkBytes,
-                              static_cast<off_t>(sizeof kMarkBytes)))
-    return err;
-  if (const int err = Sync(fd)) return err;
-  if (const int err = WriteAt(fd, bytes.data(), sizeof kMarkBytes, 0)) return err;
-  return Sync(fd);
-}
-
-// Cuts the file to `length` and syncs. 0 or the error.
-int CutTo(int fd, off_t length) {
-  if (const int err = Truncate(fd, length)) return err;
-  return Sync(fd);
-}
-
-// --- Copies of the old list kept by an earlier version ---------------------
-//
-// An earlier version kept a copy of the bytes a rewrite overwrote beside the
-// list (or, where its folder took no file, in the player's state folder):
-// a header, as kCopyFields orders it after kCopyMagic, and those bytes.
-
-constexpr char kCopyMagic[8] = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D'};
-struct CopyHeader {
-  std::uint64_t device = 0;  // the list's device and inode
-  std::uint64_t inode = 0;
-  std::uint64_t oldSize = 0;  // its size before the rewrite
-  std::uint64_t kept = 0;     // the bytes kept after the header
-};
-constexpr std::uint64_t CopyHeader::*kCopyFields[] = {&CopyHeader::device, &CopyHeader::inode, &CopyHeader::oldSize,
-                                                      &CopyHeader::kept};
-constexpr std::size_t kCopyHeaderBytes = sizeof kCopyMagic + kFieldBytes * std::size(kCopyFields);
-
-// The copy's name beside the list.
-fs::path CopyBeside(const fs::path& target) {
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string name = ".";  // appends: GCC 12 warns -Wrestrict, wrongly, on "." + string
-  name += target.filename().string();
-  name += ".before-rewrite";
-  return dir / name;
-}
-
-// The player's state folder where copies were kept:
-// ${XDG_STATE_HOME:-~/.local/state}/zorps (XDG_STATE_HOME only when absolute,
-// as the XDG rules say); empty when there is none of the player's own.
-fs::path StateFolder() {
-  fs::path base;
-  if (const char* xdg = getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-    base = xdg;
-  } else if (const char* home = getenv("HOME"); home && home[0] == '/') {
-    base = fs::path(home) / ".local" / "state";
-  } else {
-    return {};
-  }
-  fs::path folder = base / "zorps";
-  struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
-  return folder;
-}
-
-// The copy's name in the state folder: the list's name, device and inode.
-fs::path CopyInState(const fs::path& folder, const fs::path& target, const struct stat& st) {
-  return folder / (target.filename().string() + "." + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) +
-                   ".before-rewrite");
-}
-
-// Reads the copy at `path` of the list `st` into `header` and `kept`: only a
-// regular file of the player's or of the list's owner, made of this very
-// file. Gives its time of change, or nothing when it is no such copy.
-std::optional<std::pair<time_t, long>> ReadOldCopy(const fs::path& path, const struct stat& st, CopyHeader& header,
-                                                   std::vector<unsigned char>& kept) {
-  struct stat cs {};
-  int err = 0;
-  Fd in = OpenRegular(path.string(), O_RDONLY, err, cs, false);
-  if (err != 0 || (cs.st_uid != geteuid() && cs.st_uid != st.st_uid)) return std::nullopt;
-  constexpr off_t kLargestCopy = off_t{1} << 24;  // far more than any list; a larger file is no copy of ours
-  if (cs.st_size > kLargestCopy || cs.st_size < static_cast<off_t>(kCopyHeaderBytes)) return std::nullopt;
-  std::vector<unsigned char> data;
-  if (ReadExactly(in.get(), data, static_cast<std::size_t>(cs.st_size), 0) != 0) return std::nullopt;
-  if (!std::equal(std::begin(kCopyMagic), std::end(kCopyMagic), data.begin())) return std::nullopt;
-  std::size_t at = sizeof kCopyMagic;
-  for (const auto field : kCopyFields) {
-    header.*field = GetU64(data.data() + at);
-    at += kFieldBytes;
-  }
-  if (header.device != static_cast<std::uint64_t>(st.st_dev) || header.inode != static_cast<std::uint64_t>(st.st_ino) ||
-      header.kept != data.size() - kCopyHeaderBytes)
-    return std::nullopt;
-  kept.assign(data.begin() + static_cast<long>(kCopyHeaderBytes), data.end());
-  return std::pair(cs.st_mtim.tv_sec, cs.st_mtim.tv_nsec);
-}
-
 // Gives the new file `to` the access control list of the old one `from`,
 // if it has one (the list shared with other users that way): without it the
 // new file would shut them out, and its group bits, which are the list's mask,
@@ -334,140 +132,8 @@ int CopyAccessList(int from, int to) {
 
 }  // namespace
 
-int RewriteInPlace(int fd, const struct stat& st, std::span<const unsigned char> bytes) {
-  if (bytes.size() < sizeof kMarkBytes) {
-    // Nothing or one byte: a write that cannot be torn.
-    if (const int err = WriteAt(fd, bytes.data(), bytes.size(), 0)) return err;
-    return Sync(fd);
-  }
-  const off_t oldLength = st.st_size, imageLength = static_cast<off_t>(bytes.size());
-  Trailer t;
-  t.imageLength = bytes.size();
-  t.imageSum = Checksum(bytes);
-  t.oldLength = static_cast<std::uint64_t>(oldLength);
-  t.finalLength = static_cast<std::uint64_t>(std::max(oldLength, imageLength));
-  const off_t imageAt = ImageAt(std::max(oldLength, imageLength));
-  t.imageAt = static_cast<std::uint64_t>(imageAt);
-  std::vector<unsigned char> front;
-  if (const int err = ReadExactly(fd, front, static_cast<std::size_t>(std::min(oldLength, imageLength)), 0)) return err;
-  t.oldFrontSum = Checksum(front);
-  const off_t trailerAt = TrailerAt(imageAt, imageLength);
-  const auto trailer = EncodeTrailer(t);
-  // Room for all of it, so that a full disk fails before anything is written
-  // (where the file system can reserve room; elsewhere the writes find out).
-  // Two ranges: the front (a hole in a sparse list needs room too) and all
-  // past the old end.
-  const off_t end = trailerAt + static_cast<off_t>(kTrailerBytes);
-  for (const auto& [from, to] : {std::pair(off_t{0}, std::min(oldLength, imageLength)), std::pair(oldLength, end)}) {
-    if (to > from && fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS && errno != EINVAL)
-      return errno;
-  }
-  // The journal: the trailer, then the image, both flushed. Cut off here, the
-  // front is untouched and the file goes back to its old length.
-  int err = WriteAt(fd, trailer.data(), trailer.size(), trailerAt);
-  if (err == 0) err = WriteAt(fd, bytes.data(), bytes.size(), imageAt);
-  if (err == 0) err = Sync(fd);
-  if (err != 0) {
-    (void)CutTo(fd, oldLength);  // if that fails too, the next opener cuts it (or finishes the whole image)
-    return err;
-  }
-  // From here on the new list is safe in the file: a fault leaves it for the
-  // next opener to finish.
-  if ((err = WriteFront(fd, bytes)) != 0) return err;
-  return CutTo(fd, static_cast<off_t>(t.finalLength));
-}
-
-int InspectCutOff(int fd, const struct stat& st, CutOff& found) {
-  found = CutOff{};
-  if (st.st_size < static_cast<off_t>(kTrailerBytes)) return 0;
-  std::array<unsigned char, kTrailerBytes> tail{};
-  const ssize_t n = ReadAt(fd, tail.data(), tail.size(), st.st_size - static_cast<off_t>(kTrailerBytes));
-  if (n < 0) return static_cast<int>(-n);
-  if (static_cast<std::size_t>(n) != tail.size()) return 0;  // shorter than fstat said: no trailer read
-  const std::optional<Trailer> t = DecodeTrailer(tail, st.st_size);
-  if (!t) return 0;
-  const auto imageLength = static_cast<std::size_t>(t->imageLength);
-  std::vector<unsigned char> image, front;
-  if (const int err = ReadExactly(fd, image, imageLength, static_cast<off_t>(t->imageAt))) return err;
-  const std::size_t frontLength = static_cast<std::size_t>(std::min(t->imageLength, t->oldLength));
-  if (const int err = ReadExactly(fd, front, std::max(frontLength, sizeof kMarkBytes), 0)) return err;
-  const bool whole = Checksum(image) == t->imageSum;
-  const bool marked = internal::Marked(front);
-  const bool untouched = Checksum(std::span(front).first(frontLength)) == t->oldFrontSum;
-  using State = CutOff::State;
-  if (whole && (marked || untouched)) {
-    found.state = State::kFinish;
-  } else if (whole) {
-    std::vector<unsigned char> now;
-    if (const int err = ReadExactly(fd, now, imageLength, 0)) return err;
-    if (now != image) return 0;  // the list was saved since: the trailer is stale
-    found.state = State::kCutOnly;
-  } else if (marked) {
-    found.state = State::kDamaged;
-    return 0;
-  } else if (untouched) {
-    found.state = State::kUndo;
-    found.cutTo = static_cast<off_t>(t->oldLength);
-    return 0;
-  } else {
-    return 0;  // stale, as above
-  }
-  found.image = std::move(image);
-  found.cutTo = static_cast<off_t>(t->finalLength);
-  return 0;
-}
-
-int PutRight(int fd, const CutOff& found) {
-  switch (found.state) {
-    case CutOff::State::kFinish:
-      if (const int err = WriteFront(fd, found.image)) return err;
-      return CutTo(fd, found.cutTo);
-    case CutOff::State::kCutOnly:
-    case CutOff::State::kUndo: return CutTo(fd, found.cutTo);
-    case CutOff::State::kNone:
-    case CutOff::State::kDamaged: break;
-  }
-  return 0;
-}
-
-int RestoreFromOldCopy(int fd, const struct stat& st, const fs::path& target) {
-  std::vector<fs::path> copies = {CopyBeside(target)};
-  if (const fs::path folder = StateFolder(); !folder.empty()) copies.push_back(CopyInState(folder, target, st));
-  // The newer copy holds the list as it was just before the cut-off rewrite.
-  std::optional<std::pair<time_t, long>> newest;
-  CopyHeader header;
-  std::vector<unsigned char> kept;
-  for (const fs::path& copy : copies) {
-    CopyHeader h;
-    std::vector<unsigned char> k;
-    const auto made = ReadOldCopy(copy, st, h, k);
-    if (made && (!newest || *made > *newest)) {
-      newest = made;
-      header = h;
-      kept = std::move(k);
-    }
-  }
-  if (!newest) return kCutOffSave;
-  int err = 0;
-  if (kept.size() >= sizeof kMarkBytes)
-    err = WriteFront(fd, kept);
-  else if (!kept.empty())
-    err = WriteAt(fd, kept.data(), kept.size(), 0);
-  if (err == 0 && st.st_size > static_cast<off_t>(header.oldSize))
-    err = Truncate(fd, static_cast<off_t>(header.oldSize));
-  if (err == 0) err = Sync(fd);
-  if (err != 0) return err;
-  for (const fs::path& copy : copies) {
-    CopyHeader h;
-    std::vector<unsigned char> k;
-    if (ReadOldCopy(copy, st, h, k)) (void)unlink(copy.c_str());  // the list is whole again: no copy is needed
-  }
-  return 0;
-}
-
 int PrepareNewFile(const fs::path& target, std::span<const unsigned char> bytes, std::string& tmp) {
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const fs::path dir = safefile::FolderOf(target);
   const std::string prefix = TempPrefix(target);
   RemoveStaleTemps(dir, prefix);
   tmp = (dir / (prefix + "XXXXXX")).string();
@@ -489,9 +155,7 @@ int CommitNewFile(const std::string& tmp, const fs::path& target) {
     DiscardNewFile(tmp);
     return err;
   }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  Fd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) (void)fsync(dirFd.get());  // as for a save's rename
+  (void)safefile::SyncFolder(target);  // as for a save's rename
   return 0;
 }
 
@@ -505,7 +169,7 @@ int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& targe
     inPlace = true;
     return EMLINK;
   }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const fs::path dir = safefile::FolderOf(target);
   const std::string prefix = TempPrefix(target);
   RemoveStaleTemps(dir, prefix);
   std::string tmp = (dir / (prefix + "XXXXXX")).string();
@@ -540,8 +204,7 @@ int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& targe
   }
   // The rename is on disk once the folder is; a folder that cannot be synced
   // (some file systems refuse) still holds the new list.
-  Fd dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) (void)fsync(dirFd.get());
+  (void)safefile::SyncFolder(target);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rules/rules.h"
+#include "safefile/errors.h"
 
 namespace words {
 
@@ -105,15 +106,9 @@ int PrefixIndex(char first, char second);
 enum class Recovery { kNone, kOldBack, kNewFinished };
 Recovery LoadRecovery();
 
-// The faults the tests put into the writes of a save: the write (of a sector
-// or more) stores half its bytes, then the process is killed, or the call
-// fails with EIO or ENOSPC; or the write stores half and says so, and the
-// rest is written by the caller. A sync or a truncate is killed or fails
-// the same way (a short write changes nothing there).
-enum class WriteFault { kKill, kShortWrite, kIoError, kNoSpace };
-// Makes the `at`-th write, sync or truncate of the file code from now fail
-// as `kind` says (tests); 0 puts no fault in.
-void InjectWriteFault(int at, WriteFault kind);
+// The faults the tests put into the writes of the file code (safefile/errors.h).
+using safefile::InjectWriteFault;
+using safefile::WriteFault;
 
 // The bundled list reaching players. ZBUNDLED.ZOR beside the list is a copy
 // of the bundled list it was last brought up to date with; when the bundled
@@ -149,15 +144,15 @@ void SetSeed(std::optional<std::uint64_t> seed);
 // kMaxWords entries; false when the list is full.
 bool ImportWord(const Word& w);
 
-// Why a file operation failed: 0 for nothing, an errno value, or one of these.
-inline constexpr int kNotRegularFile = -1;  // a FIFO, device, socket or folder stands where the list should be
-inline constexpr int kListFull = -2;        // merging another program's changes would pass kMaxWords
-inline constexpr int kListLocked = -3;      // another program held the list's lock for seconds (stopped or hung)
-inline constexpr int kForeignLink = -4;     // a link another user planted in a sticky folder everyone may write
-inline constexpr int kCutOffSave = -5;      // a rewrite in place was cut off and what it carried is gone
-// A short reason for an error, in lower case, at most kMaxReasonLength
-// characters, so that a one-line message holding it is never cut.
-inline constexpr int kMaxReasonLength = 38;
+// Why a file operation failed: 0 for nothing, an errno value, or one of the
+// codes of the safe-file layer (safefile/errors.h), which are never errno values.
+using safefile::kCutOffSave;      // a rewrite in place was cut off and what it carried is gone
+using safefile::kListFull;        // merging another program's changes would pass kMaxWords
+using safefile::kNotRegularFile;  // a FIFO, device, socket or folder stands where the list should be
+inline constexpr int kListLocked = safefile::kLocked;    // another program held the list's lock for seconds
+inline constexpr int kForeignLink = safefile::kForeign;  // a link another user planted in a shared sticky folder
+using safefile::kMaxReasonLength;
+// The reason for an error as the word list's messages give it (safefile::Reason).
 std::string Reason(int error);
 
 // The file format.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Safe file handling: every open, read, lock and write of the word list file
+// Safe file handling: every open, read, lock and write of a shared file
 // works on regular files only, under an advisory lock (flock) on the file
 // itself, through the links the sticky-folder rule lets it follow.
-#include "words/safefile.h"
+#include "safefile/safefile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,15 +17,14 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "words/words.h"
 
-namespace words {
+namespace safefile {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fault the tests put into the writes of a save: the `at`-th write, sync
+// The fault the tests put into the writes of a save: the `at`-th write, sync
 // or truncate from now fails as `kind` says. 0: none.
 struct InjectedFault {
   int at = 0;
@@ -35,32 +34,37 @@ InjectedFault Fault;
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// How long a load or a save waits for another program's lock, and how often
-// it tries. A save holds the lock for milliseconds; a lock held longer
-// belongs to a program that is stopped (Ctrl+Z, SIGSTOP) or hung, and the
-// player is told instead of facing a frozen screen.
-constexpr int kLockWaitMs = 10000;
-constexpr int kLockTryMs = 20;
+// How often a wait for another program's lock tries again, and how many
+// times an open starts again when the file it locked is no longer the one
+// the path names (another program saved or rotated it meanwhile).
+constexpr int kLockTryMs = 10;
+constexpr int kOpenTries = 100;
 
-// Locks fd (LOCK_SH or LOCK_EX), waiting at most kLockWaitMs; 0 or the
-// error: kListLocked after the wait, EINTR when a signal ends the wait.
-// Signals are let in only while it sleeps (ppoll), so that one arriving
-// between two tries is not taken by its handler unseen.
-int LockWithin(int fd, int lock) {
+// Locks fd (LOCK_SH or LOCK_EX), waiting at most `waitMs`; 0 or the error:
+// kLocked after the wait, EINTR when a signal ends the wait. Signals are let
+// in only while it sleeps (ppoll), so that one arriving between two tries is
+// not taken by its handler unseen; the signals after which the game goes on
+// stay held meanwhile (GoOnSignalsHeldBack), so only one that ends the game
+// ends the wait. A wait of seconds is for a program that is stopped
+// (Ctrl+Z, SIGSTOP) or hung, and the player is then told instead of facing a
+// frozen screen.
+int LockWithin(int fd, int lock, int waitMs) {
   sigset_t all, old;
   sigfillset(&all);
   (void)sigprocmask(SIG_BLOCK, &all, &old);  // fails only for a bad argument
+  sigset_t sleeping = old;
+  for (const int goOn : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&sleeping, goOn);
   int result = 0;
   for (int waited = 0;; waited += kLockTryMs) {
     if (flock(fd, lock | LOCK_NB) == 0) break;
     result = errno;
     if (result != EWOULDBLOCK) break;
-    result = kListLocked;
-    if (waited >= kLockWaitMs) break;
-    // The wait may take seconds: the progress text on the screen is shown first.
+    result = kLocked;
+    if (waited >= waitMs) break;
+    // The wait may take seconds: what the screen should show is shown first.
     if (waited == 0) console::Flush();
     const timespec pause{0, kLockTryMs * 1000000L};
-    if (ppoll(nullptr, 0, &pause, &old) < 0) {
+    if (ppoll(nullptr, 0, &pause, &sleeping) < 0) {
       result = errno;  // EINTR: see GoOnSignalsHeldBack
       break;
     }
@@ -70,40 +74,10 @@ int LockWithin(int fd, int lock) {
   return result;
 }
 
-// Opens path as OpenRegular does, not following a link as its last part,
-// and locks it (LOCK_SH or LOCK_EX). A save renames a new file over the list
-// while it holds the lock, so whoever waited may then hold the lock of a file
-// that is no longer the list: it opens the list again until the file it
-// locked is the one the path names.
-Fd OpenLocked(const std::string& path, int flags, int lock, int& err, struct stat& st) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    Fd fd = OpenRegular(path, flags, err, st, false);
-    if (err != 0) return Fd();
-    if (const int locked = LockWithin(fd.get(), lock); locked != 0) {
-      // File systems without locks (some network and FUSE ones) are used
-      // unlocked, as they were before there were locks.
-      if (locked != ENOLCK && locked != EOPNOTSUPP && locked != ENOSYS) {
-        err = locked;  // EINTR: a signal that ends the program
-        return Fd();
-      }
-    }
-    struct stat now {};
-    if (lstat(path.c_str(), &now) == 0 && SameFile(now, st)) {
-      if (fstat(fd.get(), &st) != 0) {
-        err = errno;
-        return Fd();
-      }
-      return fd;
-    }
-  }
-  err = EAGAIN;  // the list kept changing under us
-  return Fd();
-}
-
 }  // namespace
 
 bool MayUse(const fs::path& entry, const struct stat& st) {
-  const fs::path dir = entry.has_parent_path() ? entry.parent_path() : fs::path(".");
+  const fs::path dir = FolderOf(entry);
   struct stat folder {};
   if (stat(dir.c_str(), &folder) != 0) return false;  // a folder we cannot see: not used
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
@@ -129,7 +103,7 @@ int ResolveLinks(const std::string& path, fs::path& target) {
       continue;
     }
     if (++links > 40) return ELOOP;  // as the system's own limit
-    if (!MayUse(next, st)) return kForeignLink;
+    if (!MayUse(next, st)) return kForeign;
     std::error_code ec;
     const fs::path to = fs::read_symlink(next, ec);
     if (ec) return ec.value();
@@ -220,18 +194,46 @@ Fd OpenToRead(const std::string& path, int& err) {
   return err == 0 ? std::move(fd) : Fd();
 }
 
-// Opens and locks the list at `path` as OpenLocked does, through the links
-// ResolveList follows; `target` gets the file opened. The last part is
-// opened without following a link, so a link put there after the links were
-// resolved is not followed: the links are resolved again.
-Fd OpenList(const std::string& path, int flags, int lock, int& err, struct stat& st, fs::path& target) {
-  constexpr int kTries = 10;
-  for (int attempt = 0; attempt < kTries; ++attempt) {
+Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat& st, fs::path& target) {
+  for (int attempt = 0; attempt < kOpenTries; ++attempt) {
     if ((err = ResolveLinks(path, target)) != 0) return Fd();
-    Fd fd = OpenLocked(target.string(), flags, lock, err, st);
-    if (err != ELOOP) return fd;
+    // The last part is opened without following a link: one put there since
+    // the links were resolved is looked at again.
+    Fd fd = OpenRegular(target.string(), how.flags, err, st, false);
+    if (err == ELOOP) continue;
+    if (err != 0) return Fd();
+    // The file written is judged in the folder it is in, wherever the links led.
+    if (how.ownFileOnly && (how.flags & O_CREAT) != 0 && !MayUse(target, st)) {
+      err = kForeign;
+      return Fd();
+    }
+    if (const int locked = LockWithin(fd.get(), how.lock, how.waitMs); locked != 0 && !NoLocksHere(locked)) {
+      err = locked;  // EINTR: a signal that ends the program
+      return Fd();
+    }
+    struct stat now {};
+    if (lstat(target.c_str(), &now) == 0 && SameFile(now, st)) {
+      if (fstat(fd.get(), &st) != 0) {
+        err = errno;
+        return Fd();
+      }
+      return fd;
+    }
   }
+  err = EAGAIN;  // the file kept changing under us
   return Fd();
+}
+
+bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+int SyncFolder(const fs::path& file) {
+  const fs::path folder = FolderOf(file);
+  Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return errno;
+  if (fsync(dir.get()) != 0 && errno != EINVAL) return errno;
+  return 0;
 }
 
 ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
@@ -272,26 +274,4 @@ int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
 
 void InjectWriteFault(int at, WriteFault kind) { Fault = {at, kind}; }
 
-FileBytes ReadWholeFile(const std::string& path) {
-  FileBytes result;
-  struct stat st {};
-  Fd fd = OpenRegular(path, O_RDONLY, result.error, st);
-  if (result.error != 0) return result;
-  std::size_t have = 0;
-  for (;;) {
-    result.bytes.resize(std::max<std::size_t>(have + 65536, static_cast<std::size_t>(st.st_size) + 1));
-    const ssize_t n =
-        ReadAt(fd.get(), result.bytes.data() + have, result.bytes.size() - have, static_cast<off_t>(have));
-    if (n < 0) {
-      result.error = static_cast<int>(-n);
-      result.bytes.clear();
-      return result;
-    }
-    have += static_cast<std::size_t>(n);
-    if (have < result.bytes.size()) break;
-  }
-  result.bytes.resize(have);
-  return result;
-}
-
-}  // namespace words
+}  // namespace safefile
