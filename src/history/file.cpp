@@ -175,6 +175,9 @@ int AppendGame(const std::string& path, const Game& game) {
     }
     text += line;
     if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;
+    // The line is in the file for every reader and writer now: the lock goes
+    // before the sync, so another game's append never waits on this disk.
+    (void)flock(fd.get(), LOCK_UN);  // an unlock cannot lose what was written
     // On the disk before the game goes on: a crash now loses no game.
     if (fdatasync(fd.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a file that cannot be synced
     if (st.st_size == 0) {
