@@ -246,6 +246,31 @@ TEST(HistoryFile, AHistorySavedBackWithCarriageReturnsReadsWhole) {
   EXPECT_EQ(read.torn, 0);
 }
 
+// The day's lock holds while its game runs whatever happens to the file: a
+// second day's game is refused with the history moved aside by a rotation,
+// or deleted, and plays again once the first has ended.
+TEST(HistoryFile, TheDaysLockHoldsWhenTheHistoryIsMovedAsideOrDeleted) {
+  for (const bool rotate : {true, false}) {
+    SCOPED_TRACE(rotate ? "moved aside" : "deleted");
+    TempWorkDir dir;
+    {
+      history::DailyLock first;
+      ASSERT_EQ(first.Take("ZHISTORY.TSV", false), 0);
+      history::DailyLock second;
+      EXPECT_EQ(second.Take("ZHISTORY.TSV", false), history::kDailyBusy);
+      if (rotate)
+        ASSERT_EQ(rename("ZHISTORY.TSV", "ZHISTORY.1.TSV"), 0);
+      else
+        ASSERT_EQ(unlink("ZHISTORY.TSV"), 0);
+      history::DailyLock third;
+      EXPECT_EQ(third.Take("ZHISTORY.TSV", false), history::kDailyBusy);
+      EXPECT_EQ(third.Take("ZHISTORY.TSV", true), history::kDailyBusy);  // --share sees the game running
+    }
+    history::DailyLock after;
+    EXPECT_EQ(after.Take("ZHISTORY.TSV", false), 0);
+  }
+}
+
 TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   TempWorkDir dir;
   // A history just past the limit, each game told apart by its points.

@@ -254,15 +254,29 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
     // A file system without these locks: the game goes on unlocked, as the appends do.
     if (!safefile::NoLocksHere(errno)) return errno;
   }
+  // The folder too: the history may be moved aside by a rotation (or
+  // deleted) while the game runs, and a second game would then find a new
+  // file with no lock on it. The folder stays.
+  Fd folder(open(safefile::FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return errno;
+  if (flock(folder.get(), (readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return kDailyBusy;
+    if (!safefile::NoLocksHere(errno)) return errno;
+  }
+  if (readOnly) return 0;  // only a look: the folder's lock goes with its descriptor
   if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
+  if (folderFd_ >= 0) (void)close(folderFd_);
   fd_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
-  if (fd_ < 0) return errno;
-  // The copy shares the open file description, and with it the lock.
+  folderFd_ = fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0 || folderFd_ < 0) return errno;
+  // The copies share the open file descriptions, and with them the locks.
   return 0;
 }
 
 DailyLock::~DailyLock() {
-  if (fd_ >= 0) (void)close(fd_);  // the lock goes with the last descriptor of the file
+  // The locks go with the last descriptors of the file and the folder.
+  if (fd_ >= 0) (void)close(fd_);
+  if (folderFd_ >= 0) (void)close(folderFd_);
 }
 
 std::string ReasonText(int error) { return Reason(error); }

@@ -236,9 +236,9 @@ std::string DaysWordOf(std::vector<std::string> bundled, std::int64_t day);
 std::vector<std::string> BundledWords(const std::string& path, int& err, std::string& why);
 
 // The lock a day's game holds on the history while it runs, so that a
-// second `--daily` plays nothing meanwhile. It
-// takes a byte range far past the end, which the appends' lock (flock) never
-// meets. Opening makes sure the history can be read and written: without
+// second `--daily` plays nothing meanwhile. It takes a byte range far past
+// the end, which the appends' lock (flock) never meets, and a lock on the
+// folder, which a rotation or a deleted history leaves in place. Opening makes sure the history can be read and written: without
 // that there is no day's game to record.
 class DailyLock {
  public:
@@ -249,6 +249,7 @@ class DailyLock {
 
  private:
   int fd_ = -1;
+  int folderFd_ = -1;
 
  public:
   DailyLock() = default;
