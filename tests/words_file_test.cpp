@@ -496,3 +496,29 @@ TEST_F(WordFileTest, WithoutACopyOfTheBundledListTheListIsLeftAsItIs) {
   EXPECT_TRUE(fs::is_directory(words::kBundledCopyName));
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK", "CRANE"})));
 }
+
+// A copy that is not the game's own tells nothing of what the player did: a
+// link by its name (to the player's own list, say) or a copy with no words.
+// The list is left as it is, and the copy is made anew.
+TEST_F(WordFileTest, AHostileCopyOfTheBundledListUndoesNothingThePlayerDid) {
+  const std::vector<std::string> player = {"ABACK", "QQQQQ", "ZZZZZ"};  // CRANE deleted, two added
+  for (const char* what : {"a link to the list", "an empty file", "a list of no words"}) {
+    SCOPED_TRACE(what);
+    fs::remove(words::kBundledCopyName);
+    WriteFile("bundled.zor", words::EncodeList(WordsOf({"ABACK", "CRANE", "EAGLE"})));
+    WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(player)));
+    const std::string what_s = what;
+    if (what_s == "a link to the list")
+      fs::create_symlink("ZWORDS.ZOR", words::kBundledCopyName);
+    else if (what_s == "an empty file")
+      WriteFile(words::kBundledCopyName, std::vector<unsigned char>{});
+    else
+      WriteFile(words::kBundledCopyName, words::EncodeList({}));
+    const words::BundledUpdate update = words::UpdateFromBundled("bundled.zor");
+    EXPECT_EQ(update.error, 0);
+    EXPECT_EQ(update.added + update.lost, 0);
+    EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(player)));
+    EXPECT_FALSE(fs::is_symlink(words::kBundledCopyName));
+    EXPECT_EQ(ReadFile(words::kBundledCopyName), ReadFile("bundled.zor"));
+  }
+}

@@ -3,6 +3,8 @@
 // installed with: a three-way merge of the bundled list the player's list was
 // last brought up to date with (ZBUNDLED.ZOR beside it), the bundled list now
 // and the player's list.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -71,7 +73,15 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
     return result;
   }
   const fs::path copy = BundledBeside(FileName());
-  const ListFile last = ReadListFile(copy);
+  // The copy is the game's own file: a link by that name (to the player's
+  // own list, say) is not read through, and is replaced by the copy below.
+  struct stat linkStat {};
+  const bool isLink = lstat(copy.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode);
+  ListFile last;
+  if (isLink)
+    last.error = ENOENT;
+  else
+    last = ReadListFile(copy);
   // Something else by that name (a folder, a FIFO, a file that cannot be
   // read) is left alone, and so is the list.
   if (last.error != 0 && last.error != ENOENT) {
@@ -80,8 +90,10 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
   }
   // Without a copy (a list made before copies were kept, or one copied in by
   // hand) the list is taken as brought up to date with this bundled list:
-  // which of its words the player added or deleted cannot be told.
-  const bool known = last.error == 0 && last.image.ok;
+  // which of its words the player added or deleted cannot be told. A copy
+  // with no words (an empty or zeroed file) is no copy: no bundled list was
+  // ever empty, and merging with one would undo every deletion.
+  const bool known = last.error == 0 && last.image.ok && !last.image.words.empty();
   if (known && SetOf(last.image.words) == SetOf(shipped.image.words)) return result;
   // The copy is written first, under a temporary name: where it cannot be
   // kept, the list is left as it is, or each start would merge again and undo
