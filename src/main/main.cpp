@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/termcheck.h"
 #include "console/terminal.h"
 #include "history/history.h"
 #include "main/program.h"
@@ -207,6 +208,11 @@ int PlayDaysWord(const std::string& date, bool utf8) {
 // day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
 // day's result to share, or why there is none.
 int PlayDaily(bool shareOnly) {
+  // Without a terminal there is no game to play: said before anything is made.
+  if (std::string noTerminal; !shareOnly && !terminal::CheckStreams(noTerminal)) {
+    std::fprintf(stderr, "%s\n", noTerminal.c_str());
+    return 1;
+  }
   const std::string path = history::HistoryPath();
   const std::string shown = history::kFileName;
   history::DailyLock lock;

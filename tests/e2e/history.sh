@@ -107,4 +107,9 @@ for args in "--stats --json" "--json --stats"; do
   out=$(cd "$work" && "$bin" $args) || fail "zorps $args: exit status $?"
   [ "$out" = "$(cd "$work" && "$tool" stats --json)" ] || fail "zorps $args is not zorps-words stats --json: $out"
 done
+# The day's game without a terminal: said, and nothing made.
+e2e_tempdir bare
+(cd "$bare" && "$bin" --daily </dev/null >/dev/null 2>"$work/bare.err")
+[ $? = 1 ] && grep -q "needs a terminal" "$work/bare.err" || fail "--daily without a terminal: $(cat "$work/bare.err")"
+[ -z "$(ls -A "$bare")" ] || fail "--daily without a terminal made $(ls -A "$bare")"
 echo "history: ok"
