@@ -263,7 +263,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
     if (errno == EWOULDBLOCK) return kDailyBusy;
     if (!safefile::NoLocksHere(errno)) return errno;
   }
-  if (readOnly) return 0;  // only a look: the folder's lock goes with its descriptor
+  if (readOnly) return 0;          // only a look: the folder's lock goes with its descriptor
   if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
   if (folderFd_ >= 0) (void)close(folderFd_);
   fd_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);

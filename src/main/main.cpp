@@ -181,6 +181,7 @@ int PlayDaysWord(const std::string& date, bool utf8) {
     return 1;
   }
   const std::string word = history::DaysWordOf(list, history::DayNumber(date));
+  words::SetDayWords(list);
   std::string out;
   std::string errText;
   int status = 1;
@@ -208,15 +209,14 @@ int PlayDaysWord(const std::string& date, bool utf8) {
 // day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
 // day's result to share, or why there is none.
 int PlayDaily(bool shareOnly) {
-  // Without a terminal there is no game to play: said before anything is made.
-  if (std::string noTerminal; !shareOnly && !terminal::CheckStreams(noTerminal)) {
-    std::fprintf(stderr, "%s\n", noTerminal.c_str());
-    return 1;
-  }
+  // Without a terminal there is no game to play, only a look at how the
+  // day's game went: nothing is made for it.
+  std::string noTerminal;
+  const bool lookOnly = shareOnly || !terminal::CheckStreams(noTerminal);
   const std::string path = history::HistoryPath();
   const std::string shown = history::kFileName;
   history::DailyLock lock;
-  if (const int locked = lock.Take(path, shareOnly); locked == history::kDailyBusy) {
+  if (const int locked = lock.Take(path, lookOnly); locked == history::kDailyBusy) {
     std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n",
                stderr);
     return 1;
@@ -242,6 +242,10 @@ int PlayDaily(bool shareOnly) {
   }
   if (shareOnly) {
     std::fprintf(stderr, "zorps: the day's game of %s has not been played yet\n", date.c_str());
+    return 1;
+  }
+  if (lookOnly) {
+    std::fprintf(stderr, "%s\n", noTerminal.c_str());
     return 1;
   }
   return PlayDaysWord(date, utf8);

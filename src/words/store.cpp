@@ -76,8 +76,9 @@ struct Store {
   bool ListChanged = false;      // something was added or deleted since then
   int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
-  bool secretIsKnown = false;       // the secret came from outside the list (SetSecretWord): it is a known word
-  std::set<Word, WordOrder> added;  // words this run added since its last save
+  bool secretIsKnown = false;         // the secret came from outside the list (SetSecretWord): it is a known word
+  std::vector<std::string> dayWords;  // sorted: the bundled list's words, known in the day's game (SetDayWords)
+  std::set<Word, WordOrder> added;    // words this run added since its last save
   // Words this run deleted since its last save, with how many of their
   // copies: a list may hold a word twice.
   std::map<Word, int, WordOrder> deleted;
@@ -275,8 +276,10 @@ bool IsWordText(std::string_view text) {
 }
 
 bool IsKnownWord(std::string_view text) {
-  // The day's word is one, even when the player deleted it.
+  // The day's word is one, even when the player deleted it; so is every word
+  // of the bundled list it came from, so that no "Unknown word" tells it apart.
   if (List.secretIsKnown && text == List.SecretWord) return true;
+  if (!List.dayWords.empty() && std::binary_search(List.dayWords.begin(), List.dayWords.end(), text)) return true;
   const Word word = MakeWord(text);
   if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
   int k = List.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
@@ -332,6 +335,11 @@ void SetSecretWord(std::string_view word) {
   List.secretIsKnown = IsWordText(word);
 }
 
+void SetDayWords(std::vector<std::string> words) {
+  std::sort(words.begin(), words.end());
+  List.dayWords = std::move(words);
+}
+
 std::string GetSecretWord() { return List.SecretWord; }
 
 void SetSeed(std::optional<std::uint64_t> seed) {
@@ -344,6 +352,7 @@ void SetList(const std::vector<Word>& sorted) {
   internal::ForgetFile();
   List.SecretWord.clear();
   List.secretIsKnown = false;
+  List.dayWords.clear();
 }
 
 }  // namespace words

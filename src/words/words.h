@@ -84,6 +84,10 @@ void PickSecretWord();
 // list): it counts as a known word while it is the secret, even when the
 // list lacks it.
 void SetSecretWord(std::string_view word);
+// The words of the bundled list the day's word came from: in the day's game
+// each counts as a known word too, so that the prompt for an unknown word
+// never singles out the day's word in a list that lacks it.
+void SetDayWords(std::vector<std::string> words);
 std::string GetSecretWord();
 
 // The store's state.

@@ -118,6 +118,14 @@ printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$five/daily"
 chmod +x "$five/daily"
 e2e_start "$five/daily" "$five"
 e2e_wait_for "Enter a 5-letter word." || fail "no day's game"
+# Another word of the bundled list counts as known too: no "Unknown word"
+# tells the day's word apart in a list that lacks both.
+other=ABACK
+[ "$secret" = ABACK ] && other=ABATE
+e2e_keys "$other" Enter
+e2e_wait_for "$other" || fail "no guess $other"
+e2e_settle
+e2e_screen | grep -q "Unknown word" && fail "a word of the bundled list is unknown in the day's game: $(e2e_screen)"
 e2e_keys "$secret" Enter
 e2e_wait_for "You guessed the word!" || fail "the day's word $secret is not this player's: $(e2e_screen)"
 e2e_keys Space
