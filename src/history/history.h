@@ -238,8 +238,8 @@ std::vector<std::string> BundledWords(const std::string& path, int& err, std::st
 // The lock a day's game holds on the history while it runs, so that a
 // second `--daily` plays nothing meanwhile. It takes a byte range far past
 // the end, which the appends' lock (flock) never meets, and a lock on the
-// folder, which a rotation or a deleted history leaves in place. Opening makes sure the history can be read and written: without
-// that there is no day's game to record.
+// folder, which a rotation or a deleted history leaves in place. Opening makes sure the history can be read and
+// written: without that there is no day's game to record.
 class DailyLock {
  public:
   // 0, kDailyBusy when another game holds it, or why the history cannot be
