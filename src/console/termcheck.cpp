@@ -24,28 +24,29 @@ std::string Capability(const char* name) {
   return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
 }
 
-std::string UnusableTerminal() {
-  const char* term = std::getenv("TERM");
-  if (!term || !*term) return "zorps: cannot use this terminal (TERM is not set)";
-  // The name as text: a byte that is no printable ASCII is shown as \xNN, so
-  // the message cannot drive the terminal it is written to; a name past
-  // kLongestShown characters is cut there, with "...".
+std::string ShownText(std::string_view text) {
   std::string shown;
-  for (const char* p = term; *p; ++p) {
+  for (const char c : text) {
     if (shown.size() >= kLongestShown) {
       shown += "...";
       break;
     }
-    const auto byte = static_cast<unsigned char>(*p);
+    const auto byte = static_cast<unsigned char>(c);
     if (byte >= ' ' && byte <= '~' && byte != '\\') {
-      shown += *p;
+      shown += c;
     } else {
       char hex[5];
       std::snprintf(hex, sizeof hex, "\\x%02x", byte);
       shown += hex;
     }
   }
-  return "zorps: cannot use this terminal (TERM=" + shown + ")";
+  return shown;
+}
+
+std::string UnusableTerminal() {
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return "zorps: cannot use this terminal (TERM is not set)";
+  return "zorps: cannot use this terminal (TERM=" + ShownText(term) + ")";
 }
 
 bool CheckTerminalType(std::string& error, std::string& crashRestore) {

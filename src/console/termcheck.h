@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace terminal {
 
@@ -15,11 +16,14 @@ bool CheckStreams(std::string& error);
 // none. Ss and Se (set and reset the cursor shape) are extended names that
 // tmux and xterm-like terminals add.
 std::string Capability(const char* name);
-// The message for a terminal the game cannot draw on, naming its TERM (a
-// byte that is not printable ASCII shown as \xNN, so the message cannot drive
-// the terminal it is written to; a name longer than kLongestShown characters
-// cut there, with "...").
+// Outside text (an environment variable, an argument) as a message may show
+// it: a byte that is not printable ASCII as \xNN, so the message cannot drive
+// the terminal it is written to, and text longer than kLongestShown
+// characters cut there, with "...".
 inline constexpr std::size_t kLongestShown = 100;
+std::string ShownText(std::string_view text);
+// The message for a terminal the game cannot draw on, naming its TERM as
+// ShownText shows it.
 std::string UnusableTerminal();
 // Whether the terminal TERM names can show the screen: one ncurses does not
 // know, or one without cursor addressing (TERM=dumb: its description has no

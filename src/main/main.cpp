@@ -56,26 +56,6 @@ int RunInSession(const std::function<void()>& run, std::string& out, std::string
 
 constexpr int kUsageStatus = 2;
 
-// An argument as it may be shown on standard error: bytes outside printable
-// ASCII as \xNN, and cut to a readable length.
-std::string Shown(std::string_view given) {
-  constexpr std::size_t kMostShown = 100;
-  static const char* hex = "0123456789ABCDEF";
-  std::string shown;
-  for (char ch : given.substr(0, kMostShown)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= ' ' && c < 127 && c != '\\') {
-      shown += ch;
-    } else {
-      shown += "\\x";
-      shown += hex[c >> 4];
-      shown += hex[c & 15];
-    }
-  }
-  if (given.size() > kMostShown) shown += "...";
-  return shown;
-}
-
 // `--stats`: the statistics of the history in this folder, without a terminal
 // session; with `--json`, as zorps-words stats --json gives them.
 int PrintStats(bool json) {
@@ -130,14 +110,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case 'S': share = 1; break;
       default: {
         const std::string given = optind > 1 && optind <= argc ? argv[optind - 1] : "?";
-        std::fprintf(stderr, "zorps: unknown option %s\n", Shown(given).c_str());
+        std::fprintf(stderr, "zorps: unknown option %s\n", terminal::ShownText(given).c_str());
         return std::nullopt;
       }
     }
   }
   Options options;
   if (optind < argc) {
-    std::fprintf(stderr, "zorps: the game takes no operand (given: %s)\n", Shown(argv[optind]).c_str());
+    std::fprintf(stderr, "zorps: the game takes no operand (given: %s)\n", terminal::ShownText(argv[optind]).c_str());
     return std::nullopt;
   }
   if (help + version + stats + daily > 1 || (json && !stats) || (share && !daily)) {
