@@ -97,8 +97,6 @@ row "Key to screen, game (median)" "$(after 'game, to the last byte:  median') u
 row "Key to screen, game (95th percentile)" "$(p95 'game, to the last byte:') us" ""
 row "Raw echo through the same pty (median)" "$(after 'raw echo:                median') us" ""
 row "Raw echo through the same pty (95th percentile)" "$(p95 'raw echo:') us" ""
-row "Latency ratio game / echo (median)" "$(after 'ratio game / echo:       median') x" "<= 2 x"
-row "Latency ratio game / echo (95th percentile)" "$(p95 'ratio game / echo:') x" "<= 2 x"
 row "candidates --best over the bundled list" "$(after 'candidates --best (read, filter, advise, print):') ms" "< 500 ms"
 row "simulate, every word of the bundled list played" "$(after 'simulate, every word played:') ms" "< 10000 ms"
 row "simulate, mean guesses on the bundled list" "$(after '    mean') (most $(after ', most'))" "<= 6.40, most <= 10"

@@ -62,6 +62,14 @@ struct State {
 
 State Shared;
 
+// Wakes the driver's wait (a handler may call it).
+void Wake() {
+  if (Shared.wakePipe[1] >= 0) {
+    const char b = 0;
+    (void)!write(Shared.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
+  }
+}
+
 void OnSignal(int sig) {
   const int saved = errno;
   if (sig == SIGWINCH) {
@@ -71,10 +79,7 @@ void OnSignal(int sig) {
   } else if (Shared.caughtSignal == 0) {
     Shared.caughtSignal = sig;
   }
-  if (Shared.wakePipe[1] >= 0) {
-    const char b = 0;
-    (void)!write(Shared.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
-  }
+  Wake();
   errno = saved;
 }
 
@@ -94,13 +99,6 @@ void OnCrash(int sig, siginfo_t* info, void* /*context*/) {
   if (info->si_code > 0) return;  // from the kernel: the fault of the instruction that comes back
   // Blocked until this handler returns.
   (void)raise(sig);
-}
-
-void Wake() {
-  if (Shared.wakePipe[1] >= 0) {
-    const char b = 0;
-    (void)!write(Shared.wakePipe[1], &b, 1);  // a full pipe already holds a wake-up
-  }
 }
 
 // Ctrl+Z: gives the terminal back as a crash does, stops, and on the way back

@@ -48,6 +48,15 @@ bool ReadKeyboardBytes(int ms, KeyInput& input) {
   return true;
 }
 
+namespace {
+
+// The xterm window-size request for `rows` x `cols`.
+void SendSizeRequest(int rows, int cols) {
+  SendToTerminal("\033[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
+}
+
+}  // namespace
+
 SizeRequest AskForGameSize() {
   SizeRequest r;
   winsize ws{};
@@ -58,8 +67,7 @@ SizeRequest AskForGameSize() {
   r.askedRows = ws.ws_row > console::kRows ? ws.ws_row : console::kRows;
   r.askedCols = ws.ws_col > console::kCols ? ws.ws_col : console::kCols;
   r.sent = true;
-  std::fprintf(stdout, "\033[8;%d;%dt", r.askedRows, r.askedCols);
-  std::fflush(stdout);
+  SendSizeRequest(r.askedRows, r.askedCols);
   return r;
 }
 
@@ -69,7 +77,7 @@ void UndoSizeRequest(SizeRequest& r) {
   // player has made larger or smaller since is the player's choice.
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row == r.askedRows && ws.ws_col == r.askedCols)
-    std::fprintf(stdout, "\033[8;%d;%dt", r.oldRows, r.oldCols);
+    SendSizeRequest(r.oldRows, r.oldCols);
   r.sent = false;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "console/looks.h"
+#include "console/termcheck.h"
 
 namespace terminal {
 namespace {
@@ -32,14 +33,6 @@ std::string WithoutPadding(const char* s) {
     out += *p;
   }
   return out;
-}
-
-std::string Cap(const char* name) {
-  std::string copy(name);
-  const char* v = tigetstr(copy.data());
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
-  if (!v || v == reinterpret_cast<char*>(-1)) return {};
-  return v;
 }
 
 bool Flag(const char* name) {
@@ -71,15 +64,15 @@ bool SgrParameters(std::string_view s, std::string_view& params) {
 
 TermStrings ReadTermStrings() {
   TermStrings t;
-  const auto plain = [](const char* name) { return WithoutPadding(Cap(name).c_str()); };
+  const auto plain = [](const char* name) { return WithoutPadding(Capability(name).c_str()); };
   // Parameterised ones keep their padding until they are filled in.
-  t.cup = Cap("cup");
-  t.hpa = Cap("hpa");
-  t.vpa = Cap("vpa");
-  t.cuf = Cap("cuf");
-  t.cub = Cap("cub");
-  t.setaf = Cap("setaf");
-  t.setab = Cap("setab");
+  t.cup = Capability("cup");
+  t.hpa = Capability("hpa");
+  t.vpa = Capability("vpa");
+  t.cuf = Capability("cuf");
+  t.cub = Capability("cub");
+  t.setaf = Capability("setaf");
+  t.setab = Capability("setab");
   t.cuf1 = plain("cuf1");
   t.cub1 = plain("cub1");
   t.cr = plain("cr");
@@ -92,7 +85,7 @@ TermStrings ReadTermStrings() {
   t.sitm = plain("sitm");
   t.smacs = plain("smacs");
   t.rmacs = plain("rmacs");
-  t.acsc = Cap("acsc");
+  t.acsc = Capability("acsc");
   t.civis = plain("civis");
   t.cnorm = plain("cnorm");
   t.clear = plain("clear");
@@ -210,7 +203,8 @@ void Writer::SetPen(const Pen& pen) {
   if (add & kUnderline) AddSgr(t_.smul);
   if (add & kReverse) AddSgr(t_.rev);
   if (add & kItalic) AddSgr(t_.sitm);
-  const auto colour = [](std::unordered_map<int, std::string>& cache, const std::string& cap, int c) {
+  const auto colour = [](std::unordered_map<int, std::string>& cache, const std::string& cap,
+                         int c) -> const std::string& {
     auto [at, added] = cache.try_emplace(c);
     if (added) at->second = Fill(cap, c);
     return at->second;

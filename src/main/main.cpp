@@ -156,8 +156,8 @@ int PlayDaysWord(const std::string& date, bool utf8) {
   std::string why;
   const std::vector<std::string> list = history::BundledWords(bundled, err, why);
   if (err != 0) {
-    std::fprintf(stderr, "zorps: no day's game: cannot read the bundled word list %s: %s\n", bundled.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "zorps: no day's game: cannot read the bundled word list %s: %s\n",
+                 terminal::ShownText(bundled).c_str(), why.c_str());
     return 1;
   }
   const std::string word = history::DaysWordOf(list, history::DayNumber(date));
@@ -184,6 +184,14 @@ int PlayDaysWord(const std::string& date, bool utf8) {
   return status;
 }
 
+// Says there is no day's game because the history `file` cannot be used
+// (`error`, as history::ReasonText); the exit status.
+int NoHistory(const std::string& file, int error) {
+  std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n", file.c_str(),
+               history::ReasonText(error).c_str());
+  return 1;
+}
+
 // `--daily`: the day's game, once. While it runs it holds the day's lock on
 // the history; a history that cannot be read and written, or a game of the
 // day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
@@ -201,19 +209,12 @@ int PlayDaily(bool shareOnly) {
                stderr);
     return 1;
   } else if (locked != 0) {
-    std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n", shown.c_str(),
-                 history::ReasonText(locked).c_str());
-    return 1;
+    return NoHistory(shown, locked);
   }
   const std::string date = history::LocalDate();
   history::Scan scan;
   const auto played = history::DailyIn(path, date, scan);
-  if (scan.error != 0) {
-    std::fprintf(stderr, "zorps: no day's game without a history to record it: %s: %s\n",
-                 (scan.inRotated ? history::RotatedPath(shown) : shown).c_str(),
-                 history::ReasonText(scan.error).c_str());
-    return 1;
-  }
+  if (scan.error != 0) { return NoHistory(scan.inRotated ? history::RotatedPath(shown) : shown, scan.error); }
   const bool utf8 = history::LocaleIsUtf8();
   if (played) {
     const std::string text = shareOnly ? history::ShareText(*played, utf8) : history::DailyPlayedText(*played, utf8);
