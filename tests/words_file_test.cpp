@@ -522,3 +522,22 @@ TEST_F(WordFileTest, AHostileCopyOfTheBundledListUndoesNothingThePlayerDid) {
     EXPECT_EQ(ReadFile(words::kBundledCopyName), ReadFile("bundled.zor"));
   }
 }
+
+// A bundled list with no words, or a copy another user put beside the list,
+// changes nothing: either would decide which of the player's words go.
+TEST_F(WordFileTest, AnEmptyBundledListOrAnotherUsersCopyLeavesTheListAsItIs) {
+  const std::vector<std::string> player = {"ABACK", "CRANE", "ZZZZZ"};
+  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(player)));
+  WriteFile(words::kBundledCopyName, words::EncodeList(WordsOf({"ABACK", "CRANE"})));
+  WriteFile("bundled.zor", std::vector<unsigned char>(3, 0));  // a zeroed file: a list of no words
+  words::BundledUpdate update = words::UpdateFromBundled("bundled.zor");
+  EXPECT_EQ(update.error, safefile::kNoBundledWords);
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(player)));
+  if (geteuid() != 0) GTEST_SKIP() << "another user's copy needs root to set up; not run";
+  WriteFile("bundled.zor", words::EncodeList(WordsOf({"ABACK", "EAGLE"})));
+  ASSERT_EQ(chown(words::kBundledCopyName, 65534, 65534), 0);
+  update = words::UpdateFromBundled("bundled.zor");
+  EXPECT_EQ(update.error, safefile::kForeign);
+  EXPECT_EQ(update.added + update.lost, 0);
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(player)));
+}

@@ -4,6 +4,7 @@
 // last brought up to date with (ZBUNDLED.ZOR beside it), the bundled list now
 // and the player's list.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,11 +73,25 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
     result.error = shipped.error != 0 ? shipped.error : kNotRegularFile;
     return result;
   }
+  // No bundled list is empty: an empty or zeroed file named as one would take
+  // every bundled word out of the player's list.
+  if (shipped.image.words.empty()) {
+    result.error = safefile::kNoBundledWords;
+    return result;
+  }
   const fs::path copy = BundledBeside(FileName());
   // The copy is the game's own file: a link by that name (to the player's
   // own list, say) is not read through, and is replaced by the copy below.
   struct stat linkStat {};
-  const bool isLink = lstat(copy.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode);
+  const bool exists = lstat(copy.c_str(), &linkStat) == 0;
+  const bool isLink = exists && S_ISLNK(linkStat.st_mode);
+  // One another user put there (the list may lie in a folder shared with
+  // others) would decide which of the player's words go: neither read nor
+  // replaced, and the list left as it is.
+  if (exists && !isLink && linkStat.st_uid != geteuid()) {
+    result.error = safefile::kForeign;
+    return result;
+  }
   ListFile last;
   if (isLink)
     last.error = ENOENT;
