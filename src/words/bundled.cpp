@@ -66,6 +66,29 @@ std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vecto
   return merged;
 }
 
+namespace {
+
+// The copy of the bundled list the player's list was last brought up to date
+// with. It is the game's own file: a link by that name (to the player's own
+// list, say) is not read through (ENOENT: it is replaced by the next copy),
+// and one another user put there (the list may lie in a folder shared with
+// others), which would decide which of the player's words go, is refused.
+ListFile ReadCopy(const fs::path& copy) {
+  ListFile last;
+  struct stat linkStat {};
+  if (lstat(copy.c_str(), &linkStat) != 0) return ReadListFile(copy);
+  if (S_ISLNK(linkStat.st_mode)) {
+    last.error = ENOENT;
+  } else if (linkStat.st_uid != geteuid()) {
+    last.error = safefile::kForeign;
+  } else {
+    last = ReadListFile(copy);
+  }
+  return last;
+}
+
+}  // namespace
+
 BundledUpdate UpdateFromBundled(const std::string& bundled) {
   BundledUpdate result;
   const ListFile shipped = ReadListFile(bundled);
@@ -80,23 +103,7 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
     return result;
   }
   const fs::path copy = BundledBeside(FileName());
-  // The copy is the game's own file: a link by that name (to the player's
-  // own list, say) is not read through, and is replaced by the copy below.
-  struct stat linkStat {};
-  const bool exists = lstat(copy.c_str(), &linkStat) == 0;
-  const bool isLink = exists && S_ISLNK(linkStat.st_mode);
-  // One another user put there (the list may lie in a folder shared with
-  // others) would decide which of the player's words go: neither read nor
-  // replaced, and the list left as it is.
-  if (exists && !isLink && linkStat.st_uid != geteuid()) {
-    result.error = safefile::kForeign;
-    return result;
-  }
-  ListFile last;
-  if (isLink)
-    last.error = ENOENT;
-  else
-    last = ReadListFile(copy);
+  const ListFile last = ReadCopy(copy);
   // Something else by that name (a folder, a FIFO, a file that cannot be
   // read) is left alone, and so is the list.
   if (last.error != 0 && last.error != ENOENT) {
