@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Bringing the player's list up to date with the bundled list the game was
 // installed with: a three-way merge of the bundled list the player's list was
-// last brought up to date with (ZBUNDLED.ZOR beside it), the bundled list now
-// and the player's list.
+// last brought up to date with (the merge base the list carries past its
+// words), the bundled list now and the player's list.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "safefile/safefile.h"
+#include "words/format.h"
 #include "words/listfile.h"
 #include "words/replace.h"
 #include "words/words.h"
@@ -42,20 +44,25 @@ std::string BundledBeside(const std::string& list) {
   return (safefile::FolderOf(path) / kBundledCopyName).string();
 }
 
-std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vector<Word>& last,
-                               const std::vector<Word>& now, int& got, int& lost) {
-  const WordSet before = SetOf(last), after = SetOf(now);
+std::vector<Word> MergeBundled(const std::vector<Word>& player, const MergeBase& last, const std::vector<Word>& now,
+                               MergeBase& next, int& got, int& lost) {
+  const WordSet before = SetOf(last.bundled), after = SetOf(now), own = SetOf(last.own);
   const WordSet added = Less(after, before), dropped = Less(before, after);
   std::vector<Word> merged;
   merged.reserve(player.size() + added.size());
   got = lost = 0;
   for (const Word& w : player) {
-    if (dropped.count(w)) {
+    if (dropped.count(w) && !own.count(w)) {
       ++lost;
       continue;
     }
     merged.push_back(w);
   }
+  // The player's own words of the new bundled list: those they had, and
+  // those they held before a bundled list had them.
+  WordSet mine;
+  for (const Word& w : merged)
+    if (after.count(w) && (own.count(w) || !before.count(w))) mine.insert(w);
   const WordSet have = SetOf(merged);
   for (const Word& w : added)
     if (!have.count(w)) {
@@ -63,6 +70,8 @@ std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vecto
       ++got;
     }
   std::stable_sort(merged.begin(), merged.end(), WordLess);
+  next.bundled.assign(after.begin(), after.end());
+  next.own.assign(mine.begin(), mine.end());
   return merged;
 }
 
@@ -89,6 +98,22 @@ ListFile ReadCopy(const fs::path& copy) {
 
 }  // namespace
 
+namespace {
+
+// The base to merge with: the one the list carries, else (a list an earlier
+// version kept) the copy beside it, read once. Nothing when neither is
+// known: a base with no words (an empty or zeroed copy) is none, as no
+// bundled list was ever empty, and merging with one would undo every deletion.
+std::optional<MergeBase> BaseOf(const std::optional<MergeBase>& carried, const ListFile& copy) {
+  if (carried) return carried->bundled.empty() ? std::nullopt : carried;
+  if (copy.error != 0 || !copy.image.ok || copy.image.words.empty()) return std::nullopt;
+  std::vector<Word> sorted = copy.image.words;
+  std::stable_sort(sorted.begin(), sorted.end(), WordLess);
+  return MergeBase{std::move(sorted), {}};
+}
+
+}  // namespace
+
 BundledUpdate UpdateFromBundled(const std::string& bundled) {
   BundledUpdate result;
   const ListFile shipped = ReadListFile(bundled);
@@ -102,47 +127,38 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
     result.error = safefile::kNoBundledWords;
     return result;
   }
-  const fs::path copy = BundledBeside(FileName());
-  const ListFile last = ReadCopy(copy);
-  // Something else by that name (a folder, a FIFO, a file that cannot be
-  // read) is left alone, and so is the list.
-  if (last.error != 0 && last.error != ENOENT) {
-    result.error = last.error;
+  // The copy an earlier version kept: something else by that name (a folder,
+  // a FIFO, a file that cannot be read) is left alone, and so is the list.
+  const ListFile copy = ReadCopy(BundledBeside(FileName()));
+  if (copy.error != 0 && copy.error != ENOENT) {
+    result.error = copy.error;
     return result;
   }
-  // Without a copy (a list made before copies were kept, or one copied in by
-  // hand) the list is taken as brought up to date with this bundled list:
-  // which of its words the player added or deleted cannot be told. A copy
-  // with no words (an empty or zeroed file) is no copy: no bundled list was
-  // ever empty, and merging with one would undo every deletion.
-  const bool known = last.error == 0 && last.image.ok && !last.image.words.empty();
-  if (known && SetOf(last.image.words) == SetOf(shipped.image.words)) return result;
-  // The copy is written first, under a temporary name: where it cannot be
-  // kept, the list is left as it is, or each start would merge again and undo
-  // what the player did since.
-  std::vector<Word> sorted = shipped.image.words;
-  std::stable_sort(sorted.begin(), sorted.end(), WordLess);
-  std::string tmp;
-  if ((result.error = PrepareNewFile(copy, EncodeList(sorted), tmp)) != 0) return result;
   int got = 0, lost = 0;
-  const int err = internal::ChangeLocked(FileName(), [&](const FileImage& current, std::vector<unsigned char>& bytes) {
-    if (!known || !current.ok) return 0;  // an unreadable list is the load's to report
-    const std::vector<Word> merged = MergeBundled(current.words, last.image.words, shipped.image.words, got, lost);
-    if (got == 0 && lost == 0) return 0;
-    if (merged.size() > static_cast<std::size_t>(kMaxWords)) return kListFull;
-    bytes = EncodeList(merged);
-    return 0;
-  });
-  if (err != 0) {
-    DiscardNewFile(tmp);
-    result.error = err;
-    return result;
+  result.error = internal::ChangeLocked(
+      FileName(), [&](const FileImage& current, const std::optional<MergeBase>& carried, std::vector<unsigned char>& bytes) {
+        if (!current.ok) return 0;  // an unreadable list is the load's to report
+        const std::optional<MergeBase> last = BaseOf(carried, copy);
+        if (last && SetOf(last->bundled) == SetOf(shipped.image.words) && carried) return 0;
+        // Without a base (a list copied in by hand, or made before there were
+        // bases), the list is taken as brought up to date with this bundled
+        // list: which of its words the player added or deleted cannot be told.
+        const WordSet now = SetOf(shipped.image.words);
+        MergeBase next{std::vector<Word>(now.begin(), now.end()), {}};
+        std::vector<Word> merged = current.words;
+        if (last) merged = MergeBundled(current.words, *last, shipped.image.words, next, got, lost);
+        if (merged.size() > static_cast<std::size_t>(kMaxWords)) return kListFull;
+        // The words and their base in one write: through any name of the
+        // list, whoever opens it next sees both or neither.
+        bytes = EncodeList(merged);
+        const std::vector<unsigned char> block = internal::EncodeBase(next);
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        return 0;
+      });
+  if (result.error == 0) {
+    result.added = got;
+    result.lost = lost;
   }
-  // Cut off before the copy is in place, the next start merges again, which
-  // changes nothing more: the added words are there and the dropped ones gone.
-  result.error = CommitNewFile(tmp, copy);
-  result.added = got;
-  result.lost = lost;
   return result;
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The list format: a word count, then groups of words that share their first
 // two letters (a count byte, the two letters, three letters a word), decoded
-// by the reader rules and encoded as the game writes it.
+// by the reader rules and encoded as the game writes it; and the merge base
+// a list carries past its words.
 #include "words/format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "safefile/safefile.h"
 #include "words/words.h"
 
 namespace words::internal {
@@ -63,9 +66,100 @@ bool Marked(std::span<const unsigned char> bytes) {
   return bytes.size() >= 2 && bytes[0] == kMarkBytes[0] && bytes[1] == kMarkBytes[1];
 }
 
+namespace {
+
+constexpr std::array<unsigned char, 8> kBaseMagic = {'Z', 'O', 'R', 'P', 'S', 'B', 'A', 'S'};
+constexpr std::size_t kLengthBytes = 4, kSumBytes = 8;
+constexpr std::size_t kBaseHead = kBaseMagic.size() + kLengthBytes;
+// The most the two lists can take: neither passes kMaxWords words.
+constexpr std::size_t kMostBaseBody = 2 * MaxListBytes(kMaxWords);
+
+// FNV-1a, 64 bits: a block cut short or overwritten by an older version's
+// save is told from a whole one.
+std::uint64_t Checksum(std::span<const unsigned char> bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const unsigned char b : bytes) h = (h ^ b) * 0x100000001b3ULL;
+  return h;
+}
+
+void PutNumber(std::vector<unsigned char>& out, std::uint64_t v, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+std::uint64_t GetNumber(std::span<const unsigned char> in, std::size_t bytes) {
+  std::uint64_t v = 0;
+  for (std::size_t i = bytes; i-- > 0;) v = (v << 8) | in[i];
+  return v;
+}
+
+// The body's length from a block's head, when the head is one.
+std::optional<std::size_t> BodyLength(std::span<const unsigned char> head) {
+  if (head.size() < kBaseHead || !std::equal(kBaseMagic.begin(), kBaseMagic.end(), head.begin())) return std::nullopt;
+  const std::uint64_t length = GetNumber(head.subspan(kBaseMagic.size()), kLengthBytes);
+  if (length > kMostBaseBody) return std::nullopt;
+  return static_cast<std::size_t>(length);
+}
+
+// One list of the body, from its start; `at` moves past it.
+std::optional<std::vector<Word>> BodyList(std::span<const unsigned char> body, std::size_t& at) {
+  FileImage image;
+  Decode(body.subspan(at), body.size() - at, image, image.words);
+  if (!image.ok) return std::nullopt;
+  at += image.used;
+  return std::move(image.words);
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeBase(const MergeBase& base) {
+  const std::vector<unsigned char> bundled = EncodeList(base.bundled), own = EncodeList(base.own);
+  std::vector<unsigned char> out(kBaseMagic.begin(), kBaseMagic.end());
+  PutNumber(out, bundled.size() + own.size(), kLengthBytes);
+  out.insert(out.end(), bundled.begin(), bundled.end());
+  out.insert(out.end(), own.begin(), own.end());
+  PutNumber(out, Checksum(out), kSumBytes);
+  return out;
+}
+
+std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail) {
+  const std::optional<std::size_t> length = BodyLength(tail);
+  if (!length || tail.size() < kBaseHead + *length + kSumBytes) return std::nullopt;
+  const auto sum = tail.subspan(kBaseHead + *length, kSumBytes);
+  if (GetNumber(sum, kSumBytes) != Checksum(tail.first(kBaseHead + *length))) return std::nullopt;
+  const auto body = tail.subspan(kBaseHead, *length);
+  std::size_t at = 0;
+  std::optional<std::vector<Word>> bundled = BodyList(body, at);
+  std::optional<std::vector<Word>> own = bundled ? BodyList(body, at) : std::nullopt;
+  if (!own || at != body.size()) return std::nullopt;
+  return MergeBase{std::move(*bundled), std::move(*own)};
+}
+
+int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base) {
+  base.reset();
+  const auto left = static_cast<std::size_t>(std::max<off_t>(0, size - static_cast<off_t>(at)));
+  std::vector<unsigned char> block(std::min(left, kBaseHead));
+  ssize_t n = safefile::ReadAt(fd, block.data(), block.size(), static_cast<off_t>(at));
+  if (n < 0) return static_cast<int>(-n);
+  block.resize(static_cast<std::size_t>(n));
+  const std::optional<std::size_t> length = BodyLength(block);
+  if (!length || left < kBaseHead + *length + kSumBytes) return 0;
+  block.resize(kBaseHead + *length + kSumBytes);
+  const std::size_t rest = block.size() - kBaseHead;
+  n = safefile::ReadAt(fd, block.data() + kBaseHead, rest, static_cast<off_t>(at + kBaseHead));
+  if (n < 0) return static_cast<int>(-n);
+  if (static_cast<std::size_t>(n) == rest) base = DecodeBase(block);
+  return 0;
+}
+
 }  // namespace words::internal
 
 namespace words {
+
+std::optional<MergeBase> CarriedBase(std::span<const unsigned char> file) {
+  FileImage image;
+  internal::Decode(file, file.size(), image, image.words);
+  if (!image.ok) return std::nullopt;
+  return internal::DecodeBase(file.subspan(image.used));
+}
 
 FileImage ReadImage(std::span<const unsigned char> bytes) {
   FileImage image;

@@ -4,7 +4,10 @@
 // EncodeList, which others use too, are declared in words.h.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,5 +31,18 @@ inline constexpr unsigned char kMarkBytes[2] = {0x00, 0x80};
 
 // Whether `bytes` begin with the mark.
 bool Marked(std::span<const unsigned char> bytes);
+
+// The merge base a list carries (MergeBase) as the block that follows its
+// words: a magic, the length of what follows, the bundled list and the
+// player's own words of it as two lists in the list format, and a checksum
+// of all before it. Readers of the format stop at the words, so they never
+// see it.
+std::vector<unsigned char> EncodeBase(const MergeBase& base);
+// The block at the start of `tail` (the bytes past a list's words); nothing
+// when there is no whole one.
+std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail);
+// Reads the block at `at` in the file `fd` of `size` bytes into `base`
+// (nothing when there is no whole one). 0 or the error.
+int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base);
 
 }  // namespace words::internal

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -164,6 +165,7 @@ void ReadList(const std::string& path, bool create, ListFile& file, std::vector<
 struct Current {
   std::vector<unsigned char> bytes;  // the list part and whatever follows it, up to MaxListBytes
   FileImage image;
+  std::optional<MergeBase> base;  // the merge base the list carries past its words
 };
 
 // Locks the list at `path` (creating it when missing), reads what it holds,
@@ -190,6 +192,8 @@ int SaveLocked(const std::string& path, Decide decide) {
     if (err != 0 && err != kCutOffSave) return err;
   }
   internal::Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
+  if (current.image.ok && (err = internal::ReadBase(fd.get(), current.image.used, st.st_size, current.base)) != 0)
+    return err;
   std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
   if (bytes.empty()) return 0;  // nothing to write
@@ -221,6 +225,25 @@ int Merge(const FileImage& theirs, std::vector<Word>& merged) {
   const Word last = MakeWord("ZZZZZ");
   while (!merged.empty() && WordLess(last, merged.back())) merged.pop_back();
   return merged.size() > static_cast<std::size_t>(kMaxWords) ? kListFull : 0;
+}
+
+// The base a list saved as `words` carries on: the player's own words of the
+// bundled list are those it had that the list keeps, and the words of it this
+// run added (added back after a deletion, or imported).
+std::vector<unsigned char> CarriedOn(MergeBase base, const std::vector<unsigned char>& list,
+                                     std::span<const Word> words) {
+  std::vector<Word> own;
+  const std::set<Word, WordOrder>& added = internal::AddedWords();
+  for (const Word& w : words)
+    if (std::binary_search(base.bundled.begin(), base.bundled.end(), w, WordLess) &&
+        (added.count(w) || std::binary_search(base.own.begin(), base.own.end(), w, WordLess)) &&
+        (own.empty() || !WordEqual(own.back(), w)))
+      own.push_back(w);
+  base.own = std::move(own);
+  std::vector<unsigned char> bytes = list;
+  const std::vector<unsigned char> block = internal::EncodeBase(base);
+  bytes.insert(bytes.end(), block.begin(), block.end());
+  return bytes;
 }
 
 std::string SaveFailure(int err) {
@@ -257,11 +280,13 @@ int SaveSorted(std::span<const Word> sorted) {
                !std::ranges::equal(internal::ListPart(current.bytes, current.image), *TheList.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
-      bytes = EncodeList(merged);
+      written = EncodeList(merged);
     } else {
-      bytes = EncodeList(sorted);
+      written = EncodeList(sorted);
     }
-    written = bytes;
+    // The merge base the list carries stays with it, after the new words.
+    bytes = current.base ? CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted)
+                         : written;
     return 0;
   });
   if (err != 0) return err;
@@ -273,10 +298,10 @@ int SaveSorted(std::span<const Word> sorted) {
 
 void ForgetFile() { TheList.seen.reset(); }
 
-int ChangeLocked(const std::string& path,
-                 const std::function<int(const FileImage& current, std::vector<unsigned char>& bytes)>& decide) {
-  return SaveLocked(
-      path, [&](const Current& current, std::vector<unsigned char>& bytes) { return decide(current.image, bytes); });
+int ChangeLocked(const std::string& path, const Decider& decide) {
+  return SaveLocked(path, [&](const Current& current, std::vector<unsigned char>& bytes) {
+    return decide(current.image, current.base, bytes);
+  });
 }
 
 }  // namespace internal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,14 +21,17 @@ ListFile LoadInto(bool create);
 
 // Saves `sorted` (the store as SortAndDropDeleted left it) to FileName(),
 // under the file's exclusive lock, merged into the list another program saved
-// there meanwhile. 0 or the error, as for Reason().
+// there meanwhile; the merge base the list carries goes with it. 0 or the
+// error, as for Reason().
 int SaveSorted(std::span<const Word> sorted);
 
 // Locks the list at `path` exclusively (creating it when missing), puts
 // right what a cut-off rewrite in place left, and lets `decide` turn what it
-// holds into the bytes to write; no bytes: nothing is written. 0 or the
+// holds (its words, and the merge base it carries) into the bytes to write:
+// the whole new file, words and base. No bytes: nothing is written. 0 or the
 // error, decide's own too.
-int ChangeLocked(const std::string& path,
-                 const std::function<int(const FileImage& current, std::vector<unsigned char>& bytes)>& decide);
+using Decider = std::function<int(const FileImage& current, const std::optional<MergeBase>& base,
+                                  std::vector<unsigned char>& bytes)>;
+int ChangeLocked(const std::string& path, const Decider& decide);
 
 }  // namespace words::internal

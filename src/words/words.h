@@ -114,16 +114,33 @@ Recovery LoadRecovery();
 using safefile::InjectWriteFault;
 using safefile::WriteFault;
 
-// The bundled list reaching players. ZBUNDLED.ZOR beside the list is a copy
-// of the bundled list it was last brought up to date with; when the bundled
-// list installed now differs, the list gets the words it added and loses the
-// words it dropped, keeping every word the player added and every deletion.
+// The bundled list reaching players. The list carries its merge base past
+// its words (readers of the format never see it): the bundled list it was
+// last brought up to date with, and the words of that list the player added.
+// When the bundled list installed now differs, the list gets the words it
+// added and loses the words it dropped, keeping every word the player added
+// and every deletion. The base travels with the list, so every name of a
+// list shared through hard links, and every user of it, sees the one base.
+struct MergeBase {
+  std::vector<Word> bundled;  // sorted: the bundled list the list was last brought up to date with
+  // Sorted: the words of `bundled` the player added (imported, added back
+  // after a deletion, or held before the bundled list had them). They stay
+  // when a later bundled list drops them; only the player deletes them.
+  std::vector<Word> own;
+};
+// The base a list file's bytes carry; nothing when they carry none (or one
+// that is not whole).
+std::optional<MergeBase> CarriedBase(std::span<const unsigned char> file);
+// ZBUNDLED.ZOR beside a list that carries no base: the copy of the bundled
+// list an earlier version kept there, read once as the base.
 inline constexpr const char* kBundledCopyName = "ZBUNDLED.ZOR";
 std::string BundledBeside(const std::string& list);
-// The merge: `player`'s words less those `now` dropped from `last`, plus
-// those `now` added that `player` lacks, sorted; `got` and `lost` count them.
-std::vector<Word> MergeBundled(const std::vector<Word>& player, const std::vector<Word>& last,
-                               const std::vector<Word>& now, int& got, int& lost);
+// The merge: `player`'s words less those `now` dropped from `last.bundled`
+// (but for the player's own), plus those `now` added that `player` lacks,
+// sorted; `got` and `lost` count them. `next` gets the base the merged list
+// carries from now on.
+std::vector<Word> MergeBundled(const std::vector<Word>& player, const MergeBase& last, const std::vector<Word>& now,
+                               MergeBase& next, int& got, int& lost);
 // What bringing the list up to date did.
 struct BundledUpdate {
   int added = 0;  // words the list got
@@ -131,8 +148,9 @@ struct BundledUpdate {
   int error = 0;  // 0, or as for Reason(): then nothing changed
 };
 // Brings FileName() up to date with the bundled list at `bundled`, under the
-// list's exclusive lock. A list without a copy beside it is taken as up to
-// date (the copy is made); where no copy can be kept, nothing changes.
+// list's exclusive lock, and makes it carry the new base. A list without a
+// base (nor ZBUNDLED.ZOR beside it) is taken as up to date and given one;
+// where the list cannot be written, nothing changes.
 BundledUpdate UpdateFromBundled(const std::string& bundled);
 // "The word list got 40 new words and lost 14 with version 1.1."
 std::string BundledNotice(const BundledUpdate& update, const std::string& version);
