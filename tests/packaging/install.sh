@@ -242,6 +242,14 @@ e2e_keys y
 e2e_wait_for "QXZQX" || fail "guess not recorded"
 e2e_give_up_and_quit
 "$prefix/bin/zorps-words" --file "$data/zorps/ZWORDS.ZOR" export | grep -qx QXZQX || fail "the added word is not in the data folder's list"
+# The list carries its merge base past its words: the bundled list the
+# launcher named, so a later version's list is merged with it (a launcher
+# that no longer names the bundled list to the game leaves none).
+list=$data/zorps/ZWORDS.ZOR
+at=$(LC_ALL=C grep -aboF ZORPSBAS "$list" | head -n1 | cut -d: -f1)
+[ -n "$at" ] || fail "the list in the data folder carries no merge base"
+cmp -s -i "$((at + 12)):0" -n "$(stat -c %s "$build/ZWORDS.ZOR")" "$list" "$build/ZWORDS.ZOR" ||
+  fail "the list's merge base is not the bundled list"
 cmp -s "$build/ZWORDS.ZOR" "$prefix/$share/ZWORDS.ZOR" || fail "the game changed the bundled list"
 [ -z "$(find "$tmp" -maxdepth 1 -name 'ZWORDS.ZOR')" ] || fail "the game wrote a list where it was started"
 # The game just given up is in the history beside the list, where --stats reads it.
