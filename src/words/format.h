@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The list format inside the WORDS module: decoding a file's bytes by the
-// reader rules, and the mark of a rewrite in place. ReadImage and
-// EncodeList, which others use too, are declared in words.h.
+// reader rules, the mark of a rewrite in place and the merge base a list
+// carries past its words. ReadImage, EncodeList and CarriedBase, which others
+// use too, are declared in words.h.
 #pragma once
 
 #include <sys/types.h>
