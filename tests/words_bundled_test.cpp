@@ -139,8 +139,7 @@ TEST(BundledMerge, KeepsThePlayersAdditionsAndDeletionsAndTakesTheBundledChanges
     int got = -1, lost = -1;
     words::MergeBase next;
     const words::MergeBase last{WordsOf(c.last), WordsOf(c.own)};
-    EXPECT_EQ(Texts(words::MergeBundled(WordsOf(c.player), last, WordsOf(c.now), next, got, lost)), c.merged)
-        << c.what;
+    EXPECT_EQ(Texts(words::MergeBundled(WordsOf(c.player), last, WordsOf(c.now), next, got, lost)), c.merged) << c.what;
     EXPECT_EQ(Texts(next.bundled), c.now) << c.what;
     EXPECT_EQ(Texts(next.own), c.nextOwn) << c.what;
     EXPECT_EQ(got, c.got) << c.what;
@@ -292,6 +291,13 @@ TEST_F(BundledTest, TheCopyAnEarlierVersionKeptIsReadOnceAsTheBase) {
   update = Start("ZWORDS.ZOR");
   EXPECT_EQ(update.added + update.lost, 0);
   EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "EAGLE", "ZEBRA"}));
+  // Nor does anything else by its name stop the next version's merge.
+  fs::remove(words::kBundledCopyName);
+  fs::create_directory(words::kBundledCopyName);
+  InstallBundled({"ABACK", "FROST"});
+  update = Start("ZWORDS.ZOR");
+  EXPECT_EQ(update.error, 0);
+  EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "FROST", "ZEBRA"}));
 }
 
 // A copy that is not the game's own tells nothing of what the player did: a
@@ -307,7 +313,8 @@ TEST_F(BundledTest, AHostileCopyUndoesNothingThePlayerDid) {
     if (what == "a link to the list")
       fs::create_symlink("ZWORDS.ZOR", words::kBundledCopyName);
     else
-      WriteFile(words::kBundledCopyName, what == "an empty file" ? std::vector<unsigned char>{} : words::EncodeList({}));
+      WriteFile(words::kBundledCopyName,
+                what == "an empty file" ? std::vector<unsigned char>{} : words::EncodeList({}));
     const words::BundledUpdate update = words::UpdateFromBundled("bundled.zor");
     EXPECT_EQ(update.error, 0);
     EXPECT_EQ(update.added + update.lost, 0);
@@ -361,9 +368,7 @@ TEST_F(BundledTest, AFaultWhileTheBaseIsWrittenIsReportedAndKeepsWordsAndBaseTog
         WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "BLAME", "CRANE", "ZEBRA"})));
         ASSERT_EQ(Start("ZWORDS.ZOR").error, 0);
         Play({"CRANE"}, {});
-        if (linked) {
-          ASSERT_EQ(link("ZWORDS.ZOR", "other"), 0);
-        }
+        if (linked) { ASSERT_EQ(link("ZWORDS.ZOR", "other"), 0); }
         const std::vector<unsigned char> before = ReadFile("ZWORDS.ZOR");
         InstallBundled(v2);
         words::InjectWriteFault(at, kind);

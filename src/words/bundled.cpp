@@ -127,17 +127,15 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
     result.error = safefile::kNoBundledWords;
     return result;
   }
-  // The copy an earlier version kept: something else by that name (a folder,
-  // a FIFO, a file that cannot be read) is left alone, and so is the list.
   const ListFile copy = ReadCopy(BundledBeside(FileName()));
-  if (copy.error != 0 && copy.error != ENOENT) {
-    result.error = copy.error;
-    return result;
-  }
   int got = 0, lost = 0;
   result.error = internal::ChangeLocked(
-      FileName(), [&](const FileImage& current, const std::optional<MergeBase>& carried, std::vector<unsigned char>& bytes) {
+      FileName(),
+      [&](const FileImage& current, const std::optional<MergeBase>& carried, std::vector<unsigned char>& bytes) {
         if (!current.ok) return 0;  // an unreadable list is the load's to report
+        // A list without a base and something else by the copy's name (a
+        // folder, a FIFO, a file that cannot be read): both are left alone.
+        if (!carried && copy.error != 0 && copy.error != ENOENT) return copy.error;
         const std::optional<MergeBase> last = BaseOf(carried, copy);
         if (last && SetOf(last->bundled) == SetOf(shipped.image.words) && carried) return 0;
         // Without a base (a list copied in by hand, or made before there were

@@ -285,8 +285,8 @@ int SaveSorted(std::span<const Word> sorted) {
       written = EncodeList(sorted);
     }
     // The merge base the list carries stays with it, after the new words.
-    bytes = current.base ? CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted)
-                         : written;
+    bytes =
+        current.base ? CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted) : written;
     return 0;
   });
   if (err != 0) return err;
