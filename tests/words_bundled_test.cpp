@@ -32,6 +32,7 @@ class BundledTest : public ::testing::Test {
 
 std::vector<std::string> Texts(const std::vector<words::Word>& list) {
   std::vector<std::string> out;
+  out.reserve(list.size());
   for (const words::Word& w : list) out.push_back(words::ToString(w));
   return out;
 }
