@@ -102,9 +102,7 @@ OnTerminal RunOnTerminal(unsigned short rows, unsigned short cols, Body body) {
     int status = 0;
     try {
       status = body();
-    } catch (const std::exception&) {
-      status = 100;
-    }
+    } catch (const std::exception&) { status = 100; }
     _exit(status);
   }
   close(slave);
@@ -159,16 +157,13 @@ TEST(SessionStart, AFailedSetUpGivesTheTerminalBack) {
       struct sigaction segvNow {};
       sigaction(SIGINT, nullptr, &interruptNow);
       sigaction(SIGSEGV, nullptr, &segvNow);
-      if (interruptNow.sa_handler != interrupt.sa_handler || segvNow.sa_handler != segv.sa_handler)
-        return kHandlerLeft;
+      if (interruptNow.sa_handler != interrupt.sa_handler || segvNow.sa_handler != segv.sa_handler) return kHandlerLeft;
       return 0;
     });
     EXPECT_EQ(run.status, 0);
     // Where the alternate screen was asked for, it is left again.
     const std::size_t taken = run.output.rfind("\033[?1049h");
-    if (taken != std::string::npos) {
-      EXPECT_NE(run.output.find("\033[?1049l", taken), std::string::npos);
-    }
+    if (taken != std::string::npos) { EXPECT_NE(run.output.find("\033[?1049l", taken), std::string::npos); }
   }
 }
 

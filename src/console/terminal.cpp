@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -294,26 +293,6 @@ TerminalDriver driver;
 // strings assume: arrows as ESC O A).
 std::string TakeStrings() { return Capability("smcup") + Capability("enacs") + Capability("smkx"); }
 
-// Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
-// raise their signals, and Enter arrives as the CR it sends.
-bool SetGameModes(std::string& error) {
-  if (tcgetattr(STDIN_FILENO, &Tty.shellModes) != 0) {
-    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-    return false;
-  }
-  termios game = Tty.shellModes;
-  game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-  game.c_cc[VMIN] = 1;
-  game.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &game) != 0) {
-    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-    return false;
-  }
-  Tty.modesSet = true;
-  return true;
-}
-
 void ReadCursorShapes() {
   constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
   const std::string set = Capability("Ss");
@@ -343,11 +322,12 @@ bool Open(std::string& error) {
   ArmCrashRestore(STDOUT_FILENO, Tty.crashRestore);
   Reached(kSignalsCaught);
   Tty.sizeRequest = AskForGameSize();
-  if (!SetGameModes(error)) {
+  if (!SetGameModes(Tty.shellModes, error)) {
     ReleaseSignals();
     ReleaseTerminalType();
     return false;
   }
+  Tty.modesSet = true;
   Reached(kModesSet);
   ArmSuspend(TakeStrings());
   Tty.strings = ReadTermStrings();

@@ -8,11 +8,30 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/signals.h"
 
 namespace terminal {
+
+bool SetGameModes(termios& shell, std::string& error) {
+  if (tcgetattr(STDIN_FILENO, &shell) != 0) {
+    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
+  termios game = shell;
+  game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  game.c_cc[VMIN] = 1;
+  game.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &game) != 0) {
+    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 namespace {
 

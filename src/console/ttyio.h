@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The terminal's two descriptors as the driver uses them: every update goes
-// out in one write, and keyboard bytes come in as they arrive, a signal
-// ending the wait.
+// The terminal's two descriptors as the driver uses them: the game's modes
+// set on the keyboard's, every update goes out in one write, and keyboard
+// bytes come in as they arrive, a signal ending the wait.
 #pragma once
+
+#include <termios.h>
 
 #include <string>
 
 #include "console/keydecode.h"
 
 namespace terminal {
+
+// Sets the game's modes on the keyboard's terminal, the ones it had put in
+// `shell`: keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z
+// still raise their signals, and Enter arrives as the CR it sends. False,
+// with `error` set, when they cannot be read or set.
+bool SetGameModes(termios& shell, std::string& error);
 
 // Sends `bytes` to the terminal in one write (more only when the terminal
 // takes less at once). A terminal that takes nothing now (a non-blocking
