@@ -155,4 +155,52 @@ TEST(Writer, LineDrawingWhereTheTerminalHasIt) {
   plain.Take();
   plain.Put(0, 0, line);
   EXPECT_EQ(plain.Take(), "-");
+  // With smacs but no rmacs the set could not be left again: ASCII, no smacs.
+  terminal::TermStrings noExit = vt100;
+  noExit.rmacs.clear();
+  Writer once(noExit, 25, 80);
+  once.Normal();
+  once.MoveTo(0, 0);
+  once.Take();
+  once.Put(0, 0, line);
+  once.Put(0, 1, Letter('A', Pen{}));
+  EXPECT_EQ(once.Take(), "-A");
+}
+
+// A clear goes out as the terminal's clear; without one, home and clear to
+// the end; without that, blanks over every line (but the last cell where it
+// would scroll). The cursor is home after each.
+TEST(Writer, ClearsWithWhatTheTerminalHas) {
+  const std::string sgr0 = "\033(B\033[m";
+  terminal::TermStrings noClear = Xterm();
+  noClear.clear.clear();
+  noClear.ed = "\033[J";
+  terminal::TermStrings neither = noClear;
+  neither.ed.clear();
+  terminal::TermStrings scrolls = neither;
+  scrolls.newlineGlitch = false;
+  const auto blanks = [](int last) {
+    std::string s;
+    for (int y = 1; y <= 3; ++y) s += "\033[" + std::to_string(y) + ";1H" + std::string(y == 3 ? last : 4, ' ');
+    return s + "\033[1;1H";
+  };
+  struct ClearCase {
+    const char* what;
+    terminal::TermStrings strings;
+    std::string bytes;
+  };
+  const ClearCase cases[] = {
+      {"clear", Xterm(), sgr0 + "\033[H\033[2J"},
+      {"home and ed", noClear, sgr0 + "\033[1;1H\033[J"},
+      {"blanks", neither, sgr0 + blanks(4)},
+      {"blanks short of the last cell", scrolls, sgr0 + blanks(3)},
+  };
+  for (const ClearCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Writer w(c.strings, 3, 4);
+    w.Clear();
+    w.MoveTo(0, 0);
+    w.Put(0, 0, Letter('A', Pen{}));
+    EXPECT_EQ(w.Take(), c.bytes + "A");
+  }
 }

@@ -239,4 +239,6 @@ void DrainWakePipe() {
   while (read(Shared.wakePipe[0], buf, sizeof buf) > 0) {}
 }
 
+void WakeAgain() { Wake(); }
+
 }  // namespace terminal

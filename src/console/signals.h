@@ -40,5 +40,8 @@ bool TakeResumed();
 int WakeDescriptor();
 // Empties the wake pipe, after a wait it woke.
 void DrainWakePipe();
+// Makes the wake pipe readable again, after a wait that emptied it without
+// looking at the flags (the wait of a write): the next key wait looks.
+void WakeAgain();
 
 }  // namespace terminal

@@ -9,12 +9,13 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ namespace {
 // Everything the driver keeps, in one place.
 struct State {
   bool open = false;          // the game holds the terminal
+  bool modesSet = false;      // the game's termios modes are set
+  int setUpFault = 0;         // the step of the set-up a test makes fail, 0 for none
   bool utf8 = false;          // the locale's characters are UTF-8
   int height = 0, width = 0;  // the terminal's size (lines, columns)
   termios shellModes{};       // the modes the game found, put back at the end
@@ -129,6 +132,8 @@ void PaintNotice() {
   SendToTerminal(Tty.writer.Take());
 }
 
+void RepaintAll();
+
 // Copies what changed in the model onto the terminal, in one write.
 void Mirror() {
   if (TooSmall()) {
@@ -187,7 +192,8 @@ void Mirror() {
   const int cursorLine = lineOf(console::CursorRow() == hidden ? hidden + 1 : console::CursorRow());
   Tty.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
   if (visible) Tty.writer.ShowCursor(true, Tty.blockCursor);
-  SendToTerminal(Tty.writer.Pending());
+  // An update cut short leaves the terminal unknown: the next one paints all.
+  if (!SendToTerminal(Tty.writer.Pending())) RepaintAll();
   Tty.writer.Drop();
 }
 
@@ -199,12 +205,14 @@ void RepaintAll() {
   Tty.writer.Forget();
 }
 
-// The terminal's size as it says; the old one where it does not say.
+// The terminal's size as it says, as far as the game uses it; the old one
+// where it does not say.
 void ReadSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    Tty.height = ws.ws_row;
-    Tty.width = ws.ws_col;
+    const TermSize size = UsableSize(ws.ws_row, ws.ws_col);
+    Tty.height = size.rows;
+    Tty.width = size.cols;
   }
   Tty.writer.SetSize(Tty.height, Tty.width);
   ResetImage();
@@ -285,25 +293,6 @@ TerminalDriver driver;
 // strings assume: arrows as ESC O A).
 std::string TakeStrings() { return Capability("smcup") + Capability("enacs") + Capability("smkx"); }
 
-// Keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z still
-// raise their signals, and Enter arrives as the CR it sends.
-bool SetGameModes(std::string& error) {
-  if (tcgetattr(STDIN_FILENO, &Tty.shellModes) != 0) {
-    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-    return false;
-  }
-  termios game = Tty.shellModes;
-  game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-  game.c_cc[VMIN] = 1;
-  game.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &game) != 0) {
-    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 void ReadCursorShapes() {
   constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
   const std::string set = Capability("Ss");
@@ -311,22 +300,35 @@ void ReadCursorShapes() {
   Tty.normalCursor = Capability("Se");
 }
 
+// Where a test has put a fault into the set-up, its step `step` fails.
+void Reached(int step) {
+  if (Tty.setUpFault != step) return;
+  Tty.setUpFault = 0;
+  throw std::bad_alloc();
+}
+
+// Takes the terminal over, step by step; what a failed step leaves taken,
+// Close gives back.
 bool Open(std::string& error) {
   if (!CheckStreams(error)) return false;
   std::setlocale(LC_ALL, "");
   Tty.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!CheckTerminalType(error, Tty.crashRestore)) return false;
+  Reached(kTypeRead);
   if (!CatchSignals(error)) {
     ReleaseTerminalType();
     return false;
   }
   ArmCrashRestore(STDOUT_FILENO, Tty.crashRestore);
+  Reached(kSignalsCaught);
   Tty.sizeRequest = AskForGameSize();
-  if (!SetGameModes(error)) {
+  if (!SetGameModes(Tty.shellModes, error)) {
     ReleaseSignals();
     ReleaseTerminalType();
     return false;
   }
+  Tty.modesSet = true;
+  Reached(kModesSet);
   ArmSuspend(TakeStrings());
   Tty.strings = ReadTermStrings();
   SetUpColours(ReadAbilities());
@@ -343,6 +345,7 @@ bool Open(std::string& error) {
   Tty.input.Clear();
   console::SetShownRows(RowsShown());
   console::SetDriver(&driver);
+  Reached(kScreenTaken);
   return true;
 }
 
@@ -359,9 +362,10 @@ void Close() {
     Tty.writer.Send(Tty.strings.cnorm);
     Tty.writer.Send(Capability("rmkx") + Capability("rmcup"));
     SendToTerminal(Tty.writer.Take());
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &Tty.shellModes);
     Tty.open = false;
   }
+  if (Tty.modesSet) tcsetattr(STDIN_FILENO, TCSADRAIN, &Tty.shellModes);
+  Tty.modesSet = false;
   UndoSizeRequest(Tty.sizeRequest);
   std::fflush(stdout);
   ReleaseSignals();
@@ -371,7 +375,21 @@ void Close() {
 
 }  // namespace
 
-Session::Session() { opened_ = Open(error_); }
+void InjectSetUpFault(int step) { Tty.setUpFault = step; }
+
+Session::Session() {
+  // Whatever a step of the set-up throws, the terminal is given back before
+  // the message is shown.
+  try {
+    opened_ = Open(error_);
+  } catch (const std::exception& e) {
+    Close();
+    error_ = std::string("zorps: cannot set up the terminal: ") + e.what();
+  } catch (...) {
+    Close();
+    error_ = "zorps: cannot set up the terminal";
+  }
+}
 
 Session::~Session() { Close(); }
 

@@ -17,7 +17,8 @@ namespace terminal {
 class Session {
  public:
   // Takes the terminal over. Opened() says whether it worked; when not, Error()
-  // is a one-line message for standard error.
+  // is a one-line message for standard error, and whatever the set-up had
+  // taken is given back, also where a step of it threw.
   Session();
   // Leaves a blank light grey on black screen, gives back colours, cursor,
   // echo, line mode and the terminal's old size (unless the player has
@@ -34,5 +35,15 @@ class Session {
   bool opened_ = false;
   std::string error_;
 };
+
+// The steps of a Session's set-up a test can make fail: the terminal's
+// description read, the signals caught, the modes set, the screen taken.
+inline constexpr int kTypeRead = 1;
+inline constexpr int kSignalsCaught = 2;
+inline constexpr int kModesSet = 3;
+inline constexpr int kScreenTaken = 4;
+// The fault the tests put into the set-up: the next Session's set-up throws
+// std::bad_alloc at step `step`; 0 puts no fault in.
+void InjectSetUpFault(int step);
 
 }  // namespace terminal

@@ -8,22 +8,75 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "console/console.h"
 #include "console/signals.h"
 
 namespace terminal {
 
-// Sends `bytes` to the terminal in one write (more only when the terminal
-// takes less at once). A terminal gone away is found by the next read.
-void SendToTerminal(const std::string& bytes) {
+bool SetGameModes(termios& shell, std::string& error) {
+  if (tcgetattr(STDIN_FILENO, &shell) != 0) {
+    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
+  termios game = shell;
+  game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  game.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  game.c_cc[VMIN] = 1;
+  game.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &game) != 0) {
+    error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Waits until the terminal takes more output, or a signal wakes the wait, as
+// the key wait does. False when the terminal has gone away, or a signal that
+// ends the game has come since the send began (`ending` was caught then). A
+// wake-up taken here is noted in `woken`.
+bool WaitForRoom(int ending, bool& woken) {
+  pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {WakeDescriptor(), POLLIN, 0}};
+  const int n = poll(fds, 2, -1);
+  if (n < 0 && errno != EINTR) return false;
+  if (n > 0 && (fds[1].revents & POLLIN)) {
+    DrainWakePipe();
+    woken = true;
+  }
+  if (n > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+  return CaughtSignal() == ending;
+}
+
+}  // namespace
+
+bool SendToTerminal(const std::string& bytes) {
+  const int ending = CaughtSignal();
+  bool woken = false;
+  bool sent = true;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (!(n < 0 && errno == EAGAIN && WaitForRoom(ending, woken))) {
+      sent = false;
+      break;
+    }
   }
+  // The wake-ups taken while waiting were meant for the key wait: it gets one
+  // again, so it looks at the signals' flags before it blocks.
+  if (woken) WakeAgain();
+  return sent;
+}
+
+TermSize UsableSize(int rows, int cols) {
+  return {rows < kMostLines ? rows : kMostLines, cols < kMostColumns ? cols : kMostColumns};
 }
 
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads

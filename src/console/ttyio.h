@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The terminal's two descriptors as the driver uses them: every update goes
-// out in one write, and keyboard bytes come in as they arrive, a signal
-// ending the wait.
+// The terminal's two descriptors as the driver uses them: the game's modes
+// set on the keyboard's, every update goes out in one write, and keyboard
+// bytes come in as they arrive, a signal ending the wait.
 #pragma once
+
+#include <termios.h>
 
 #include <string>
 
@@ -10,9 +12,31 @@
 
 namespace terminal {
 
+// Sets the game's modes on the keyboard's terminal, the ones it had put in
+// `shell`: keys come one at a time and unechoed; Ctrl+C, Ctrl+\ and Ctrl+Z
+// still raise their signals, and Enter arrives as the CR it sends. False,
+// with `error` set, when they cannot be read or set.
+bool SetGameModes(termios& shell, std::string& error);
+
 // Sends `bytes` to the terminal in one write (more only when the terminal
-// takes less at once). A terminal gone away is found by the next read.
-void SendToTerminal(const std::string& bytes);
+// takes less at once). A terminal that takes nothing now (a non-blocking
+// descriptor, output stopped with Ctrl+S) is waited for, and the rest goes
+// out when it takes more; a signal that ends the game, caught meanwhile,
+// ends the wait. False when not everything went out. A terminal gone away is
+// found by the next read.
+bool SendToTerminal(const std::string& bytes);
+
+// The most lines and columns the game uses of a terminal: room enough to
+// centre the screen on any real one, while a size a terminal reports that
+// no window has (65535 x 65535) takes no more memory or bytes than these.
+inline constexpr int kMostLines = 400;
+inline constexpr int kMostColumns = 1000;
+struct TermSize {
+  int rows = 0, cols = 0;
+  bool operator==(const TermSize&) const = default;
+};
+// The size the game uses of a terminal that says it is `rows` x `cols`.
+TermSize UsableSize(int rows, int cols);
 
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and adds
 // the bytes that came to `input`. False when the time ran out with none.

@@ -89,6 +89,7 @@ TermStrings ReadTermStrings() {
   t.civis = plain("civis");
   t.cnorm = plain("cnorm");
   t.clear = plain("clear");
+  t.ed = plain("ed");
   t.bel = plain("bel");
   t.autoMargins = Flag("am");
   t.newlineGlitch = Flag("xenl");
@@ -96,7 +97,9 @@ TermStrings ReadTermStrings() {
 }
 
 Writer::Writer(TermStrings strings, int height, int width) : t_(std::move(strings)), height_(height), width_(width) {
-  if (!t_.smacs.empty())
+  // A set the writer could switch on but never off again would take the text
+  // after a frame with it: without both strings every frame goes in ASCII.
+  if (!t_.smacs.empty() && !t_.rmacs.empty())
     for (std::size_t i = 0; i + 1 < t_.acsc.size(); i += 2) {
       const auto from = static_cast<unsigned char>(t_.acsc[i]);
       if (from < acs_.size()) acs_[from] = t_.acsc[i + 1];
@@ -229,17 +232,16 @@ void Writer::PutAnywhere(int y, int x, const TermCell& cell) {
   if (t_.autoMargins && !t_.newlineGlitch && y == height_ - 1 && x == width_ - 1) return;
   MoveTo(y, x);
   SetPen(cell.pen);
-  if (cell.lineDrawing || lineDrawing_ != 0) SetLineDrawing(cell.lineDrawing);
+  // The terminal's line-drawing character; where it has none, the ASCII
+  // stand-in goes out outside the set.
   char glyph = 0;
   if (cell.lineDrawing) {
     const auto vt = static_cast<unsigned char>(cell.bytes[0]);
     glyph = vt < acs_.size() ? acs_[vt] : '\0';
-    if (glyph == 0) {
-      // The terminal has no line drawing for it: the ASCII stand-in, outside the set.
-      SetLineDrawing(false);
-      glyph = AsciiStandIn(cell.bytes[0]);
-    }
-    out_ += glyph;
+  }
+  if (glyph != 0 || lineDrawing_ != 0) SetLineDrawing(glyph != 0);
+  if (cell.lineDrawing) {
+    out_ += glyph != 0 ? glyph : AsciiStandIn(cell.bytes[0]);
   } else {
     out_.append(cell.bytes.data(), cell.length);
   }
@@ -275,8 +277,31 @@ void Writer::Normal() {
 
 void Writer::Clear() {
   Normal();
-  out_ += t_.clear;
+  if (!t_.clear.empty()) {
+    out_ += t_.clear;
+  } else {
+    y_ = x_ = -1;
+    MoveTo(0, 0);
+    if (!t_.ed.empty()) {
+      out_ += t_.ed;
+    } else {
+      PrintBlanks();
+    }
+  }
   y_ = x_ = 0;
+}
+
+// Blanks in the terminal's own colours over every line, then the cursor home.
+void Writer::PrintBlanks() {
+  for (int y = 0; y < height_; ++y) {
+    MoveTo(y, 0);
+    // The last cell of the last line would scroll on a terminal with auto margins.
+    const bool scrolls = t_.autoMargins && !t_.newlineGlitch && y == height_ - 1;
+    const int blanks = scrolls ? width_ - 1 : width_;
+    if (blanks > 0) out_.append(static_cast<std::size_t>(blanks), ' ');
+    y_ = x_ = -1;
+  }
+  MoveTo(0, 0);
 }
 
 void Writer::Send(const std::string& capability) { out_ += WithoutPadding(capability.c_str()); }

@@ -25,6 +25,7 @@ struct TermStrings {
   std::string sgr0, bold, dim, smul, rev, sitm, setaf, setab;  // attributes and colours
   std::string smacs, rmacs, acsc;                              // line drawing
   std::string civis, cnorm, clear, bel;                        // cursor visibility, clearing, the bell
+  std::string ed;                                              // clearing to the end of the screen
   bool autoMargins = false;                                    // am: printing in the last column moves to the next line
   bool newlineGlitch = false;                                  // xenl: the cursor waits at the last column instead
 };
@@ -87,6 +88,8 @@ class Writer {
   // after the terminal's normal cursor (a block cursor).
   void ShowCursor(bool visible, const std::string& shape);
   // Clears the screen in the terminal's own colours: attributes off first.
+  // Without `clear`, the cursor goes home and `ed` clears from there; without
+  // either, blanks are printed over every line. The cursor ends at home.
   void Clear();
   // Attributes and colours off (the terminal's own).
   void Normal();
@@ -119,6 +122,7 @@ class Writer {
   void PutAnywhere(int y, int x, const TermCell& cell);
   void AddSgr(const std::string& sgr);
   void SetLineDrawing(bool on);
+  void PrintBlanks();
 
   TermStrings t_;
   std::array<char, 128> acs_{};  // the line-drawing set's byte for each VT100 one, 0 for none

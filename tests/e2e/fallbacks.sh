@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The real game on lesser terminals: 8 colours, no colours, no UTF-8 locale.
+# The real game on lesser terminals: 8 colours, no colours, no UTF-8 locale,
+# descriptions without clear or without rmacs.
 source "$(dirname "$0")/lib.sh"
 bin=$1
 e2e_tempdir work
@@ -56,4 +57,46 @@ e2e_keys 3
 e2e_wait_for "Word List Maintenance" || fail "not UTF-8: no word list menu"
 e2e_keys 1
 e2e_wait_for ">HELLO<" || fail "not UTF-8: the highlight's marks are not > and <: $(e2e_screen | sed -n 2p)"
+
+# Descriptions that lack a string the writer uses, compiled into a terminfo
+# folder of the test's own.
+e2e_tempdir terminfo
+cat >"$terminfo/zorps.src" <<'SRC'
+zorps-noclear|tmux without clear or an alternate screen,
+	clear@, smcup@, rmcup@, use=tmux-256color,
+zorps-normacs|tmux with smacs but without rmacs,
+	rmacs@, use=tmux-256color,
+SRC
+tic -x -o "$terminfo" "$terminfo/zorps.src" || fail "tic could not compile the test's descriptions"
+# A starter that leaves the shell's text on the screen first.
+cat >"$terminfo/after-text" <<SH
+#!/bin/sh
+for i in \$(seq 1 24); do echo "OLD SHELL TEXT \$i"; done
+exec "$bin"
+SH
+chmod +x "$terminfo/after-text"
+
+# Without clear (and without colours, so blank cells are the terminal's
+# own): the menu covers the shell's text, also after Ctrl+L, and the end
+# leaves a blank screen.
+e2e_restart
+E2E_REPORT=1 E2E_TERM=zorps-noclear E2E_ENV="TERMINFO=$terminfo NO_COLOR=1" e2e_start "$terminfo/after-text" "$work"
+e2e_wait_for "Press number of your choice" || fail "no clear: no menu"
+e2e_settle
+e2e_screen | grep -q "OLD SHELL" && fail "no clear: the shell's text shows through the menu: $(e2e_screen)"
+e2e_keys C-l
+e2e_settle
+e2e_screen | grep -q "OLD SHELL" && fail "no clear: the shell's text is back after Ctrl+L"
+e2e_keys 4
+e2e_wait_for "EXIT=0" || fail "no clear: choice 4 did not end the game"
+e2e_screen | grep -q "OLD SHELL\|Press number\|═" && fail "no clear: the screen is not blank at the end: $(e2e_screen)"
+
+# smacs without rmacs: no line drawing at all (it could not be switched off
+# again), frames in ASCII, text in the normal set.
+e2e_restart
+E2E_LANG=C E2E_TERM=zorps-normacs E2E_ENV="TERMINFO=$terminfo" e2e_start "$bin" "$work"
+e2e_wait_for "Press number of your choice" || fail "no rmacs: no menu"
+e2e_settle
+e2e_screen | grep -q "+-----------" || fail "no rmacs: frames not in ASCII: $(e2e_screen | sed -n 5p)"
+tm capture-pane -p -e -t game | grep -q $'\016' && fail "no rmacs: cells went out in the line-drawing set: $(tm capture-pane -p -e -t game | sed -n 5,6p | cat -v)"
 echo "fallbacks: ok"

@@ -3,7 +3,8 @@
 # The real game in tmux: a terminal too small or larger, resizing, the endings
 # by signal (SIGTERM, Ctrl+C, SIGHUP, Ctrl+\), a save under a file-size limit,
 # terminals without an alternate screen or cursor addressing, the size asked
-# for and given back, Ctrl+Z and fg, no terminal, and an unreadable word list.
+# for and given back, Ctrl+Z and fg, a size no window has, an output that
+# takes nothing for a while, no terminal, and an unreadable word list.
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$1
@@ -223,6 +224,62 @@ e2e_resize 80 25 || fail "no resize back to 80 x 25"
 e2e_wait_for "Press number of your choice" || fail "no menu after growing the window again"
 e2e_keys 4
 e2e_wait_for '$ ' || fail "no prompt after quitting"
+
+# A terminal that says it is 65535 x 65535, at the start and during a game:
+# the game goes on, and the word added is saved at the end.
+e2e_restart
+e2e_tempdir huge
+printf '\001\000\001HELLO' >"$huge/ZWORDS.ZOR"
+cat >"$huge/starter" <<SH
+#!/bin/sh
+stty rows 65535 cols 65535
+exec "$bin"
+SH
+chmod +x "$huge/starter"
+e2e_start "$huge/starter" "$huge"
+e2e_settle
+e2e_screen | grep -q "EXIT=" && fail "65535 x 65535 at the start ended the game: $(e2e_screen)"
+e2e_resize 81 25 || fail "no resize to 81 x 25"
+add_level
+stty -F "$(tm display-message -p -t game '#{pane_tty}')" rows 65535 cols 65535
+e2e_settle
+e2e_screen | grep -q "EXIT=" && fail "65535 x 65535 during a game ended it: $(e2e_screen)"
+e2e_resize 80 25 || fail "no resize back to 80 x 25"
+e2e_wait_for "║ LEVEL" || fail "no play screen after 65535 x 65535"
+e2e_keys C-c
+e2e_expect_restored $((128 + 2))
+cmp -s "$huge/ZWORDS.ZOR" <(printf '\002\000\001HELLO\001LEVEL') || fail "not saved after 65535 x 65535: $(od -c "$huge/ZWORDS.ZOR")"
+
+# A non-blocking output whose terminal takes nothing for a while (output
+# stopped with Ctrl+S): the update waits and goes out whole after Ctrl+Q,
+# and a resize meanwhile is not lost.
+e2e_restart
+cat >"$huge/nonblocking" <<SH
+#!/bin/sh
+stty ixon -ixany
+exec perl -MFcntl -e 'my \$f = fcntl(STDOUT, F_GETFL, 0) or die; fcntl(STDOUT, F_SETFL, \$f | O_NONBLOCK) or die; exec @ARGV or die' "$bin"
+SH
+chmod +x "$huge/nonblocking"
+e2e_start "$huge/nonblocking" "$work"
+e2e_wait_for "Press number of your choice" || fail "non-blocking: no menu"
+e2e_keys C-s
+e2e_keys 3
+e2e_keys C-q
+e2e_wait_for "Enter number of your choice" || fail "non-blocking: the update was lost while the output was stopped"
+e2e_settle
+e2e_screen | grep -q "Word List Maintenance" || fail "non-blocking: the screen is torn: $(e2e_screen)"
+# Back to the main menu while stopped, and a larger window meanwhile.
+e2e_keys C-s
+e2e_keys 3
+e2e_resize 90 27 || fail "non-blocking: no resize to 90 x 27"
+e2e_keys C-q
+for _ in $(seq 1 100); do
+  [ "$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)" = 17 ] && break
+  sleep 0.05
+done
+[ "$(e2e_screen | grep -n "4. Quit" | cut -d: -f1)" = 17 ] || fail "non-blocking: the resize was lost while the output was stopped: $(e2e_screen)"
+e2e_keys 4
+e2e_expect_restored 0
 
 # No terminal at all.
 out=$(cd "$work" && "$bin" </dev/null 2>&1 >/dev/null)
