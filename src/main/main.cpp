@@ -49,6 +49,13 @@ int RunInSession(const std::function<void()>& run, std::string& out, std::string
     return 128 + stop.signal;
   } catch (const std::exception& e) {
     err = std::string("zorps: ") + e.what();
+    // The player confirmed every addition and deletion: keep them here too.
+    try {
+      if (const std::string saveError = words::SaveWordListQuietly(); !saveError.empty())
+        err += "\nzorps: " + saveError;
+    } catch (const std::exception& again) {
+      err += std::string("\nzorps: the word list could not be saved: ") + again.what();
+    }
     return 1;
   }
   return 0;
