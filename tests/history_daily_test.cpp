@@ -146,9 +146,7 @@ TEST(HistoryOrder, ADaysGameCountsWhereItWasPlayed) {
     std::string order;
     for (const Game& g : read.games) {
       order += g.mode == Mode::Series ? 'S' : g.unfinished ? 'u' : 'D';
-      if (g.mode == Mode::Daily && g.time == start.time) {
-        EXPECT_EQ(static_cast<int>(g.clues.size()), c.clues);
-      }
+      if (g.mode == Mode::Daily && g.time == start.time) { EXPECT_EQ(static_cast<int>(g.clues.size()), c.clues); }
     }
     EXPECT_EQ(order, c.order);
     const history::Stats stats = history::Compute(read, history::DayNumber("2026-12-21"));

@@ -62,8 +62,7 @@ using safefile::SyncFolder;
 // only the player's to open (0600: no other user can hold its lock).
 // `target` gets the path the links lead to. `err` is 0 or why not; ENOENT
 // for a missing file opened without O_CREAT.
-Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st,
-               fs::path& target) {
+Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st, fs::path& target) {
   const mode_t mask = umask(0);
   umask(mask | kOthersBits);  // the game has one thread: nothing else creates a file meanwhile
   Fd fd = safefile::OpenLocked(path, {.flags = flags, .lock = lock, .waitMs = waitMs, .ownFileOnly = true}, err, st,
@@ -221,7 +220,8 @@ Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>
   // only its own bytes), and a rotation renames a file whole.
   struct stat rst {};
   fs::path rotatedTarget;
-  Fd rotated = OpenHistory(RotatedPath(target.string()), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst, rotatedTarget);
+  Fd rotated =
+      OpenHistory(RotatedPath(target.string()), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst, rotatedTarget);
   if (scan.error == ENOENT) scan.error = 0;
   if (scan.error != 0) {
     scan.inRotated = true;

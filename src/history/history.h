@@ -125,7 +125,7 @@ class Pairing {
 
  private:
   std::optional<Game> pending_;
-  std::vector<Game> meanwhile_;  // games recorded after the pending game's latest line
+  std::vector<Game> meanwhile_;        // games recorded after the pending game's latest line
   std::string doneTime_, doneSecret_;  // the last game counted unfinished: its later lines are skipped
 };
 
