@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -332,27 +333,33 @@ TEST(DailyLock, NoOtherUserCanHoldTheDaysLock) {
   if (other == 0) {
     if (!DropRoot()) _exit(1);
     int reached = 0;
-    if (const int folder = open(".", O_RDONLY | O_DIRECTORY); folder >= 0 && flock(folder, LOCK_SH) == 0) ++reached;
+    if (const int folder = open(".", O_RDONLY | O_DIRECTORY); folder >= 0 && flock(folder, LOCK_SH | LOCK_NB) == 0)
+      ++reached;
     for (const char* file : {"ZHISTORY.TSV", "ZHISTORY.LCK"}) {
       const int fd = open(file, O_RDONLY);
       struct flock range {};
       range.l_type = F_RDLCK;
-      if (fd >= 0 && (flock(fd, LOCK_SH) == 0 || fcntl(fd, F_OFD_SETLK, &range) == 0)) reached += 10;
+      if (fd >= 0 && (flock(fd, LOCK_SH | LOCK_NB) == 0 || fcntl(fd, F_OFD_SETLK, &range) == 0)) reached += 10;
     }
     const char told = static_cast<char>('0' + reached);
     (void)!write(ready[1], &told, 1);
     pause();  // holds them until killed
     _exit(0);
   }
+  (void)close(ready[1]);
   char told = 0;
-  ASSERT_EQ(read(ready[0], &told, 1), 1);
+  const bool heard = read(ready[0], &told, 1) == 1;
+  (void)close(ready[0]);
+  if (!heard) {
+    (void)kill(other, SIGKILL);
+    (void)waitpid(other, nullptr, 0);
+  }
+  ASSERT_TRUE(heard);
   EXPECT_EQ(told, '1');  // the folder, but neither file
   history::DailyLock lock;
   EXPECT_EQ(lock.Take("ZHISTORY.TSV", false), 0);
   (void)kill(other, SIGKILL);
   (void)waitpid(other, nullptr, 0);
-  (void)close(ready[0]);
-  (void)close(ready[1]);
   // A lock file of another user's: refused, not used.
   history::DailyLock theirs;
   ASSERT_EQ(unlink("ZHISTORY.LCK"), 0);
