@@ -301,7 +301,7 @@ TEST(DailyLock, ALockFileNotThePlayersAloneIsRefused) {
          (void)chmod("ZHISTORY.LCK", 0644);
        },
        "can be opened by"},
-      {"a link", [] { (void)symlink("elsewhere", "ZHISTORY.LCK"); }, "symbolic link"},
+      {"a link", [] { (void)!symlink("elsewhere", "ZHISTORY.LCK"); }, "symbolic link"},
       {"in a folder others may write", [] { (void)chmod(".", 0777); }, "folder can be written by others"},
   };
   for (const Case& c : cases) {
