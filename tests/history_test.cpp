@@ -801,7 +801,7 @@ TEST_F(HistoryPlayTest, ADaysGameThatNeverEndsCountsAsLostAndAStopBeforeAGuessAs
   Queue("HEL");
   EXPECT_TRUE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
   EXPECT_EQ(history::ReadHistory("ZHISTORY.TSV").games.size(), 0u);
-  // After a guess: the start line stays, and reads as lost.
+  // After a guess: the start line stays, with the guess, and reads as lost.
   Queue("HELLO", Enter);
   EXPECT_TRUE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
   EXPECT_FALSE(play::DailyResult());
@@ -811,13 +811,15 @@ TEST_F(HistoryPlayTest, ADaysGameThatNeverEndsCountsAsLostAndAStopBeforeAGuessAs
   EXPECT_TRUE(found->unfinished);
   EXPECT_EQ(found->outcome, Outcome::Lost);
   EXPECT_EQ(history::ShareText(*found, false),
-            "Zorps, the day's word of 2026-12-20: not finished (counted as lost)\n0/20 guesses, 0 points\n");
-  // A series game after it leaves it unfinished; the statistics count it lost.
+            "Zorps, the day's word of 2026-12-20: not finished (counted as lost)\n1/20 guesses, 1 point\n1\n");
+  // A series game after it leaves it unfinished, counted where it was
+  // played; the statistics count it lost.
   Queue("HELLO", Enter, Pause, "x");
   EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
   const history::Read read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), 2u);
-  EXPECT_TRUE(read.games[1].unfinished);  // held back until the end of the history
+  EXPECT_TRUE(read.games[0].unfinished);
+  EXPECT_EQ(read.games[1].mode, Mode::Series);
   const history::Stats stats = history::Compute(read, history::DayNumber("2026-12-20"));
   EXPECT_EQ(stats.lost, 1);
   EXPECT_EQ(stats.dailyPlayed, 1);

@@ -37,8 +37,11 @@ constexpr int kOpenTries = 20;
 // without being kept.
 constexpr std::size_t kPiece = std::size_t{64} * 1024;
 constexpr std::size_t kLongestLine = 4096;
-// The byte a day's game locks while it runs: far past any end of the file.
-constexpr off_t kDailyLockAt = off_t{1} << 62;
+// The most tries to lock the day's lock file that the path still names.
+constexpr int kLockTries = 20;
+// The permissions that let others than the player at a file, or write in a folder.
+constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
 std::string Reason(int error) { return safefile::Reason(error, safefile::Subject::kHistory); }
 
@@ -55,12 +58,17 @@ using safefile::SyncFolder;
 // Opens the history file at `path` (creating it with O_CREAT in `flags`) and
 // locks it, as every shared file is (safefile::OpenLocked): every link on the
 // way, the file's own too, is followed only when its owner may decide where
-// the history goes, and a file made for the history is the player's own.
-// `err` is 0 or why not; ENOENT for a missing file opened without O_CREAT.
-Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st) {
-  fs::path target;
-  return safefile::OpenLocked(path, {.flags = flags, .lock = lock, .waitMs = waitMs, .ownFileOnly = true}, err, st,
-                              target);
+// the history goes, and a file made for the history is the player's own, and
+// only the player's to open (0600: no other user can hold its lock).
+// `target` gets the path the links lead to. `err` is 0 or why not; ENOENT
+// for a missing file opened without O_CREAT.
+Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& err, struct stat& st, fs::path& target) {
+  const mode_t mask = umask(0);
+  umask(mask | kOthersBits);  // the game has one thread: nothing else creates a file meanwhile
+  Fd fd = safefile::OpenLocked(path, {.flags = flags, .lock = lock, .waitMs = waitMs, .ownFileOnly = true}, err, st,
+                               target);
+  umask(mask);
+  return fd;
 }
 
 // Appends `text` after the file's `size` bytes, in one write unless the
@@ -138,6 +146,12 @@ std::string PathBeside(const std::string& listPath) {
 
 std::string HistoryPath() { return PathBeside(words::FileName()); }
 
+std::string LockPath(const std::string& path) {
+  fs::path lock(path);
+  lock.replace_filename(fs::path(path).stem().string() + ".LCK");
+  return lock.string();
+}
+
 std::string RotatedPath(const std::string& path) {
   // ZHISTORY.TSV gives ZHISTORY.1.TSV; another history its own name the same way.
   const fs::path p(path);
@@ -154,13 +168,17 @@ int AppendGame(const std::string& path, const Game& game) {
   for (int attempt = 0; attempt < kOpenTries; ++attempt) {
     int err = 0;
     struct stat st {};
-    Fd fd = OpenHistory(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, kAppendWaitMs, err, st);
+    fs::path target;
+    Fd fd = OpenHistory(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX, kAppendWaitMs, err, st, target);
     if (err != 0) return err;
-    if (st.st_size > kRotateBytes) {
-      // The whole file goes aside under its lock, replacing the older rotated
-      // one; the next try starts a new file (or finds one another game began).
-      if (rename(path.c_str(), RotatedPath(path).c_str()) != 0) return errno;
-      if (const int synced = SyncFolder(path); synced != 0) return synced;
+    if (st.st_size > kRotateBytes && st.st_nlink == 1) {
+      // The whole file goes aside under its lock, where the links lead (a
+      // link's own rename would leave the file behind, for the next append
+      // to start a history of this folder's own), replacing the older
+      // rotated one; the next try starts a new file (or finds one another
+      // game began).
+      if (rename(target.c_str(), RotatedPath(target.string()).c_str()) != 0) return errno;
+      if (const int synced = SyncFolder(target); synced != 0) return synced;
       continue;
     }
     std::string text;
@@ -191,15 +209,19 @@ int AppendGame(const std::string& path, const Game& game) {
 Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>& each) {
   Scan scan;
   struct stat st {};
-  Fd fd = OpenHistory(path, O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, st);
+  fs::path target;
+  Fd fd = OpenHistory(path, O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, st, target);
   if (scan.error == ENOENT) scan.error = 0;  // no history yet (the rotated file may still hold some)
   if (scan.error != 0) return scan;
+  if (target.empty()) target = path;
   // The rotated file is opened while the lock on the file keeps a rotation
   // out; then both sizes are known and the lock goes. What lies below those
   // sizes never changes: lines are only appended (a failed append cuts back
   // only its own bytes), and a rotation renames a file whole.
   struct stat rst {};
-  Fd rotated = OpenHistory(RotatedPath(path), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst);
+  fs::path rotatedTarget;
+  Fd rotated =
+      OpenHistory(RotatedPath(target.string()), O_RDONLY, LOCK_SH, kReadWaitMs, scan.error, rst, rotatedTarget);
   if (scan.error == ENOENT) scan.error = 0;
   if (scan.error != 0) {
     scan.inRotated = true;
@@ -233,50 +255,87 @@ Read ReadHistory(const std::string& path) {
   return read;
 }
 
+namespace {
+
+// Whether only the player (or root) may write in the folder at `folder`:
+// else another user could put a lock file of their own in place of the
+// player's.
+bool OnlyThePlayerWrites(const fs::path& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return false;
+  return (st.st_uid == geteuid() || st.st_uid == 0) && (st.st_mode & kOthersWrite) == 0;
+}
+
+// Why the lock file open at `fd` is not the player's alone, or "".
+std::string NotOwnLock(const struct stat& st) {
+  if (st.st_uid != geteuid()) return "belongs to another user";
+  if ((st.st_mode & kOthersBits) != 0) return "can be opened by others than you (chmod 600 ends that)";
+  return {};
+}
+
+// The open file description lock on the whole lock file: 0, kDailyBusy, or
+// the error. A file system without these locks leaves the game unlocked.
+int LockWhole(int fd, bool look) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (look) {
+    if (fcntl(fd, F_OFD_GETLK, &whole) != 0) return safefile::NoLocksHere(errno) ? 0 : errno;
+    return whole.l_type == F_UNLCK ? 0 : kDailyBusy;
+  }
+  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+  if (errno == EAGAIN || errno == EACCES) return kDailyBusy;
+  return safefile::NoLocksHere(errno) ? 0 : errno;
+}
+
+}  // namespace
+
 int DailyLock::Take(const std::string& path, bool readOnly) {
+  refusal_.clear();
   int err = 0;
   struct stat st {};
-  Fd fd = OpenHistory(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, readOnly ? LOCK_SH : LOCK_EX,
-                      readOnly ? kReadWaitMs : kAppendWaitMs, err, st);
-  if (readOnly && err == ENOENT) return 0;  // no history: no day's game anywhere
-  if (err != 0) return err;
-  (void)flock(fd.get(), LOCK_UN);  // that lock was for the open; an unlock cannot fail here
-  struct flock range {};
-  range.l_type = F_WRLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = kDailyLockAt;
-  range.l_len = 1;
-  if (readOnly) {
-    // Only a look: is the range taken?
-    if (fcntl(fd.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK) return kDailyBusy;
-  } else if (fcntl(fd.get(), F_OFD_SETLK, &range) != 0) {
-    if (errno == EAGAIN || errno == EACCES) return kDailyBusy;
-    // A file system without these locks: the game goes on unlocked, as the appends do.
-    if (!safefile::NoLocksHere(errno)) return errno;
+  fs::path target;
+  {
+    Fd history = OpenHistory(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, readOnly ? LOCK_SH : LOCK_EX,
+                             readOnly ? kReadWaitMs : kAppendWaitMs, err, st, target);
+    if (readOnly && err == ENOENT) return 0;  // no history: no day's game anywhere
+    if (err != 0) return err;
+  }  // that lock was for the open: it goes with the descriptor
+  const std::string lockPath = LockPath(target.string());
+  if (!readOnly && !OnlyThePlayerWrites(safefile::FolderOf(target))) {
+    refusal_ = "its folder can be written by others than you (chmod go-w ends that)";
+    return kForeign;
   }
-  // The folder too: the history may be moved aside by a rotation (or
-  // deleted) while the game runs, and a second game would then find a new
-  // file with no lock on it. The folder stays.
-  Fd folder(open(safefile::FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return errno;
-  if (flock(folder.get(), (readOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return kDailyBusy;
-    if (!safefile::NoLocksHere(errno)) return errno;
+  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+    struct stat lst {};
+    const bool there = lstat(lockPath.c_str(), &lst) == 0;
+    if (!there && errno != ENOENT) return errno;
+    if (readOnly && !there) return 0;  // no day's game ever locked it
+    if (there && S_ISLNK(lst.st_mode)) {
+      refusal_ = "it is a symbolic link, not a lock file";
+      return kForeign;
+    }
+    const mode_t mask = umask(0);
+    umask(mask | kOthersBits);  // made 0600: the player's alone from the start
+    Fd lock = safefile::OpenRegular(lockPath, readOnly ? O_RDONLY : O_RDWR | O_CREAT, err, st, false);
+    umask(mask);
+    if (err == ELOOP) continue;  // a link put there meanwhile: looked at again
+    if (err != 0) return err;
+    if (refusal_ = NotOwnLock(st); !refusal_.empty()) return kForeign;
+    if (const int locked = LockWhole(lock.get(), readOnly); locked != 0 || readOnly) return locked;
+    // Locked: the path must still name it, else a second game would lock another file.
+    struct stat now {};
+    if (lstat(lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) continue;
+    if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
+    fd_ = fcntl(lock.get(), F_DUPFD_CLOEXEC, 0);
+    // The copy shares the open file description, and with it the lock.
+    return fd_ < 0 ? errno : 0;
   }
-  if (readOnly) return 0;          // only a look: the folder's lock goes with its descriptor
-  if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
-  if (folderFd_ >= 0) (void)close(folderFd_);
-  fd_ = fcntl(fd.get(), F_DUPFD_CLOEXEC, 0);
-  folderFd_ = fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
-  if (fd_ < 0 || folderFd_ < 0) return errno;
-  // The copies share the open file descriptions, and with them the locks.
-  return 0;
+  return EAGAIN;
 }
 
 DailyLock::~DailyLock() {
-  // The locks go with the last descriptors of the file and the folder.
-  if (fd_ >= 0) (void)close(fd_);
-  if (folderFd_ >= 0) (void)close(folderFd_);
+  if (fd_ >= 0) (void)close(fd_);  // the lock goes with the last descriptor
 }
 
 std::string ReasonText(int error) { return Reason(error); }

@@ -41,7 +41,7 @@ std::optional<int> Number(std::string_view field, int most) {
 }
 
 std::optional<Outcome> OutcomeFrom(std::string_view name) {
-  for (Outcome o : {Outcome::Won, Outcome::Lost, Outcome::GaveUp, Outcome::Started})
+  for (Outcome o : {Outcome::Won, Outcome::Lost, Outcome::GaveUp, Outcome::Started, Outcome::Playing})
     if (OutcomeName(o) == name) return o;
   return std::nullopt;
 }
@@ -76,7 +76,8 @@ std::string HowItWent(const Game& g) {
   switch (g.outcome) {
     case Outcome::Won: return "won with the " + Ordinal(n) + " guess";
     case Outcome::Lost: return "lost after " + std::to_string(n) + " guesses";
-    case Outcome::Started: return "started";
+    case Outcome::Started:
+    case Outcome::Playing: return "being played";
     case Outcome::GaveUp: break;
   }
   return "given up after " + std::to_string(n) + (n == 1 ? " guess" : " guesses");
@@ -87,6 +88,7 @@ std::string_view OutcomeName(Outcome outcome) {
     case Outcome::Won: return "won";
     case Outcome::Lost: return "lost";
     case Outcome::Started: return "started";
+    case Outcome::Playing: return "playing";
     case Outcome::GaveUp: break;
   }
   return "gave-up";
@@ -209,12 +211,14 @@ bool ParseInto(std::string_view line, Game& g) {
   if (!ParseExtraFields(line, more, g)) return false;
   if (static_cast<int>(g.clues.size()) != *guesses) return false;
   // What each outcome means: a won game ends on the secret word, a lost one
-  // after every guess missed it; a started one is a day's game.
+  // after every guess missed it; a started one is a day's game at its first
+  // guess, a playing one a day's game after a guess that did not end it.
   const bool endsOnSecret = !g.clues.empty() && g.clues.back().guess == g.secret;
   if (g.outcome == Outcome::Won && !endsOnSecret) return false;
   if (g.outcome == Outcome::Lost && (*guesses != rules::kMaxGuesses || endsOnSecret)) return false;
   if (g.outcome == Outcome::GaveUp && (*guesses >= rules::kMaxGuesses || endsOnSecret)) return false;
-  if (g.outcome == Outcome::Started && (g.mode != Mode::Daily || g.day.empty() || endsOnSecret)) return false;
+  if (InPlay(g.outcome) && (g.mode != Mode::Daily || g.day.empty() || endsOnSecret)) return false;
+  if (g.outcome == Outcome::Playing && (g.clues.empty() || *guesses >= rules::kMaxGuesses)) return false;
   if (!g.day.empty() && g.mode != Mode::Daily) return false;
   // The points are the ones the clues give: a hand-edited score is refused.
   return g.points == PointsOf(g);
@@ -238,20 +242,39 @@ bool LineReader::Take(std::string_view line) {
   return true;
 }
 
+namespace {
+
+bool SameGame(const Game& a, const Game& b) { return a.time == b.time && a.secret == b.secret; }
+
+}  // namespace
+
 void Pairing::Give(const Game& g, const std::function<void(const Game&)>& each) {
-  if (g.mode == Mode::Daily) {
-    if (pending_ && g.outcome != Outcome::Started && g.time == pending_->time && g.secret == pending_->secret) {
-      pending_.reset();  // settled
-      each(g);
-      return;
-    }
-    // Only one day's game runs at a time (it holds the lock): one started
-    // before this one that was not settled by now never will be.
-    Flush(each);
-    if (g.outcome == Outcome::Started) {
+  if (g.mode != Mode::Daily) {
+    if (!pending_) return each(g);
+    meanwhile_.push_back(g);
+    // A day's game still open behind this many games was killed long ago.
+    if (meanwhile_.size() > kMostHeldBack) Flush(each);
+    return;
+  }
+  if (pending_ && SameGame(g, *pending_)) {
+    // Its latest line so far: what was recorded before it was played before
+    // it, whether it ends here, later or never.
+    for (const Game& before : meanwhile_) each(before);
+    meanwhile_.clear();
+    if (InPlay(g.outcome)) {
       pending_ = g;
       return;
     }
+    pending_.reset();  // settled
+    return each(g);
+  }
+  if (g.time == doneTime_ && g.secret == doneSecret_) return;  // counted already, unfinished
+  // Only one day's game runs at a time (it holds the lock): one still open
+  // when another's line comes never ends.
+  Flush(each);
+  if (InPlay(g.outcome)) {
+    pending_ = g;
+    return;
   }
   each(g);
 }
@@ -262,7 +285,11 @@ void Pairing::Flush(const std::function<void(const Game&)>& each) {
   pending_.reset();
   lost.outcome = Outcome::Lost;
   lost.unfinished = true;
+  doneTime_ = lost.time;
+  doneSecret_ = lost.secret;
   each(lost);
+  for (const Game& after : meanwhile_) each(after);
+  meanwhile_.clear();
 }
 
 void ParseText(std::string_view text, Read& into) {

@@ -31,10 +31,14 @@ inline constexpr std::string_view kHintField = "hint=yes";
 // Past this size the next append moves the file aside as the rotated file.
 inline constexpr std::int64_t kRotateBytes = std::int64_t{4} * 1024 * 1024;
 
-// Started is the line a day's game writes at its first guess; the line
-// written when it ends settles it. Readers never pass a started game on: one
-// that was never settled comes out as lost (Game::unfinished).
-enum class Outcome { Won, Lost, GaveUp, Started };
+// Started is the line a day's game writes at its first guess, Playing the
+// one it writes after every later guess that does not end it (every guess so
+// far); the line written when it ends settles them. Readers never pass a
+// started or playing game on: one that was never settled comes out as lost
+// (Game::unfinished), with the guesses of its last line.
+enum class Outcome { Won, Lost, GaveUp, Started, Playing };
+// Whether a line of that outcome is a day's game still running when written.
+inline bool InPlay(Outcome outcome) { return outcome == Outcome::Started || outcome == Outcome::Playing; }
 enum class Mode { Series, Daily };
 
 // One guess and the count the game showed for it (5 for the secret word).
@@ -103,17 +107,26 @@ class LineReader {
  private:
   Game game_;
 };
-// ...and a day's game's start paired with its end: each game goes on to
-// `each` once, the start line held back (one at most) until its end comes or
-// cannot come any more.
+// ...and a day's game's lines paired with its end: each game goes on to
+// `each` once, in the order played. The day's game's latest line is held back
+// (one game at most: the day's lock) until its end comes or cannot come any
+// more; the games recorded after that line (in another terminal meanwhile,
+// or after the day's game was killed) wait with it. A settled game counts
+// where it ended; an unsettled one where its last line was written, before
+// the games that came after it.
 class Pairing {
  public:
   void Give(const Game& game, const std::function<void(const Game&)>& each);
-  // The end of the history: a start still held back is an unfinished game, lost.
+  // The end of the history: a day's game still held back is unfinished, lost.
   void Flush(const std::function<void(const Game&)>& each);
+  // The most games held back behind a day's game: past them it counts as
+  // unfinished where it stood, and a late end of it is not counted again.
+  static constexpr std::size_t kMostHeldBack = 256;
 
  private:
   std::optional<Game> pending_;
+  std::vector<Game> meanwhile_;        // games recorded after the pending game's latest line
+  std::string doneTime_, doneSecret_;  // the last game counted unfinished: its later lines are skipped
 };
 
 // What one pass over a history found besides its games.
@@ -135,15 +148,21 @@ Read ReadHistory(const std::string& path);
 // The history beside the word list (words::FileName()), or beside the list at `listPath`.
 std::string HistoryPath();
 std::string PathBeside(const std::string& listPath);
-// The rotated file beside a history (kRotatedName beside kFileName).
+// The rotated file beside a history (kRotatedName beside kFileName). A
+// history reached through symbolic links rotates where they lead: the
+// rotated file is beside the file itself, for every folder linking to it.
 std::string RotatedPath(const std::string& path);
+// The day's lock file beside a history (ZHISTORY.LCK beside ZHISTORY.TSV).
+std::string LockPath(const std::string& path);
 
 // Appends the game's line to the history at `path` under O_APPEND and an
 // exclusive lock: the line in one write, after the header when the file is
 // new, after a line end when the last line was torn, after moving a file
-// past kRotateBytes aside; a write that falls short is cut back off; flushed to the disk
-// (fdatasync, and the folder after a rotation or a new file). Never waits
-// long for a lock. 0, or why not (as ReasonText).
+// past kRotateBytes aside (in the folder the links lead to; a file with other
+// hard links is not moved, as a rename would split it: it grows instead); a
+// write that falls short is cut back off; flushed to the disk (fdatasync, and
+// the folder after a rotation or a new file). A new history is the player's
+// alone (mode 0600). Never waits long for a lock. 0, or why not (as ReasonText).
 int AppendGame(const std::string& path, const Game& game);
 
 // The clock: the system's, or one the tests set.
@@ -235,21 +254,26 @@ std::string DaysWordOf(std::vector<std::string> bundled, std::int64_t day);
 // or kNoBundledWords for a list that reads but holds no word).
 std::vector<std::string> BundledWords(const std::string& path, int& err, std::string& why);
 
-// The lock a day's game holds on the history while it runs, so that a
-// second `--daily` plays nothing meanwhile. It takes a byte range far past
-// the end, which the appends' lock (flock) never meets, and a lock on the
-// folder, which a rotation or a deleted history leaves in place. Opening makes sure the history can be read and
-// written: without that there is no day's game to record.
+// The lock a day's game holds while it runs, so that a second `--daily`
+// plays nothing meanwhile: an open file description lock on the lock file
+// beside the history (LockPath, beside the file the links lead to), which a
+// rotation or a deleted history leaves in place. Only the player may open
+// it: it is the player's own, mode 0600, in a folder only the player may
+// write, so no other user can hold it. Taking it makes sure the history can
+// be read and written: without that there is no day's game to record.
 class DailyLock {
  public:
-  // 0, kDailyBusy when another game holds it, or why the history cannot be
-  // read and written (as ReasonText). `readOnly` only looks (`--share`):
-  // nothing is created.
+  // 0, kDailyBusy when another game holds it, kForeign when the lock file or
+  // its folder is not the player's alone (Refusal() says which), or why the
+  // history cannot be read and written (as ReasonText). `readOnly` only
+  // looks (`--share`): nothing is created.
   int Take(const std::string& path, bool readOnly);
+  // Why the lock file was refused, as a message's end; "" when it was not.
+  const std::string& Refusal() const { return refusal_; }
 
  private:
   int fd_ = -1;
-  int folderFd_ = -1;
+  std::string refusal_;
 
  public:
   DailyLock() = default;
@@ -259,6 +283,7 @@ class DailyLock {
 };
 // Codes of the one code space of file errors (safefile/errors.h).
 using safefile::kDailyBusy;
+using safefile::kForeign;
 using safefile::kNoBundledWords;
 
 // What `--stats` prints for the history at `path`, sized to the terminal on

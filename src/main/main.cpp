@@ -151,6 +151,9 @@ constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
 constexpr const char* kListFromGame = nullptr;
 #endif
 
+// Past this, the exit status is 128 + the number of the signal that ended the game.
+constexpr int kSignalStatus = 128;
+
 // The day's game of `date` in a terminal session, with the word of the
 // bundled list; its result to share once the terminal is given back.
 int PlayDaysWord(const std::string& date, bool utf8) {
@@ -184,8 +187,12 @@ int PlayDaysWord(const std::string& date, bool utf8) {
               ": " + play::DailyStopReason();
     status = 1;
   }
-  // The result to share, on the normal screen once the game has ended.
-  if (const auto& result = play::DailyResult(); result && status == 0) out += "\n" + history::ShareText(*result, utf8);
+  // The result to share, on the normal screen once the game has ended; a
+  // game a signal stopped says so first (it counts as given up).
+  if (const auto& result = play::DailyResult(); result && (status == 0 || status > kSignalStatus)) {
+    if (status != 0) out += "\nThe day's game was stopped, so it counts as given up.\n";
+    out += "\n" + history::ShareText(*result, utf8);
+  }
   std::fputs(out.c_str(), stdout);
   if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
   return status;
@@ -214,6 +221,10 @@ int PlayDaily(bool shareOnly) {
   if (const int locked = lock.Take(path, lookOnly); locked == history::kDailyBusy) {
     std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n",
                stderr);
+    return 1;
+  } else if (!lock.Refusal().empty()) {
+    std::fprintf(stderr, "zorps: no day's game: its lock file %s is not yours alone: %s\n",
+                 terminal::ShownText(history::LockPath(shown)).c_str(), lock.Refusal().c_str());
     return 1;
   } else if (locked != 0) {
     return NoHistory(shown, locked);

@@ -52,6 +52,16 @@ int RecordStart(const history::Game& game) {
   return history::AppendGame(history::HistoryPath(), start);
 }
 
+// A day's game after a guess that did not end it: every guess so far goes
+// into the history before the count shows, so a kill loses none whose count
+// the player saw. A failure is told as a game's is; the game goes on.
+void RecordPlaying(history::Game& game) {
+  game.outcome = history::Outcome::Playing;
+  game.points = score::Score();
+  game.hinted = guess::HintUsed();
+  history::RecordGame(game);
+}
+
 }  // namespace
 
 void InitPlayScreen() {
@@ -156,14 +166,21 @@ void PlayOneGame(history::Mode mode, const std::string& day) {
         gueslist::RecordGuess(g);
         game.clues.push_back({g, rules::CommonLetters(g, words::GetSecretWord())});
         if (g == words::GetSecretWord()) return end(history::Outcome::Won);
-        if (gueslist::GuessCount() < rules::kMaxGuesses) continue;
+        if (gueslist::GuessCount() < rules::kMaxGuesses) {
+          if (mode == history::Mode::Daily) RecordPlaying(game);
+          continue;
+        }
       }
       return end(guessed ? history::Outcome::Lost : history::Outcome::GaveUp);
     }
   } catch (const console::Interrupted&) {
-    // Ctrl+C, a hang-up, SIGTERM: a series game is given up where it stood;
-    // a day's game keeps its start line, which counts as lost.
-    if (!recorded && mode == history::Mode::Series) Record(game, history::Outcome::GaveUp);
+    // Ctrl+C, a hang-up, SIGTERM: the game is given up where it stood, with
+    // its guesses; a day's game stopped before its first guess was never
+    // played, and leaves nothing.
+    if (!recorded && (mode == history::Mode::Series || !game.clues.empty())) {
+      Record(game, history::Outcome::GaveUp);
+      if (mode == history::Mode::Daily) LastDaily = game;
+    }
     throw;
   }
 }

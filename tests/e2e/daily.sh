@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The day's game in the real game, on a clock the test sets: stopped by
-# Ctrl+C, by its window closing, started in a second terminal meanwhile, or
-# with a history the player cannot read, the day's word cannot be played
-# again; two players whose lists differ get the same word.
+# Ctrl+C, SIGTERM or its window closing it is given up with its guesses, and
+# killed it keeps them, lost; started in a second terminal meanwhile, or with
+# a history the player cannot read, the day's word cannot be played again;
+# two players whose lists differ get the same word.
 source "$(dirname "$0")/lib.sh"
 export E2E_REPORT=1
 bin=$(dirname "$1")/zorps-testclock
@@ -26,40 +27,80 @@ start_and_guess() {
   e2e_settle
 }
 
-# What `zorps --daily` says afterwards in FOLDER: the day played, lost.
-expect_played_lost() {
+# The same, then a second guess, a word of the bundled list other than the
+# day's: two guesses whose counts showed.
+start_and_guess_twice() {
+  start_and_guess "$1"
+  secret=$(awk -F'\t' '$4 == "started" { print $3 }' "$1/ZHISTORY.TSV")
+  [ -n "$secret" ] || fail "no start line: $(cat "$1/ZHISTORY.TSV")"
+  second=ABACK
+  [ "$secret" = ABACK ] && second=ABATE
+  e2e_keys "$second" Enter
+  e2e_wait_for "$second" || fail "no second guess"
+  e2e_settle
+}
+
+# What `zorps --daily` says afterwards in FOLDER ($1, for the case $2): the
+# day played, its outcome $3 with both guesses, and --stats counting it as $4.
+expect_played() {
   local out rc
   out=$(cd "$1" && "$bin" --daily </dev/null 2>&1)
   rc=$?
   [ $rc = 0 ] || fail "$2: a second --daily: exit status $rc: $out"
   printf '%s\n' "$out" | grep -qx "The day's game of 2026-12-21 was played already." || fail "$2: not played: $out"
-  printf '%s\n' "$out" | grep -qx "Zorps, the day's word of 2026-12-21: not finished (counted as lost)" ||
-    fail "$2: not lost: $out"
+  printf '%s\n' "$out" | grep -qx "Zorps, the day's word of 2026-12-21: $3" || fail "$2: not $3: $out"
+  printf '%s\n' "$out" | grep -q "^2/20 guesses, " || fail "$2: the guesses were not kept: $out"
   stats=$(cd "$1" && "$bin" --stats)
-  printf '%s\n' "$stats" | grep -qx 'Lost            1' || fail "$2: not counted lost: $stats"
+  printf '%s\n' "$stats" | grep -qx "$4" || fail "$2: not counted: $stats"
 }
 
-# Ctrl+C in the day's game.
+# What the game says on the normal screen when a signal stopped its day's game.
+expect_stopped_said() {
+  e2e_screen | grep -qx "The day's game was stopped, so it counts as given up." || fail "$1: not said: $(e2e_screen)"
+  e2e_screen | grep -qx "Zorps, the day's word of 2026-12-21: given up" || fail "$1: no result: $(e2e_screen)"
+  e2e_screen | grep -q "^2/20 guesses, " || fail "$1: no guesses in the result: $(e2e_screen)"
+}
+
+# Ctrl+C in the day's game: given up, with its guesses.
 e2e_tempdir one
 cp "$bundled" "$one/ZWORDS.ZOR"
-start_and_guess "$one"
+start_and_guess_twice "$one"
 e2e_keys C-c
 e2e_expect_restored 130
-expect_played_lost "$one" "Ctrl+C"
-secret=$(awk -F'\t' '$4 == "started" { print $3 }' "$one/ZHISTORY.TSV")
-[ -n "$secret" ] || fail "no start line: $(cat "$one/ZHISTORY.TSV")"
+expect_stopped_said "Ctrl+C"
+expect_played "$one" "Ctrl+C" "given up" 'Given up        1'
 
-# The window closed (a hang-up).
+# SIGTERM: the same.
+e2e_restart
+e2e_tempdir term
+cp "$bundled" "$term/ZWORDS.ZOR"
+start_and_guess_twice "$term"
+kill -TERM "$(e2e_pid)"
+e2e_expect_restored 143
+expect_stopped_said "SIGTERM"
+expect_played "$term" "SIGTERM" "given up" 'Given up        1'
+
+# A kill: nothing runs on the way out, and every guess whose count showed is
+# kept, the game lost.
+e2e_restart
+e2e_tempdir killed
+cp "$bundled" "$killed/ZWORDS.ZOR"
+start_and_guess_twice "$killed"
+kill -KILL "$(e2e_pid)"
+e2e_wait_for "EXIT=137" || fail "the game was not killed"
+expect_played "$killed" "SIGKILL" "not finished (counted as lost)" 'Lost            1'
+
+# The window closed (a hang-up): given up, with its guesses.
 e2e_restart
 e2e_tempdir two
 cp "$bundled" "$two/ZWORDS.ZOR"
-start_and_guess "$two"
+start_and_guess_twice "$two"
 pid=$(e2e_pid)
 tm kill-server
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && fail "the game outlived its window"
 e2e_init
-expect_played_lost "$two" "the window closed"
+expect_played "$two" "the window closed" "given up" 'Given up        1'
 
 # A second terminal while the first plays: it plays nothing, before or after
 # the first guess.
@@ -109,6 +150,21 @@ rc=$?
 [ $rc = 1 ] || fail "an unreadable history: exit status $rc: $out"
 [ "$out" = "zorps: no day's game without a history to record it: ZHISTORY.TSV: permission denied" ] ||
   fail "an unreadable history: $out"
+
+# A folder others may write: they could put a lock of their own in place of
+# the player's, so there is no day's game, and why.
+e2e_restart
+e2e_tempdir open
+cp "$bundled" "$open/ZWORDS.ZOR"
+chmod 777 "$open"
+printf '#!/bin/sh\nexec "%s" --daily\n' "$bin" >"$open/daily"
+chmod +x "$open/daily"
+e2e_start "$open/daily" "$open"
+e2e_expect_restored 1
+# (capture-pane -J joins the message's lines the terminal wrapped)
+tm capture-pane -p -J -t game | grep -qxF "zorps: no day's game: its lock file ZHISTORY.LCK is not yours alone: its folder can be written by others than you (chmod go-w ends that)" ||
+  fail "a folder others may write: $(e2e_screen)"
+[ -e "$open/ZHISTORY.LCK" ] && fail "a lock file was made in a folder others may write"
 
 # Another player, whose list lacks the day's word: the same word, known.
 e2e_restart

@@ -165,6 +165,9 @@ own_folder_case() {
 own_folder_case group-writable 'mkdir -m 770 zorps' "can be written by others than you (mode 770"
 own_folder_case world-writable 'mkdir -m 1777 zorps' "can be written by others than you (mode 1777"
 own_folder_case own-link 'mkdir -m 700 real && ln -s real zorps' ""
+# One others may look in is closed to them: none may hold a lock of the game's.
+own_folder_case readable 'mkdir -m 755 zorps' ""
+[ "$(stat -c %a "$tmp/own/readable/zorps")" = 700 ] || fail "a data folder others may look in stays open to them"
 own_folder_case link-to-writable 'mkdir -m 777 real && ln -s real zorps' "can be written by others than you"
 if [ "$(id -u)" = 0 ]; then
   own_folder_case other-users 'mkdir -m 700 zorps && chown $other zorps' "belongs to another user (uid $other)"
