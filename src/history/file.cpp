@@ -63,27 +63,17 @@ Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& er
                               target);
 }
 
-// Appends `text` after the file's `size` bytes, in one write unless the
-// disk cuts it short; then the rest is tried once more for the reason (a full
-// disk, a size limit), and whatever went in is taken back, so no torn line is
-// left behind. Every writer holds the lock, so nothing comes in between.
+// Appends `text` after the file's `size` bytes and flushes it; a write or
+// flush that fails takes back whatever went in (the file cut to `size`,
+// under the lock every writer holds), so neither a torn line nor one that
+// may not be on the disk is left behind. 0 or the error.
 int WriteWhole(int fd, const std::string& text, off_t size) {
-  std::size_t done = 0;
-  int err = 0;
-  for (int tries = 0; tries < 2 && done < text.size(); ++tries) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (done == text.size()) return 0;
-  if (done > 0 && ftruncate(fd, size) != 0) {  // the lock is ours: only our own bytes go
-    // Should that fail too, the torn line left is skipped by every reader and
-    // ended by the next append; the write's failure is what is told.
-  }
-  return err != 0 ? err : ENOSPC;
+  int err = safefile::WriteAt(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size(), size);
+  if (err == 0 && (err = safefile::Sync(fd)) == EINVAL) err = 0;  // EINVAL: a file that cannot be synced
+  // Should the cut fail too, the torn line left is skipped by every reader
+  // and ended by the next append; the write's failure is what is told.
+  if (err != 0) (void)safefile::Truncate(fd, size);
+  return err;
 }
 
 // Reads the first `size` bytes of a file already open, in pieces, giving
@@ -174,14 +164,16 @@ int AppendGame(const std::string& path, const Game& game) {
       if (last != '\n') text = '\n';
     }
     text += line;
+    // On the disk before the game goes on, under the lock, so that a failed
+    // flush can take the line back: a crash now loses no game.
     if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;
-    // The line is in the file for every reader and writer now: the lock goes
-    // before the sync, so another game's append never waits on this disk.
-    (void)flock(fd.get(), LOCK_UN);  // an unlock cannot lose what was written
-    // On the disk before the game goes on: a crash now loses no game.
-    if (fdatasync(fd.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a file that cannot be synced
     if (st.st_size == 0) {
-      if (const int synced = SyncFolder(path); synced != 0) return synced;  // a new file's name too
+      // A new file's name too; a file whose name may not be on the disk goes
+      // back to empty, as it was made.
+      if (const int synced = SyncFolder(path); synced != 0) {
+        (void)safefile::Truncate(fd.get(), 0);  // if that fails too, the line stays: the failure is what is told
+        return synced;
+      }
     }
     return fd.Close();
   }

@@ -25,6 +25,8 @@
 namespace words {
 
 using safefile::Fd;
+using safefile::kLeftToNextOpen;
+using safefile::kPutBack;
 using safefile::OpenRegular;
 using safefile::ReadAt;
 using safefile::Sync;
@@ -162,6 +164,45 @@ int CutTo(int fd, off_t length) {
   return Sync(fd);
 }
 
+// A rewrite that failed with `err` before the new list was whole and flushed
+// past the end: the file is cut back to its old length, which is the old
+// file exactly (the journal lies past it). Gives `err` with what was done:
+// put back, or, when the cut fails too, left to the next open (the journal
+// then tells it to cut). A flush that fails after the cut changes nothing
+// a reader sees, and a power cut only brings back the journal.
+int TakeBack(int fd, off_t oldLength, int err) {
+  if (Truncate(fd, oldLength) != 0) return err | kLeftToNextOpen;
+  (void)Sync(fd);  // as above
+  return err | kPutBack;
+}
+
+// The end of a rewrite whose new list is whole and flushed past the end:
+// the front written (once more when the first time failed) and the file cut
+// to its length. 0 once the front holds the new list, flushed: a cut that
+// fails (twice) only leaves the journal for the next open to cut. Else the
+// error with kLeftToNextOpen: the next open finishes it.
+int FinishRewrite(int fd, std::span<const unsigned char> bytes, off_t finalLength) {
+  if (const int err = WriteFront(fd, bytes); err != 0 && WriteFront(fd, bytes) != 0) return err | kLeftToNextOpen;
+  if (Truncate(fd, finalLength) != 0 && Truncate(fd, finalLength) != 0) return 0;
+  (void)Sync(fd);  // the front is on the disk; a power cut only brings back the journal
+  return 0;
+}
+
+// Whether the list at the front of `fd` (`st`), as a reader reads it, runs
+// past `end`: into the journal of a trailer that then is no rewrite's own
+// (one planted over the list's own bytes). 0 or the error.
+int ListRunsPast(int fd, const struct stat& st, off_t end, bool& past) {
+  std::vector<unsigned char> bytes;
+  if (const int err = ReadExactly(fd, bytes, sizeof kMarkBytes, 0)) return err;
+  const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (const int err = ReadExactly(fd, bytes, std::min(MaxListBytes(count), size), 0)) return err;
+  FileImage image;
+  internal::Decode(bytes, size, image, image.words);
+  past = image.ok && image.used > static_cast<std::size_t>(end);
+  return 0;
+}
+
 // --- Copies of the old list kept by an earlier version ---------------------
 //
 // An earlier version kept a copy of the bytes a rewrite overwrote beside the
@@ -269,19 +310,14 @@ int RewriteInPlace(int fd, const struct stat& st, std::span<const unsigned char>
         errno != ENOSYS && errno != EINVAL)
       return errno;
   }
-  // The journal: the trailer, then the image, both flushed. Cut off here, the
-  // front is untouched and the file goes back to its old length.
+  // The journal: the trailer, then the image, both flushed. A fault here
+  // cuts the file back to what it was.
   int err = WriteAt(fd, trailer.data(), trailer.size(), trailerAt);
   if (err == 0) err = WriteAt(fd, bytes.data(), bytes.size(), imageAt);
   if (err == 0) err = Sync(fd);
-  if (err != 0) {
-    (void)CutTo(fd, oldLength);  // if that fails too, the next opener cuts it (or finishes the whole image)
-    return err;
-  }
-  // From here on the new list is safe in the file: a fault leaves it for the
-  // next opener to finish.
-  if ((err = WriteFront(fd, bytes)) != 0) return err;
-  return CutTo(fd, static_cast<off_t>(t.finalLength));
+  if (err != 0) return TakeBack(fd, oldLength, err);
+  // From here on the new list is safe in the file: a fault leaves the new list.
+  return FinishRewrite(fd, bytes, static_cast<off_t>(t.finalLength));
 }
 
 int InspectCutOff(int fd, const struct stat& st, CutOff& found) {
@@ -296,28 +332,35 @@ int InspectCutOff(int fd, const struct stat& st, CutOff& found) {
   const auto imageLength = static_cast<std::size_t>(t->imageLength);
   std::vector<unsigned char> image, front;
   if (const int err = ReadExactly(fd, image, imageLength, static_cast<off_t>(t->imageAt))) return err;
-  const std::size_t frontLength = static_cast<std::size_t>(std::min(t->imageLength, t->oldLength));
-  if (const int err = ReadExactly(fd, front, std::max(frontLength, sizeof kMarkBytes), 0)) return err;
+  // The whole front the rewrite writes: before it, the old bytes, and zeros
+  // past the old end (the file grew by the journal only).
+  if (const int err = ReadExactly(fd, front, std::max(imageLength, sizeof kMarkBytes), 0)) return err;
+  const std::size_t oldFront = static_cast<std::size_t>(std::min(t->imageLength, t->oldLength));
   const bool whole = Checksum(image) == t->imageSum;
   const bool marked = internal::Marked(front);
-  const bool untouched = Checksum(std::span(front).first(frontLength)) == t->oldFrontSum;
+  const bool untouched =
+      Checksum(std::span(front).first(oldFront)) == t->oldFrontSum &&
+      std::all_of(front.begin() + static_cast<long>(oldFront), front.begin() + static_cast<long>(imageLength),
+                  [](unsigned char b) { return b == 0; });
+  const bool isNew = whole && std::equal(image.begin(), image.end(), front.begin());
+  // A front that is none of these was written since by another save: the
+  // trailer is stale. So is one whose list runs into the journal.
+  if (!marked && !untouched && !isNew) return 0;
+  bool runsPast = false;
+  if (const int err = ListRunsPast(fd, st, static_cast<off_t>(t->finalLength), runsPast)) return err;
+  if (runsPast) return 0;
   using State = CutOff::State;
   if (whole && (marked || untouched)) {
     found.state = State::kFinish;
-  } else if (whole) {
-    std::vector<unsigned char> now;
-    if (const int err = ReadExactly(fd, now, imageLength, 0)) return err;
-    if (now != image) return 0;  // the list was saved since: the trailer is stale
+  } else if (isNew) {
     found.state = State::kCutOnly;
   } else if (marked) {
     found.state = State::kDamaged;
     return 0;
-  } else if (untouched) {
+  } else {
     found.state = State::kUndo;
     found.cutTo = static_cast<off_t>(t->oldLength);
     return 0;
-  } else {
-    return 0;  // stale, as above
   }
   found.image = std::move(image);
   found.cutTo = static_cast<off_t>(t->finalLength);
