@@ -56,5 +56,7 @@ enum class WriteFault { kKill, kShortWrite, kIoError, kNoSpace };
 // now fail as `kind` says, and the `times` - 1 after it too (tests: a repair
 // that fails again); 0 puts no fault in.
 void InjectWriteFault(int at, WriteFault kind, int times = 1);
+// Whether a fault put in is still to come (tests: a save made fewer calls).
+bool WriteFaultLeft();
 
 }  // namespace safefile

@@ -352,4 +352,6 @@ int CopyRange(int in, int out, off_t from, off_t to) {
 
 void InjectWriteFault(int at, WriteFault kind, int times) { Fault = {at, kind, times}; }
 
+bool WriteFaultLeft() { return Fault.at != 0; }
+
 }  // namespace safefile

@@ -171,6 +171,8 @@ int CutTo(int fd, off_t length) {
 // then tells it to cut). A flush that fails after the cut changes nothing
 // a reader sees, and a power cut only brings back the journal.
 int TakeBack(int fd, off_t oldLength, int err) {
+  struct stat now {};
+  if (fstat(fd, &now) == 0 && now.st_size == oldLength) return err | kPutBack;  // nothing of the journal went in
   if (Truncate(fd, oldLength) != 0) return err | kLeftToNextOpen;
   (void)Sync(fd);  // as above
   return err | kPutBack;
