@@ -51,12 +51,20 @@ using internal::kMarkBytes;
 // the body is half written), then the body, then the true count, each
 // flushed; then the file is cut to its length, which drops image and trailer.
 //
+// A fault the save itself sees is put right before it answers: before the
+// image is whole and flushed, the file is cut back to its old length; after,
+// the front is written again and the file cut. Only a kill (or a repair that
+// fails too) leaves the journal for the next open.
+//
 // Whoever opens the list next, through any of its names, finds the trailer at
 // the end and knows the state: the image whole (the front is then marked, old
 // or new already: the image goes to the front), or the image cut off (the
 // front is still the old list: the file is cut back to its old length). A
 // front that is neither is another program's save since (an older version's
 // copies the bytes beyond its list): the trailer is stale and is left as it is.
+// "Old" covers every byte the image would overwrite: the old bytes by their
+// checksum and zeros past the old length, so a list saved since over an empty
+// one is not taken for it.
 
 // Blocks of this size hold the image and the trailer, so that no write of the
 // journal shares a disk block with the old list's bytes or with each other.
