@@ -989,6 +989,18 @@ std::string SaveSaid(words::WriteFault fault, int at) {
   return "saved";
 }
 
+// What is wrong with what a save cut off by `fault` at step `at` (0: none
+// taken) said, and with the file `cut` it left: one that was not killed put
+// the file right before it answered. "" when nothing is.
+std::string SaveLeft(Change change, words::WriteFault fault, int at, const std::string& saved,
+                     const std::vector<unsigned char>& cut) {
+  if (saved != (at == 0 ? "saved" : SaveSaid(fault, at))) return "the save said \"" + saved + "\"";
+  const bool made = saved == "saved";
+  if (fault == words::WriteFault::kKill || cut == (made ? NewFile(change) : OldFile(change))) return {};
+  return "the save (\"" + saved + "\") left a file of " + std::to_string(cut.size()) + " bytes, not the " +
+         (made ? "new" : "old") + " file";
+}
+
 // Cuts off a rewrite in place at each of its writes, syncs and truncates in
 // turn, by `fault`; after each, every opener opens the list as it was left
 // (put back before each): through its other name, as another user who may
@@ -1006,13 +1018,9 @@ std::string CutOffAtEveryStep(InPlace where, Change change, words::WriteFault fa
   for (int at = 1; at <= 40; ++at) {
     const std::string saved = CutOffRewrite(where, change, fault, at);
     const bool past = at > static_cast<int>(std::size(kRewriteSteps));
-    if (saved != (past ? "saved" : SaveSaid(fault, at)))
-      return "step " + std::to_string(at) + ": the save said \"" + saved + "\"";
     const std::vector<unsigned char> cut = ReadFile(path);
-    // A save that was not killed put the file right before it answered.
-    if (fault != words::WriteFault::kKill && cut != (saved == "saved" ? NewFile(change) : OldFile(change)))
-      return "step " + std::to_string(at) + ": the save (\"" + saved + "\") left a file of " +
-             std::to_string(cut.size()) + " bytes, not the " + (saved == "saved" ? "new" : "old") + " file";
+    if (std::string wrong = SaveLeft(change, fault, past ? 0 : at, saved, cut); !wrong.empty())
+      return "step " + std::to_string(at) + ": " + wrong;
     std::string line =
         std::string(FaultName(fault)) + " at " + (past ? "no step (the save is done)" : kRewriteSteps[at - 1]) + ":";
     std::string writers;  // what those who may write found: "old" or "new"
