@@ -63,16 +63,31 @@ Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& er
                               target);
 }
 
-// Appends `text` after the file's `size` bytes and flushes it; a write or
-// flush that fails takes back whatever went in (the file cut to `size`,
-// under the lock every writer holds), so neither a torn line nor one that
-// may not be on the disk is left behind. 0 or the error.
+// Appends `text` after the file's `size` bytes; a write that fails takes
+// back whatever went in (the file cut to `size`), so no torn line is left
+// behind. Every writer holds the lock, so nothing comes in between. 0 or
+// the error.
 int WriteWhole(int fd, const std::string& text, off_t size) {
-  int err = safefile::WriteAt(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size(), size);
-  if (err == 0 && (err = safefile::Sync(fd)) == EINVAL) err = 0;  // EINVAL: a file that cannot be synced
+  const int err = safefile::WriteAt(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size(), size);
   // Should the cut fail too, the torn line left is skipped by every reader
   // and ended by the next append; the write's failure is what is told.
   if (err != 0) (void)safefile::Truncate(fd, size);
+  return err;
+}
+
+// Takes back the `length` bytes appended after `size` once their flush
+// failed with `err`, so that a game told not recorded is not in the file
+// either: under the lock again (it went before the flush), and only while
+// nothing came after them, so no other game's line goes with them. Gives
+// `err`; or 0 when another game's line came after and a second flush puts
+// both on the disk (the line cannot be taken out alone).
+int TakeBack(int fd, off_t size, std::size_t length, int err) {
+  if (const int locked = safefile::Lock(fd, LOCK_EX, kAppendWaitMs); locked != 0 && !safefile::NoLocksHere(locked))
+    return err;  // the line stays, as after a kill: the failure is what is told
+  struct stat now {};
+  if (fstat(fd, &now) != 0) return err;
+  if (now.st_size != size + static_cast<off_t>(length)) return safefile::Sync(fd) == 0 ? 0 : err;
+  if (safefile::Truncate(fd, size) == 0) (void)safefile::Sync(fd);  // a cut not on the disk only brings the line back
   return err;
 }
 
@@ -164,17 +179,16 @@ int AppendGame(const std::string& path, const Game& game) {
       if (last != '\n') text = '\n';
     }
     text += line;
-    // On the disk before the game goes on, under the lock, so that a failed
-    // flush can take the line back: a crash now loses no game.
     if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;
-    if (st.st_size == 0) {
-      // A new file's name too; a file whose name may not be on the disk goes
-      // back to empty, as it was made.
-      if (const int synced = SyncFolder(path); synced != 0) {
-        (void)safefile::Truncate(fd.get(), 0);  // if that fails too, the line stays: the failure is what is told
-        return synced;
-      }
-    }
+    // The line is in the file for every reader and writer now: the lock goes
+    // before the sync, so another game's append never waits on this disk.
+    (void)flock(fd.get(), LOCK_UN);  // an unlock cannot lose what was written
+    // On the disk before the game goes on: a crash now loses no game. A
+    // flush that fails takes the line back.
+    int synced = safefile::Sync(fd.get());
+    if (synced == EINVAL) synced = 0;                               // a file that cannot be synced
+    if (synced == 0 && st.st_size == 0) synced = SyncFolder(path);  // a new file's name too
+    if (synced != 0) return TakeBack(fd.get(), st.st_size, text.size(), synced);
     return fd.Close();
   }
   return EAGAIN;

@@ -239,6 +239,8 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
   return Fd();
 }
 
+int Lock(int fd, int lock, int waitMs) { return LockWithin(fd, lock, waitMs); }
+
 bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }

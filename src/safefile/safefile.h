@@ -154,6 +154,9 @@ int SyncAll(int fd);
 // synced (EINVAL, on some file systems) is none.
 int SyncFolder(const std::filesystem::path& file);
 
+// Locks `fd` (flock: LOCK_SH or LOCK_EX) as OpenLocked does, waiting at most
+// `waitMs`: 0 or the error (kLocked after the wait, EINTR at a signal).
+int Lock(int fd, int lock, int waitMs);
 // Whether a lock failed only because the file system has no locks of that
 // kind (some network and FUSE ones; EINVAL is how fcntl's open file
 // description locks say so): the file is then used unlocked, as files were
