@@ -973,15 +973,32 @@ std::string CutOffRewrite(InPlace where, Change change, words::WriteFault fault,
   });
 }
 
-// What the save says under `fault` when it fails.
-std::string FailureSaid(words::WriteFault fault) {
+// What the save says under `fault` at step `at` (1-based) of kRewriteSteps:
+// a fault before the new list is whole and flushed past the end (the first
+// three steps) puts the old list back, one after it finishes the new one.
+std::string SaveSaid(words::WriteFault fault, int at) {
+  const bool journal = at <= 3;
   switch (fault) {
     case words::WriteFault::kKill: return "killed by signal Killed";
-    case words::WriteFault::kIoError: return "Could not save ZWORDS.ZOR: input/output error";
-    case words::WriteFault::kNoSpace: return "Could not save ZWORDS.ZOR: no space left on the disk";
+    case words::WriteFault::kIoError:
+      return journal ? "Could not save ZWORDS.ZOR: input/output error; the list is as it was" : "saved";
+    case words::WriteFault::kNoSpace:
+      return journal ? "Could not save ZWORDS.ZOR: no space left on the disk; the list is as it was" : "saved";
     case words::WriteFault::kShortWrite: break;
   }
   return "saved";
+}
+
+// What is wrong with what a save cut off by `fault` at step `at` (0: none
+// taken) said, and with the file `cut` it left: one that was not killed put
+// the file right before it answered. "" when nothing is.
+std::string SaveLeft(Change change, words::WriteFault fault, int at, const std::string& saved,
+                     const std::vector<unsigned char>& cut) {
+  if (saved != (at == 0 ? "saved" : SaveSaid(fault, at))) return "the save said \"" + saved + "\"";
+  const bool made = saved == "saved";
+  if (fault == words::WriteFault::kKill || cut == (made ? NewFile(change) : OldFile(change))) return {};
+  return "the save (\"" + saved + "\") left a file of " + std::to_string(cut.size()) + " bytes, not the " +
+         (made ? "new" : "old") + " file";
 }
 
 // Cuts off a rewrite in place at each of its writes, syncs and truncates in
@@ -1001,9 +1018,9 @@ std::string CutOffAtEveryStep(InPlace where, Change change, words::WriteFault fa
   for (int at = 1; at <= 40; ++at) {
     const std::string saved = CutOffRewrite(where, change, fault, at);
     const bool past = at > static_cast<int>(std::size(kRewriteSteps));
-    if (saved != (past ? "saved" : FailureSaid(fault)))
-      return "step " + std::to_string(at) + ": the save said \"" + saved + "\"";
     const std::vector<unsigned char> cut = ReadFile(path);
+    if (std::string wrong = SaveLeft(change, fault, past ? 0 : at, saved, cut); !wrong.empty())
+      return "step " + std::to_string(at) + ": " + wrong;
     std::string line =
         std::string(FaultName(fault)) + " at " + (past ? "no step (the save is done)" : kRewriteSteps[at - 1]) + ":";
     std::string writers;  // what those who may write found: "old" or "new"

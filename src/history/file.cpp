@@ -71,27 +71,32 @@ Fd OpenHistory(const std::string& path, int flags, int lock, int waitMs, int& er
   return fd;
 }
 
-// Appends `text` after the file's `size` bytes, in one write unless the
-// disk cuts it short; then the rest is tried once more for the reason (a full
-// disk, a size limit), and whatever went in is taken back, so no torn line is
-// left behind. Every writer holds the lock, so nothing comes in between.
+// Appends `text` after the file's `size` bytes; a write that fails takes
+// back whatever went in (the file cut to `size`), so no torn line is left
+// behind. Every writer holds the lock, so nothing comes in between. 0 or
+// the error.
 int WriteWhole(int fd, const std::string& text, off_t size) {
-  std::size_t done = 0;
-  int err = 0;
-  for (int tries = 0; tries < 2 && done < text.size(); ++tries) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (done == text.size()) return 0;
-  if (done > 0 && ftruncate(fd, size) != 0) {  // the lock is ours: only our own bytes go
-    // Should that fail too, the torn line left is skipped by every reader and
-    // ended by the next append; the write's failure is what is told.
-  }
-  return err != 0 ? err : ENOSPC;
+  const int err = safefile::WriteAt(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size(), size);
+  // Should the cut fail too, the torn line left is skipped by every reader
+  // and ended by the next append; the write's failure is what is told.
+  if (err != 0) (void)safefile::Truncate(fd, size);
+  return err;
+}
+
+// Takes back the `length` bytes appended after `size` once their flush
+// failed with `err`, so that a game told not recorded is not in the file
+// either: under the lock again (it went before the flush), and only while
+// nothing came after them, so no other game's line goes with them. Gives
+// `err`; or 0 when another game's line came after and a second flush puts
+// both on the disk (the line cannot be taken out alone).
+int TakeBack(int fd, off_t size, std::size_t length, int err) {
+  if (const int locked = safefile::Lock(fd, LOCK_EX, kAppendWaitMs); locked != 0 && !safefile::NoLocksHere(locked))
+    return err;  // the line stays, as after a kill: the failure is what is told
+  struct stat now {};
+  if (fstat(fd, &now) != 0) return err;
+  if (now.st_size != size + static_cast<off_t>(length)) return safefile::Sync(fd) == 0 ? 0 : err;
+  if (safefile::Truncate(fd, size) == 0) (void)safefile::Sync(fd);  // a cut not on the disk only brings the line back
+  return err;
 }
 
 // Reads the first `size` bytes of a file already open, in pieces, giving
@@ -196,11 +201,12 @@ int AppendGame(const std::string& path, const Game& game) {
     // The line is in the file for every reader and writer now: the lock goes
     // before the sync, so another game's append never waits on this disk.
     (void)flock(fd.get(), LOCK_UN);  // an unlock cannot lose what was written
-    // On the disk before the game goes on: a crash now loses no game.
-    if (fdatasync(fd.get()) != 0 && errno != EINVAL) return errno;  // EINVAL: a file that cannot be synced
-    if (st.st_size == 0) {
-      if (const int synced = SyncFolder(path); synced != 0) return synced;  // a new file's name too
-    }
+    // On the disk before the game goes on: a crash now loses no game. A
+    // flush that fails takes the line back.
+    int synced = safefile::Sync(fd.get());
+    if (synced == EINVAL) synced = 0;                               // a file that cannot be synced
+    if (synced == 0 && st.st_size == 0) synced = SyncFolder(path);  // a new file's name too
+    if (synced != 0) return TakeBack(fd.get(), st.st_size, text.size(), synced);
     return fd.Close();
   }
   return EAGAIN;

@@ -8,8 +8,13 @@
 
 namespace safefile {
 
+int Cause(int error) { return error > 0 ? error & ~(kPutBack | kLeftToNextOpen) : error; }
+
 std::string Reason(int error, Subject about) {
   const bool list = about == Subject::kWordList;
+  if (error > 0 && (error & kPutBack) != 0)
+    return Reason(Cause(error), about) + (list ? "; the list is as it was" : "; the file is as it was");
+  if (error > 0 && (error & kLeftToNextOpen) != 0) return Reason(Cause(error), about) + "; the next open puts it right";
   switch (error) {
     case 0: return "no error";
     case kNotRegularFile: return "not a regular file";

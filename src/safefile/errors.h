@@ -32,9 +32,19 @@ enum class Subject { kWordList, kHistory };
 
 // A short reason for an error, in lower case and ASCII, at most
 // kMaxReasonLength characters, so that a one-line message holding it is
-// never cut.
+// never cut; with kPutBack or kLeftToNextOpen, what the file was left as
+// follows it ("; the list is as it was").
 inline constexpr int kMaxReasonLength = 38;
 std::string Reason(int error, Subject about);
+
+// What a rewrite in place that failed left, carried with the errno value
+// (positive) that made it fail: the file put back as it was before the save,
+// or a repair that failed too, left to whoever opens the file next (who finds
+// the old list or the new one). Reason() adds it to the errno value's text.
+inline constexpr int kPutBack = 1 << 20;
+inline constexpr int kLeftToNextOpen = 1 << 21;
+// The errno value (or named code) without what the file was left as.
+int Cause(int error);
 
 // The faults the tests put into the writes of a save: the write (of a sector
 // or more) stores half its bytes, then the process is killed, or the call
@@ -42,8 +52,11 @@ std::string Reason(int error, Subject about);
 // rest is written by the caller. A sync or a truncate is killed or fails
 // the same way (a short write changes nothing there).
 enum class WriteFault { kKill, kShortWrite, kIoError, kNoSpace };
-// Makes the `at`-th WriteAt, Sync or Truncate from now fail as `kind` says
-// (tests); 0 puts no fault in.
-void InjectWriteFault(int at, WriteFault kind);
+// Makes the `at`-th write, copy, sync or truncate of the safe-file layer from
+// now fail as `kind` says, and the `times` - 1 after it too (tests: a repair
+// that fails again); 0 puts no fault in.
+void InjectWriteFault(int at, WriteFault kind, int times = 1);
+// Whether a fault put in is still to come (tests: a save made fewer calls).
+bool WriteFaultLeft();
 
 }  // namespace safefile

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "console/console.h"
 
@@ -24,11 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fault the tests put into the writes of a save: the `at`-th write, sync
-// or truncate from now fails as `kind` says. 0: none.
+// The fault the tests put into the writes of a save: the `at`-th write,
+// copy, sync or truncate from now fails as `kind` says, and the `times` - 1
+// after it. 0: none.
 struct InjectedFault {
   int at = 0;
   WriteFault kind = WriteFault::kKill;
+  int times = 1;
 };
 InjectedFault Fault;
 
@@ -116,29 +120,40 @@ int ResolveLinks(const std::string& path, fs::path& target) {
 
 namespace {
 
-// Counts a write, sync or truncate against the fault the tests put in; true
-// when this one is to fail, after half of `size` bytes were written at
-// `offset` (of a write of a sector or more: a disk never tears a smaller
-// one). A short write is no failure: the caller writes the rest.
-bool FaultHere(int fd, const unsigned char* data, std::size_t size, off_t offset) {
-  constexpr std::size_t kSector = 512;
-  if (Fault.at == 0 || --Fault.at != 0) return false;
-  if (Fault.kind == WriteFault::kShortWrite) return false;
-  if (size >= kSector) (void)!pwrite(fd, data, size / 2, offset);  // the torn write before the failure
-  if (Fault.kind == WriteFault::kKill) (void)raise(SIGKILL);
-  return true;
+// Counts a write, copy, sync or truncate against the fault the tests put
+// in: the fault when this call is to take it, else nothing.
+std::optional<WriteFault> TakeFault() {
+  if (Fault.at == 0 || --Fault.at != 0) return std::nullopt;
+  if (--Fault.times > 0) Fault.at = 1;
+  return Fault.kind;
 }
 
 // The error a failing call gives under the fault put in.
-int FaultError() { return Fault.kind == WriteFault::kNoSpace ? ENOSPC : EIO; }
+int FaultError(WriteFault kind) { return kind == WriteFault::kNoSpace ? ENOSPC : EIO; }
 
-// Whether the write now starting is the short one the tests put in: it then
-// writes only half its bytes, as a write cut short by a full disk or a
-// signal does, and the caller must write the rest.
-bool ShortHere(std::size_t size) {
-  if (Fault.at != 1 || Fault.kind != WriteFault::kShortWrite || size < 2) return false;
-  Fault.at = 0;
-  return true;
+// What a call that writes `size` bytes does under `fault`: a write of a
+// sector or more that fails is torn first (half its bytes stored: a disk
+// never tears a smaller one), then the process is killed or the call fails;
+// a short write stores half and goes on, as the caller's loop does after a
+// write cut short by a full disk or a signal. `tear(n)` stores the first n
+// bytes. 0, or the error the call gives.
+template <typename Tear>
+int UnderFault(std::optional<WriteFault> fault, std::size_t size, bool& cutShort, Tear tear) {
+  constexpr std::size_t kSector = 512;
+  cutShort = fault == WriteFault::kShortWrite && size >= 2;
+  if (!fault || *fault == WriteFault::kShortWrite) return 0;
+  if (size >= kSector) tear(size / 2);
+  if (*fault == WriteFault::kKill) (void)raise(SIGKILL);
+  return FaultError(*fault);
+}
+
+// A sync or a truncate under the fault put in: killed, or failing; a short
+// write changes nothing there. 0 or the error.
+int NoWriteUnderFault() {
+  const std::optional<WriteFault> fault = TakeFault();
+  if (!fault || *fault == WriteFault::kShortWrite) return 0;
+  if (*fault == WriteFault::kKill) (void)raise(SIGKILL);
+  return FaultError(*fault);
 }
 
 // open(2) of `path`, but where `flags` ask to create the file, one that is
@@ -224,11 +239,14 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
   return Fd();
 }
 
+int Lock(int fd, int lock, int waitMs) { return LockWithin(fd, lock, waitMs); }
+
 bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 int SyncFolder(const fs::path& file) {
+  if (const int err = NoWriteUnderFault()) return err;
   const fs::path folder = FolderOf(file);
   Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return errno;
@@ -248,21 +266,27 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
 }
 
 int Sync(int fd) {
-  if (FaultHere(fd, nullptr, 0, 0)) return FaultError();
+  if (const int err = NoWriteUnderFault()) return err;
   return fdatasync(fd) == 0 ? 0 : errno;
 }
 
+int SyncAll(int fd) {
+  if (const int err = NoWriteUnderFault()) return err;
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
 int Truncate(int fd, off_t size) {
-  if (FaultHere(fd, nullptr, 0, 0)) return FaultError();
+  if (const int err = NoWriteUnderFault()) return err;
   return ftruncate(fd, size) == 0 ? 0 : errno;
 }
 
-int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
-  bool cutShort = ShortHere(size);
-  if (FaultHere(fd, data, size, offset)) return FaultError();
-  while (size > 0) {
-    const ssize_t n = pwrite(fd, data, cutShort ? size / 2 : size, offset);
-    cutShort = false;
+namespace {
+
+// Writes all `size` bytes at `offset`, the first pwrite no more than `first`
+// of them; 0 or the error.
+int WriteAll(int fd, const unsigned char* data, std::size_t size, off_t offset, std::size_t first) {
+  for (std::size_t most = first; size > 0; most = size) {
+    const ssize_t n = pwrite(fd, data, std::min(size, most), offset);
     if (n < 0) return errno;  // EINTR included: see GoOnSignalsHeldBack
     if (n == 0) return ENOSPC;
     data += n;
@@ -272,6 +296,64 @@ int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
   return 0;
 }
 
-void InjectWriteFault(int at, WriteFault kind) { Fault = {at, kind}; }
+}  // namespace
+
+int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset) {
+  bool cutShort = false;
+  if (const int err =
+          UnderFault(TakeFault(), size, cutShort, [&](std::size_t n) { (void)WriteAll(fd, data, n, offset, n); }))
+    return err;
+  return WriteAll(fd, data, size, offset, cutShort ? size / 2 : size);
+}
+
+namespace {
+
+// Copies up to `want` bytes at `from` of `in` to the same offset of `out`:
+// by copy_file_range where the kernel has it between these files (`plain`
+// false), else by a read and a write. The count copied (0 at the end of
+// `in`), or -errno.
+ssize_t CopyChunk(int in, int out, off_t from, std::size_t want, bool& plain, std::vector<unsigned char>& buffer) {
+  if (!plain) {
+    off_t inOff = from, outOff = from;
+    const ssize_t n = copy_file_range(in, &inOff, out, &outOff, want, 0);
+    if (n >= 0) return n;
+    if (errno != ENOSYS && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP) return -errno;
+    plain = true;
+  }
+  buffer.resize(std::min<std::size_t>(want, std::size_t{1} << 16));
+  const ssize_t n = ReadAt(in, buffer.data(), buffer.size(), from);
+  if (n <= 0) return n;
+  if (const int err = WriteAll(out, buffer.data(), static_cast<std::size_t>(n), from, buffer.size())) return -err;
+  return n;
+}
+
+}  // namespace
+
+int CopyRange(int in, int out, off_t from, off_t to) {
+  constexpr off_t kChunk = off_t{1} << 20;
+  bool plain = false, cutShort = false;
+  std::vector<unsigned char> buffer;
+  const auto copy = [&](off_t start, off_t end) {
+    for (off_t at = start; at < end;) {
+      const ssize_t n = CopyChunk(in, out, at, static_cast<std::size_t>(std::min(end - at, kChunk)), plain, buffer);
+      if (n < 0) return static_cast<int>(-n);
+      if (n == 0) return 0;  // `in` is shorter than it was: nothing more to copy
+      at += n;
+    }
+    return 0;
+  };
+  const auto size = static_cast<std::size_t>(std::max<off_t>(to - from, 0));
+  if (const int err = UnderFault(TakeFault(), size, cutShort,
+                                 [&](std::size_t n) { (void)copy(from, from + static_cast<off_t>(n)); }))
+    return err;
+  // A short copy stores half, then the rest, as the loop would after a copy cut short.
+  const off_t half = cutShort ? from + static_cast<off_t>(size / 2) : from;
+  if (const int err = copy(from, half)) return err;
+  return copy(half, to);
+}
+
+void InjectWriteFault(int at, WriteFault kind, int times) { Fault = {at, kind, times}; }
+
+bool WriteFaultLeft() { return Fault.at != 0; }
 
 }  // namespace safefile

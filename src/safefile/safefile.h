@@ -131,22 +131,36 @@ std::filesystem::path FolderOf(const std::filesystem::path& file);
 
 // Reads up to `want` bytes at `offset`; the count read, or -errno.
 ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset);
-// Writes all `size` bytes at `offset`; 0 or the error (ENOSPC when the disk
-// takes no more). WriteAt and Sync count against the fault InjectWriteFault puts in.
+
+// Every write, truncate and flush of a shared file goes through the calls
+// below, and each counts against the fault InjectWriteFault puts in, so a
+// test reaches every one of them. Each gives 0 or the error.
+//
+// Writes all `size` bytes at `offset` (ENOSPC when the disk takes no more).
 int WriteAt(int fd, const unsigned char* data, std::size_t size, off_t offset);
-// Syncs the file's data to disk; 0 or the error.
+// Copies the bytes [from, to) of `in` to the same offsets of `out` (by
+// copy_file_range where the kernel has it); a shorter `in` ends the copy.
+int CopyRange(int in, int out, off_t from, off_t to);
+// Truncates the file to `size`.
+int Truncate(int fd, off_t size);
+// Flushes the file's data to disk, and of its metadata what reading the data
+// back needs (its size): fdatasync.
 int Sync(int fd);
+// Flushes the file's data and all its metadata (owner, mode, access control
+// list): fsync, for a new file that is to stand for an old one.
+int SyncAll(int fd);
 // Flushes the folder holding `file`, so that a new or renamed entry in it
-// survives a crash as the file's own data does. 0 or the error; a folder
-// that cannot be synced (EINVAL, on some file systems) is none.
+// survives a crash as the file's own data does. A folder that cannot be
+// synced (EINVAL, on some file systems) is none.
 int SyncFolder(const std::filesystem::path& file);
+
+// Locks `fd` (flock: LOCK_SH or LOCK_EX) as OpenLocked does, waiting at most
+// `waitMs`: 0 or the error (kLocked after the wait, EINTR at a signal).
+int Lock(int fd, int lock, int waitMs);
 // Whether a lock failed only because the file system has no locks of that
 // kind (some network and FUSE ones; EINVAL is how fcntl's open file
 // description locks say so): the file is then used unlocked, as files were
 // before there were locks.
 bool NoLocksHere(int err);
-// Truncates the file to `size`; 0 or the error. Counts against the fault
-// InjectWriteFault puts in, as WriteAt and Sync do.
-int Truncate(int fd, off_t size);
 
 }  // namespace safefile

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Rewriting the list in place, where no new file can stand for it: the new
 // bytes carried past the end of the file until the front holds them, and
-// what a rewrite that was cut off left (its journal, or the copy of the old
-// list an earlier version kept), put right.
+// what a rewrite that was cut off left (its journal) put right. The copy of
+// the old list an earlier version kept is put back by oldcopy.cpp.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,31 +11,64 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <string>
+#include <span>
 #include <vector>
 
 #include "safefile/safefile.h"
 #include "words/format.h"
 #include "words/replace.h"
+#include "words/rewrite.h"
 #include "words/words.h"
 
 namespace words {
 
 using safefile::Fd;
-using safefile::OpenRegular;
+using safefile::kLeftToNextOpen;
+using safefile::kPutBack;
 using safefile::ReadAt;
 using safefile::Sync;
 using safefile::Truncate;
 using safefile::WriteAt;
 
+namespace internal {
+
+std::uint64_t GetU64(const unsigned char* p) {
+  std::uint64_t v = 0;
+  for (std::size_t i = kFieldBytes; i-- > 0;) v = (v << 8) | p[i];
+  return v;
+}
+
+// Reads exactly `n` bytes at `offset`; 0 or the error (EIO when the file is shorter).
+int ReadExactly(int fd, std::vector<unsigned char>& out, std::size_t n, off_t offset) {
+  out.resize(n);
+  const ssize_t got = ReadAt(fd, out.data(), n, offset);
+  if (got < 0) return static_cast<int>(-got);
+  return static_cast<std::size_t>(got) == n ? 0 : EIO;
+}
+
+// Writes `bytes` over the front of the list `fd` as a rewrite does: the mark,
+// synced; the body, synced; the true count, synced. 0 or the error.
+int WriteFront(int fd, std::span<const unsigned char> bytes) {
+  if (const int err = WriteAt(fd, kMarkBytes, sizeof kMarkBytes, 0)) return err;
+  if (const int err = Sync(fd)) return err;
+  if (const int err = WriteAt(fd, bytes.data() + sizeof kMarkBytes, bytes.size() - sizeof kMarkBytes,
+                              static_cast<off_t>(sizeof kMarkBytes)))
+    return err;
+  if (const int err = Sync(fd)) return err;
+  if (const int err = WriteAt(fd, bytes.data(), sizeof kMarkBytes, 0)) return err;
+  return Sync(fd);
+}
+
+}  // namespace internal
+
 namespace {
 
-namespace fs = std::filesystem;
-
+using internal::GetU64;
+using internal::kFieldBytes;
 using internal::kMarkBytes;
+using internal::ReadExactly;
+using internal::WriteFront;
 
 // --- Rewriting in place ------------------------------------------------------
 //
@@ -49,12 +82,20 @@ using internal::kMarkBytes;
 // the body is half written), then the body, then the true count, each
 // flushed; then the file is cut to its length, which drops image and trailer.
 //
+// A fault the save itself sees is put right before it answers: before the
+// image is whole and flushed, the file is cut back to its old length; after,
+// the front is written again and the file cut. Only a kill (or a repair that
+// fails too) leaves the journal for the next open.
+//
 // Whoever opens the list next, through any of its names, finds the trailer at
 // the end and knows the state: the image whole (the front is then marked, old
 // or new already: the image goes to the front), or the image cut off (the
 // front is still the old list: the file is cut back to its old length). A
 // front that is neither is another program's save since (an older version's
 // copies the bytes beyond its list): the trailer is stale and is left as it is.
+// "Old" covers every byte the image would overwrite: the old bytes by their
+// checksum and zeros past the old length, so a list saved since over an empty
+// one is not taken for it.
 
 // Blocks of this size hold the image and the trailer, so that no write of the
 // journal shares a disk block with the old list's bytes or with each other.
@@ -75,17 +116,11 @@ struct Trailer {
 constexpr std::uint64_t Trailer::*kTrailerFields[] = {&Trailer::imageAt,     &Trailer::imageLength,
                                                       &Trailer::imageSum,    &Trailer::oldLength,
                                                       &Trailer::oldFrontSum, &Trailer::finalLength};
-constexpr std::size_t kFieldBytes = sizeof(std::uint64_t);
 constexpr std::size_t kTrailerSumAt = sizeof kTrailerMagic + kFieldBytes * std::size(kTrailerFields);
 constexpr std::size_t kTrailerBytes = kTrailerSumAt + kFieldBytes;
 
 void PutU64(unsigned char* out, std::uint64_t v) {
   for (std::size_t i = 0; i < kFieldBytes; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-std::uint64_t GetU64(const unsigned char* p) {
-  std::uint64_t v = 0;
-  for (std::size_t i = kFieldBytes; i-- > 0;) v = (v << 8) | p[i];
-  return v;
 }
 
 // FNV-1a, 64 bits: a torn or stale image is told from a whole one.
@@ -135,107 +170,51 @@ std::optional<Trailer> DecodeTrailer(std::span<const unsigned char, kTrailerByte
   return t;
 }
 
-// Reads exactly `n` bytes at `offset`; 0 or the error (EIO when the file is shorter).
-int ReadExactly(int fd, std::vector<unsigned char>& out, std::size_t n, off_t offset) {
-  out.resize(n);
-  const ssize_t got = ReadAt(fd, out.data(), n, offset);
-  if (got < 0) return static_cast<int>(-got);
-  return static_cast<std::size_t>(got) == n ? 0 : EIO;
-}
-
-// Writes `bytes` over the front of the list `fd` as a rewrite does: the mark,
-// synced; the body, synced; the true count, synced. 0 or the error.
-int WriteFront(int fd, std::span<const unsigned char> bytes) {
-  if (const int err = WriteAt(fd, kMarkBytes, sizeof kMarkBytes, 0)) return err;
-  if (const int err = Sync(fd)) return err;
-  if (const int err = WriteAt(fd, bytes.data() + sizeof kMarkBytes, bytes.size() - sizeof kMarkBytes,
-                              static_cast<off_t>(sizeof kMarkBytes)))
-    return err;
-  if (const int err = Sync(fd)) return err;
-  if (const int err = WriteAt(fd, bytes.data(), sizeof kMarkBytes, 0)) return err;
-  return Sync(fd);
-}
-
 // Cuts the file to `length` and syncs. 0 or the error.
 int CutTo(int fd, off_t length) {
   if (const int err = Truncate(fd, length)) return err;
   return Sync(fd);
 }
 
-// --- Copies of the old list kept by an earlier version ---------------------
-//
-// An earlier version kept a copy of the bytes a rewrite overwrote beside the
-// list (or, where its folder took no file, in the player's state folder):
-// a header, as kCopyFields orders it after kCopyMagic, and those bytes.
-
-constexpr char kCopyMagic[8] = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D'};
-struct CopyHeader {
-  std::uint64_t device = 0;  // the list's device and inode
-  std::uint64_t inode = 0;
-  std::uint64_t oldSize = 0;  // its size before the rewrite
-  std::uint64_t kept = 0;     // the bytes kept after the header
-};
-constexpr std::uint64_t CopyHeader::*kCopyFields[] = {&CopyHeader::device, &CopyHeader::inode, &CopyHeader::oldSize,
-                                                      &CopyHeader::kept};
-constexpr std::size_t kCopyHeaderBytes = sizeof kCopyMagic + kFieldBytes * std::size(kCopyFields);
-
-// The copy's name beside the list.
-fs::path CopyBeside(const fs::path& target) {
-  const fs::path dir = safefile::FolderOf(target);
-  std::string name = ".";  // appends: GCC 12 warns -Wrestrict, wrongly, on "." + string
-  name += target.filename().string();
-  name += ".before-rewrite";
-  return dir / name;
+// A rewrite that failed with `err` before the new list was whole and flushed
+// past the end: the file is cut back to its old length, which is the old
+// file exactly (the journal lies past it). Gives `err` with what was done:
+// put back, or, when the cut fails too, left to the next open (the journal
+// then tells it to cut). A flush that fails after the cut changes nothing
+// a reader sees, and a power cut only brings back the journal.
+int TakeBack(int fd, off_t oldLength, int err) {
+  struct stat now {};
+  if (fstat(fd, &now) == 0 && now.st_size == oldLength) return err | kPutBack;  // nothing of the journal went in
+  if (Truncate(fd, oldLength) != 0) return err | kLeftToNextOpen;
+  (void)Sync(fd);  // as above
+  return err | kPutBack;
 }
 
-// The player's state folder where copies were kept:
-// ${XDG_STATE_HOME:-~/.local/state}/zorps (XDG_STATE_HOME only when absolute,
-// as the XDG rules say); empty when there is none of the player's own.
-fs::path StateFolder() {
-  fs::path base;
-  if (const char* xdg = getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-    base = xdg;
-  } else if (const char* home = getenv("HOME"); home && home[0] == '/') {
-    base = fs::path(home) / ".local" / "state";
-  } else {
-    return {};
-  }
-  fs::path folder = base / "zorps";
-  struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return {};
-  return folder;
+// The end of a rewrite whose new list is whole and flushed past the end:
+// the front written (once more when the first time failed) and the file cut
+// to its length. 0 once the front holds the new list, flushed: a cut that
+// fails (twice) only leaves the journal for the next open to cut. Else the
+// error with kLeftToNextOpen: the next open finishes it.
+int FinishRewrite(int fd, std::span<const unsigned char> bytes, off_t finalLength) {
+  if (const int err = WriteFront(fd, bytes); err != 0 && WriteFront(fd, bytes) != 0) return err | kLeftToNextOpen;
+  if (Truncate(fd, finalLength) != 0 && Truncate(fd, finalLength) != 0) return 0;
+  (void)Sync(fd);  // the front is on the disk; a power cut only brings back the journal
+  return 0;
 }
 
-// The copy's name in the state folder: the list's name, device and inode.
-fs::path CopyInState(const fs::path& folder, const fs::path& target, const struct stat& st) {
-  return folder / (target.filename().string() + "." + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) +
-                   ".before-rewrite");
-}
-
-// Reads the copy at `path` of the list `st` into `header` and `kept`: only a
-// regular file of the player's or of the list's owner, made of this very
-// file. Gives its time of change, or nothing when it is no such copy.
-std::optional<std::pair<time_t, long>> ReadOldCopy(const fs::path& path, const struct stat& st, CopyHeader& header,
-                                                   std::vector<unsigned char>& kept) {
-  struct stat cs {};
-  int err = 0;
-  Fd in = OpenRegular(path.string(), O_RDONLY, err, cs, false);
-  if (err != 0 || (cs.st_uid != geteuid() && cs.st_uid != st.st_uid)) return std::nullopt;
-  constexpr off_t kLargestCopy = off_t{1} << 24;  // far more than any list; a larger file is no copy of ours
-  if (cs.st_size > kLargestCopy || cs.st_size < static_cast<off_t>(kCopyHeaderBytes)) return std::nullopt;
-  std::vector<unsigned char> data;
-  if (ReadExactly(in.get(), data, static_cast<std::size_t>(cs.st_size), 0) != 0) return std::nullopt;
-  if (!std::equal(std::begin(kCopyMagic), std::end(kCopyMagic), data.begin())) return std::nullopt;
-  std::size_t at = sizeof kCopyMagic;
-  for (const auto field : kCopyFields) {
-    header.*field = GetU64(data.data() + at);
-    at += kFieldBytes;
-  }
-  if (header.device != static_cast<std::uint64_t>(st.st_dev) || header.inode != static_cast<std::uint64_t>(st.st_ino) ||
-      header.kept != data.size() - kCopyHeaderBytes)
-    return std::nullopt;
-  kept.assign(data.begin() + static_cast<long>(kCopyHeaderBytes), data.end());
-  return std::pair(cs.st_mtim.tv_sec, cs.st_mtim.tv_nsec);
+// Whether the list at the front of `fd` (`st`), as a reader reads it, runs
+// past `end`: into the journal of a trailer that then is no rewrite's own
+// (one planted over the list's own bytes). 0 or the error.
+int ListRunsPast(int fd, const struct stat& st, off_t end, bool& past) {
+  std::vector<unsigned char> bytes;
+  if (const int err = ReadExactly(fd, bytes, sizeof kMarkBytes, 0)) return err;
+  const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (const int err = ReadExactly(fd, bytes, std::min(MaxListBytes(count), size), 0)) return err;
+  FileImage image;
+  internal::Decode(bytes, size, image, image.words);
+  past = image.ok && image.used > static_cast<std::size_t>(end);
+  return 0;
 }
 
 }  // namespace
@@ -269,19 +248,14 @@ int RewriteInPlace(int fd, const struct stat& st, std::span<const unsigned char>
         errno != ENOSYS && errno != EINVAL)
       return errno;
   }
-  // The journal: the trailer, then the image, both flushed. Cut off here, the
-  // front is untouched and the file goes back to its old length.
+  // The journal: the trailer, then the image, both flushed. A fault here
+  // cuts the file back to what it was.
   int err = WriteAt(fd, trailer.data(), trailer.size(), trailerAt);
   if (err == 0) err = WriteAt(fd, bytes.data(), bytes.size(), imageAt);
   if (err == 0) err = Sync(fd);
-  if (err != 0) {
-    (void)CutTo(fd, oldLength);  // if that fails too, the next opener cuts it (or finishes the whole image)
-    return err;
-  }
-  // From here on the new list is safe in the file: a fault leaves it for the
-  // next opener to finish.
-  if ((err = WriteFront(fd, bytes)) != 0) return err;
-  return CutTo(fd, static_cast<off_t>(t.finalLength));
+  if (err != 0) return TakeBack(fd, oldLength, err);
+  // From here on the new list is safe in the file: a fault leaves the new list.
+  return FinishRewrite(fd, bytes, static_cast<off_t>(t.finalLength));
 }
 
 int InspectCutOff(int fd, const struct stat& st, CutOff& found) {
@@ -296,28 +270,35 @@ int InspectCutOff(int fd, const struct stat& st, CutOff& found) {
   const auto imageLength = static_cast<std::size_t>(t->imageLength);
   std::vector<unsigned char> image, front;
   if (const int err = ReadExactly(fd, image, imageLength, static_cast<off_t>(t->imageAt))) return err;
-  const std::size_t frontLength = static_cast<std::size_t>(std::min(t->imageLength, t->oldLength));
-  if (const int err = ReadExactly(fd, front, std::max(frontLength, sizeof kMarkBytes), 0)) return err;
+  // The whole front the rewrite writes: before it, the old bytes, and zeros
+  // past the old end (the file grew by the journal only).
+  if (const int err = ReadExactly(fd, front, std::max(imageLength, sizeof kMarkBytes), 0)) return err;
+  const std::size_t oldFront = static_cast<std::size_t>(std::min(t->imageLength, t->oldLength));
   const bool whole = Checksum(image) == t->imageSum;
   const bool marked = internal::Marked(front);
-  const bool untouched = Checksum(std::span(front).first(frontLength)) == t->oldFrontSum;
+  const bool untouched =
+      Checksum(std::span(front).first(oldFront)) == t->oldFrontSum &&
+      std::all_of(front.begin() + static_cast<long>(oldFront), front.begin() + static_cast<long>(imageLength),
+                  [](unsigned char b) { return b == 0; });
+  const bool isNew = whole && std::equal(image.begin(), image.end(), front.begin());
+  // A front that is none of these was written since by another save: the
+  // trailer is stale. So is one whose list runs into the journal.
+  if (!marked && !untouched && !isNew) return 0;
+  bool runsPast = false;
+  if (const int err = ListRunsPast(fd, st, static_cast<off_t>(t->finalLength), runsPast)) return err;
+  if (runsPast) return 0;
   using State = CutOff::State;
   if (whole && (marked || untouched)) {
     found.state = State::kFinish;
-  } else if (whole) {
-    std::vector<unsigned char> now;
-    if (const int err = ReadExactly(fd, now, imageLength, 0)) return err;
-    if (now != image) return 0;  // the list was saved since: the trailer is stale
+  } else if (isNew) {
     found.state = State::kCutOnly;
   } else if (marked) {
     found.state = State::kDamaged;
     return 0;
-  } else if (untouched) {
+  } else {
     found.state = State::kUndo;
     found.cutTo = static_cast<off_t>(t->oldLength);
     return 0;
-  } else {
-    return 0;  // stale, as above
   }
   found.image = std::move(image);
   found.cutTo = static_cast<off_t>(t->finalLength);
@@ -333,41 +314,6 @@ int PutRight(int fd, const CutOff& found) {
     case CutOff::State::kUndo: return CutTo(fd, found.cutTo);
     case CutOff::State::kNone:
     case CutOff::State::kDamaged: break;
-  }
-  return 0;
-}
-
-int RestoreFromOldCopy(int fd, const struct stat& st, const fs::path& target) {
-  std::vector<fs::path> copies = {CopyBeside(target)};
-  if (const fs::path folder = StateFolder(); !folder.empty()) copies.push_back(CopyInState(folder, target, st));
-  // The newer copy holds the list as it was just before the cut-off rewrite.
-  std::optional<std::pair<time_t, long>> newest;
-  CopyHeader header;
-  std::vector<unsigned char> kept;
-  for (const fs::path& copy : copies) {
-    CopyHeader h;
-    std::vector<unsigned char> k;
-    const auto made = ReadOldCopy(copy, st, h, k);
-    if (made && (!newest || *made > *newest)) {
-      newest = made;
-      header = h;
-      kept = std::move(k);
-    }
-  }
-  if (!newest) return kCutOffSave;
-  int err = 0;
-  if (kept.size() >= sizeof kMarkBytes)
-    err = WriteFront(fd, kept);
-  else if (!kept.empty())
-    err = WriteAt(fd, kept.data(), kept.size(), 0);
-  if (err == 0 && st.st_size > static_cast<off_t>(header.oldSize))
-    err = Truncate(fd, static_cast<off_t>(header.oldSize));
-  if (err == 0) err = Sync(fd);
-  if (err != 0) return err;
-  for (const fs::path& copy : copies) {
-    CopyHeader h;
-    std::vector<unsigned char> k;
-    if (ReadOldCopy(copy, st, h, k)) (void)unlink(copy.c_str());  // the list is whole again: no copy is needed
   }
   return 0;
 }

@@ -89,8 +89,9 @@ void SaveWordList() {
   console::PutLine();
   console::PutLine();
   // Always the same name on the screen, as the load's messages: the reason
-  // is short enough that the line is never cut.
-  console::PutText("Could not save ZWORDS.ZOR: " + Reason(err) + ". Press a key.");
+  // is short enough that the line is never cut (without what a failed
+  // rewrite in place left, which the quiet message adds).
+  console::PutText("Could not save ZWORDS.ZOR: " + Reason(safefile::Cause(err)) + ". Press a key.");
   console::WaitForKey();
 }
 

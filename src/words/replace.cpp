@@ -25,8 +25,6 @@
 namespace words {
 
 using safefile::Fd;
-using safefile::ReadAt;
-using safefile::Sync;
 using safefile::WriteAt;
 
 namespace {
@@ -65,35 +63,6 @@ void RemoveStaleTemps(const fs::path& dir, const std::string& prefix) {
   (void)closedir(d);  // a folder only read: nothing a close could report
 }
 
-// Copies bytes [from, to) of `in` to the same offsets of `out`, a chunk at a
-// time, by copy_file_range where the kernel has it.
-int CopyData(int in, int out, off_t from, off_t to) {
-  constexpr std::size_t kChunk = 1 << 20;
-  bool plain = false;  // read and write instead of copy_file_range
-  std::vector<unsigned char> buffer;
-  while (from < to) {
-    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(to - from, kChunk));
-    ssize_t n = -1;
-    if (!plain) {
-      off_t inOff = from, outOff = from;
-      n = copy_file_range(in, &inOff, out, &outOff, want, 0);
-      if (n < 0 && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP))
-        plain = true;
-      else if (n < 0)
-        return errno;
-    }
-    if (plain) {
-      buffer.resize(std::min<std::size_t>(want, 1 << 16));
-      n = ReadAt(in, buffer.data(), buffer.size(), from);
-      if (n < 0) return static_cast<int>(-n);
-      if (const int err = WriteAt(out, buffer.data(), static_cast<std::size_t>(n), from)) return err;
-    }
-    if (n == 0) return 0;  // the old file is shorter than it was: nothing more to keep
-    from += n;
-  }
-  return 0;
-}
-
 // Copies the old file's bytes [from, to) into the new one, skipping holes, so
 // a sparse file stays sparse and is copied in the time its data takes.
 int CopyTail(int in, int out, off_t from, off_t to) {
@@ -107,7 +76,7 @@ int CopyTail(int in, int out, off_t from, off_t to) {
     if (data >= to) return 0;
     off_t hole = lseek(in, data, SEEK_HOLE);
     if (hole < 0 || hole > to) hole = to;
-    if (const int err = CopyData(in, out, data, hole)) return err;
+    if (const int err = safefile::CopyRange(in, out, data, hole)) return err;
     from = hole;
   }
   return 0;
@@ -143,7 +112,7 @@ int PrepareNewFile(const fs::path& target, std::span<const unsigned char> bytes,
     return errno;
   }
   int err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
-  if (err == 0) err = Sync(fd.get());
+  if (err == 0) err = safefile::SyncAll(fd.get());
   if (const int closed = fd.Close(); err == 0) err = closed;
   if (err != 0) DiscardNewFile(tmp);
   return err;
@@ -188,9 +157,10 @@ int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& targe
   if (err == 0 && (err = CopyAccessList(old, fd.get())) != 0) inPlace = true;
   const auto size = static_cast<off_t>(bytes.size());
   if (err == 0) err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
-  if (err == 0 && oldStat.st_size > size && ftruncate(fd.get(), oldStat.st_size) != 0) err = errno;
+  if (err == 0 && oldStat.st_size > size) err = safefile::Truncate(fd.get(), oldStat.st_size);
   if (err == 0 && oldStat.st_size > size) err = CopyTail(old, fd.get(), size, oldStat.st_size);
-  if (err == 0 && fsync(fd.get()) != 0) err = errno;
+  // Owner, mode and access control list too: the new file stands for the old one.
+  if (err == 0) err = safefile::SyncAll(fd.get());
   if (const int closed = fd.Close(); err == 0) err = closed;
   if (err == 0 && rename(tmp.c_str(), target.c_str()) != 0) {
     err = errno;
