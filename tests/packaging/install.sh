@@ -20,7 +20,7 @@ games=$(cached ZORPS_INSTALL_GAMESDIR)
 share=$(cached ZORPS_INSTALL_GAMESDATADIR)/zorps
 notices=$(cached ZORPS_INSTALL_NOTICES)
 docs="share/doc/zorps/README.md share/doc/zorps/docs/ARCHITECTURE.md"
-case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/LICENSE-words.txt share/doc/zorps/changelog.gz" ;; esac
+case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/LICENSE-words.txt share/doc/zorps/NEWS.md" ;; esac
 for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps "$share/ZWORDS.ZOR" \
   share/man/man6/zorps.6 share/man/man1/zorps-words.1 $docs \
   share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
