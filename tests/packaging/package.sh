@@ -22,7 +22,7 @@ for tool in dpkg-buildpackage:dpkg-dev dh:debhelper dpkg-deb:dpkg git:git; do
 done
 e2e_tempdir tmp
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
-upstream=$upstream
+upstream=${version%-*}
 arch=$(dpkg --print-architecture)
 # The date of the changelog's latest entry, as dpkg-buildpackage would set it.
 export SOURCE_DATE_EPOCH

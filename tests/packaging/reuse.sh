@@ -6,16 +6,18 @@
 # text in LICENSES/. debian/copyright, when the tree has debian/, gives the
 # same word list files under SCOWL, and its licence texts are those of
 # LICENSES/, word for word.
-# Usage: reuse.sh [SOURCE_DIR]   (the tree this script is in unless given)
+# Usage: reuse.sh [SOURCE_DIR]   (the tree this script is in unless given;
+# skips, status 77, outside a git checkout)
 source "$(dirname "$0")/../e2e/lib.sh"
 src=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 cd "$src" || exit 1
 e2e_tempdir tmp
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files --cached --others --exclude-standard | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done
-else
-  find . -path './build*' -prune -o -path ./play-data -prune -o -type f -print | sed 's|^\./||'
-fi | sort >"$tmp/files"
+# The files of the tree are those git knows (tracked, or new and not
+# ignored); outside a checkout (a tarball being built) they cannot be told
+# from what the build made.
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "reuse: not a git checkout: skipped"; exit 77; }
+git ls-files --cached --others --exclude-standard | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
+  sort >"$tmp/files"
 [ -s "$tmp/files" ] || fail "no files found in $src"
 
 # REUSE.toml's annotations, one line each: LICENCE<tab>PATH ("-" for a path
