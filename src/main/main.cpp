@@ -171,9 +171,9 @@ bool TerminalUsable(std::string& why) {
 // The launcher asks, before it makes or enters the player's folder, what the
 // command line asks for (kLauncherAsks set): the answer is one word on
 // descriptor 3 (the standard streams stay the terminal's), and nothing else
-// is done. To play, the terminal must be
-// usable first (the first run would make the folder for nothing); the day's
-// game without one can only be looked at ("daily-look": nothing is made).
+// is done. To play, the terminal must be usable first (the first run would
+// make the folder for nothing); the day's game without one can only be
+// looked at ("daily-look": nothing is made).
 constexpr const char* kLauncherAsks = "ZORPS_LAUNCHER_ASKS";
 int TellAction(const Options& options) {
   using Action = Options::Action;
