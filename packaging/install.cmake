@@ -7,8 +7,8 @@
 #   share/zorps/ZWORDS.ZOR     the bundled word list, copied for each player
 #   share/man/man6/zorps.6, share/man/man1/zorps-words.1 (gzipped in the package)
 #   share/doc/zorps/           README.md and the docs/ pages and pictures it links;
-#                              LICENSE, LICENSE-words.txt, changelog.gz (the package
-#                              has debian/copyright and debian/changelog instead)
+#                              LICENSE, LICENSE-words.txt, NEWS.md (the package has
+#                              debian/copyright, and NEWS.md as changelog.gz)
 #   share/applications/zorps.desktop, share/icons/hicolor/scalable/apps/zorps.svg
 #   share/metainfo/io.github.zorps.metainfo.xml
 #   share/bash-completion/completions/zorps-words, share/bash-completion/completions/zorps
@@ -62,9 +62,9 @@ function(zorps_write_if_changed file content)
   file(WRITE "${file}" "${content}")
 endfunction()
 
-option(ZORPS_INSTALL_NOTICES "Install LICENSE, the word list's licence and changelog.gz with the docs" ON)
+option(ZORPS_INSTALL_NOTICES "Install LICENSE, the word list's licence and NEWS.md with the docs" ON)
 
-# The changelog, the manual pages and the metainfo, with the version.
+# The manual pages and the metainfo, with the version.
 include(${CMAKE_CURRENT_LIST_DIR}/metadata.cmake)
 
 install(TARGETS zorps RUNTIME DESTINATION ${ZORPS_GAME_DIR})
@@ -79,7 +79,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ZORPS_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ZORPS_DOC_DIR}/docs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "man" EXCLUDE)
 if(ZORPS_INSTALL_NOTICES)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/LICENSE-words.txt ${CMAKE_BINARY_DIR}/changelog.gz
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/LICENSE-words.txt ${PROJECT_SOURCE_DIR}/NEWS.md
           DESTINATION ${ZORPS_DOC_DIR})
 endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zorps.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

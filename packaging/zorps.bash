@@ -1,32 +1,24 @@
 # SPDX-License-Identifier: MIT
 # bash completion for zorps, The Game of Zorps. Installed as
 # share/bash-completion/completions/zorps, where bash-completion loads it the
-# first time the command is completed.
+# first time the command is completed (sourced inside one of its functions:
+# so this file defines the function alone, and keeps everything in it local).
 #
-# The game takes one option or none; an option given is never offered again,
-# and nothing is offered beside one that stands alone.
-
-# The options, and for each the options it may be given with.
-_zorps_options='--help --version --stats --daily'
-declare -A _zorps_beside=()
+# The game takes one option or none: --help, --version, --stats (then --json
+# may follow) or --daily (then --share may follow), in either order.
 
 _zorps() {
-  local cur=${COMP_WORDS[COMP_CWORD]} i option given=() offer
+  local cur=${COMP_WORDS[COMP_CWORD]} offer
   COMPREPLY=()
-  for ((i = 1; i < COMP_CWORD; i++)); do given+=("${COMP_WORDS[i]}"); done
-  # No option but those that go with every one given.
-  offer=$_zorps_options
-  for option in "${given[@]}"; do
-    offer=" ${_zorps_beside[$option]:-} "
-    local kept='' o
-    for o in $offer; do
-      [[ " ${given[*]} " == *" $o "* ]] || kept+="$o "
-    done
-    offer=$kept
-  done
-  for option in $offer; do
-    [[ $option == "$cur"* ]] && COMPREPLY+=("$option")
-  done
+  case "${COMP_WORDS[*]:1:COMP_CWORD-1}" in
+    '') offer='--help --version --stats --daily' ;;
+    --stats) offer=--json ;;
+    --json) offer=--stats ;;
+    --daily) offer=--share ;;
+    --share) offer=--daily ;;
+    *) return 0 ;; # the options given stand alone
+  esac
+  mapfile -t COMPREPLY < <(compgen -W "$offer" -- "$cur")
   return 0
 }
 complete -F _zorps zorps

@@ -377,9 +377,10 @@ TEST_F(CandidatesCommand, TheCommandLineIsReadAsEveryGnuToolReadsIt) {
     EXPECT_EQ(r.status, c.status) << shown << r.err;
     EXPECT_EQ(r.out, c.out) << shown;
   }
-  EXPECT_NE(Tool({"candidates", "--json", "EERIE=2"}).err.find("candidates takes no --json\nUsage:"),
+  EXPECT_NE(Tool({"candidates", "--json", "EERIE=2"}).err.find("candidates takes no --json\nTry 'zorps-words --help'"),
             std::string::npos);
-  EXPECT_NE(Tool({"candidates", "--bestest"}).err.find("unknown option: --bestest\nUsage:"), std::string::npos);
+  EXPECT_NE(Tool({"candidates", "--bestest"}).err.find("unknown option: --bestest\nTry 'zorps-words --help'"),
+            std::string::npos);
   EXPECT_NE(Tool({"candidates", "--", "--best"}).err.find("--best"), std::string::npos);
 }
 

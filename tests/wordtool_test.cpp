@@ -280,18 +280,40 @@ TEST_F(WordToolTest, AnImportIntoTheGamesListNeedsAFolderOfThePlayersAlone) {
   EXPECT_EQ(Tool({"--file", "victim", "export"}).out, "ACORN\n");
 }
 
-TEST_F(WordToolTest, VersionIsTheProjectsVersion) {
+TEST_F(WordToolTest, VersionIsTheProjectsWithCopyrightAndLicence) {
   const ToolRun r = Tool({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "zorps-words " ZORPS_VERSION "\n");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "zorps-words " ZORPS_VERSION);
+  EXPECT_NE(r.out.find("\nCopyright (C) " ZORPS_COPYRIGHT_YEARS " The Game of Zorps developers\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nLicense MIT"), std::string::npos);
+  // The first of --help and --version is the one answered.
+  EXPECT_EQ(Tool({"--version", "--help"}).out, r.out);
+  EXPECT_EQ(Tool({"--help", "--version"}).out.rfind("Usage: zorps-words", 0), 0u);
 }
 
-TEST_F(WordToolTest, UsageErrorsExitWithTwo) {
-  EXPECT_EQ(Tool({}).status, 2);
-  EXPECT_EQ(Tool({"frobnicate"}).status, 2);
-  EXPECT_EQ(Tool({"import"}).status, 2);
-  EXPECT_EQ(Tool({"export", "extra"}).status, 2);
-  EXPECT_EQ(Tool({"--file"}).status, 2);
+TEST_F(WordToolTest, UsageErrorsAreOneLineAndWhereToReadMore) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"import"},
+      {"export", "extra"},
+      {"--file"},
+      {"--bogus", "check"},
+      {"--jobs", "x", "candidates"},
+      {"candidates", "CRANE"},
+      {"review", "--last", "--secret", "CRANE"},
+      {"check", "--json"},
+  };
+  for (const auto& args : cases) {
+    const ToolRun r = Tool(args);
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    const std::size_t end = r.err.find('\n');
+    EXPECT_EQ(r.err.rfind("zorps-words: ", 0), 0u) << shown << r.err;
+    EXPECT_EQ(r.err.substr(end + 1), "Try 'zorps-words --help' for more information.\n") << shown << r.err;
+  }
   const ToolRun help = Tool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: zorps-words"), std::string::npos);

@@ -75,8 +75,9 @@ bool TakeOption(int code, const std::string& value, CommandLine& line, std::ostr
     return false;
   };
   switch (code) {
-    case kHelp: line.help = true; return true;
-    case kVersion: line.version = true; return true;
+    // The first of --help and --version is the one answered.
+    case kHelp: line.help = !line.version; return true;
+    case kVersion: line.version = !line.help; return true;
     case kFile: line.file = value; return true;
     case kHistory: line.history = value; return true;
     case kJson: line.json = true; return true;

@@ -55,6 +55,17 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 ok, 1 problems found, 2 usage.\n";
 
+// After the one line that says what is wrong with the command line.
+constexpr const char* kTryHelp = "Try 'zorps-words --help' for more information.\n";
+
+constexpr const char* kVersion = "zorps-words " ZORPS_VERSION
+                                 "\n"
+                                 "Copyright (C) " ZORPS_COPYRIGHT_YEARS
+                                 " The Game of Zorps developers\n"
+                                 "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+                                 "This is free software: you are free to change and redistribute it.\n"
+                                 "There is NO WARRANTY, to the extent permitted by law.\n";
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;
@@ -198,13 +209,14 @@ bool Fits(const CommandShape& shape, const CommandLine& line, std::size_t operan
   const unsigned foreign = line.given & ~(shape.options | kEveryCommand);
   for (unsigned bit = 1; bit != 0 && foreign != 0; bit <<= 1) {
     if ((foreign & bit) == 0) continue;
-    err << "zorps-words: " << shape.name << " takes no " << OptionName(static_cast<Option>(bit)) << "\n" << kUsage;
+    err << "zorps-words: " << shape.name << " takes no " << OptionName(static_cast<Option>(bit)) << "\n" << kTryHelp;
     return false;
   }
   const bool tooFew = static_cast<int>(operands) < shape.leastOperands;
   const bool tooMany = shape.mostOperands >= 0 && static_cast<int>(operands) > shape.mostOperands;
   if (tooFew || tooMany) {
-    err << "zorps-words: " << shape.name << (tooFew ? " needs more operands\n" : " takes no such operand\n") << kUsage;
+    err << "zorps-words: " << shape.name << (tooFew ? " needs more operands\n" : " takes no such operand\n")
+        << kTryHelp;
     return false;
   }
   return true;
@@ -213,11 +225,11 @@ bool Fits(const CommandShape& shape, const CommandLine& line, std::size_t operan
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   CommandLine line;
   if (!ParseCommandLine(args, line, err)) {
-    err << kUsage;
+    err << kTryHelp;
     return 2;
   }
   if (line.version) {
-    out << "zorps-words " << ZORPS_VERSION << "\n";
+    out << kVersion;
     return Flushed(out, err) ? 0 : 1;
   }
   const DefaultList found = line.file ? DefaultList{*line.file, false} : FindDefaultList();
@@ -232,7 +244,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
     return Flushed(out, err) ? 0 : 1;
   }
   if (line.rest.empty()) {
-    err << "zorps-words: no command given\n" << kUsage;
+    err << "zorps-words: no command given\n" << kTryHelp;
     return 2;
   }
   const std::string& command = line.rest[0];
@@ -241,7 +253,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   for (const CommandShape& s : kCommands)
     if (command == s.name) shape = &s;
   if (!shape) {
-    err << "zorps-words: unknown command: " << Printable(command) << "\n" << kUsage;
+    err << "zorps-words: unknown command: " << Printable(command) << "\n" << kTryHelp;
     return 2;
   }
   if (!Fits(*shape, line, operands.size(), err)) return 2;
@@ -261,10 +273,15 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   if (command == "export") return noListYet() ? 1 : Export(path, out, err);
   if (command == "check") return noListYet() ? 1 : Check(path, out, err);
-  if (command == "candidates") return Candidates(path, line, operands, out, err);
+  // Their operands are checked there: a usage error (2) gets the same last line.
+  const auto usage = [&err](int status) {
+    if (status == 2) err << kTryHelp;
+    return status;
+  };
+  if (command == "candidates") return usage(Candidates(path, line, operands, out, err));
   if (command == "simulate") return Simulate(path, line, out, err);
   if (command == "stats") return Stats(historyPath, line.json, out, err);
-  return Review(path, historyPath, line, operands, out, err);
+  return usage(Review(path, historyPath, line, operands, out, err));
 }
 
 }  // namespace

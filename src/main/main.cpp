@@ -78,14 +78,26 @@ constexpr const char* kUsage =
     "The Game of Zorps: work out a secret five-letter word from how many letters\n"
     "each of your guesses shares with it. It needs a terminal of 80 x 24.\n"
     "\n"
-    "The game plays with the word list ZWORDS.ZOR in the current folder (the\n"
-    "zorps command and ./play start it in the player's own folder). Every game\n"
-    "that ends is recorded in ZHISTORY.TSV beside the list:\n"
+    "The game plays with the word list ZWORDS.ZOR in the current folder; the\n"
+    "zorps command starts it in the player's own folder, $XDG_DATA_HOME/zorps/\n"
+    "(~/.local/share/zorps/ when XDG_DATA_HOME is not set or not an absolute\n"
+    "path), the first run with a copy of the bundled list. Every game that ends\n"
+    "is recorded in ZHISTORY.TSV beside the list:\n"
     "  --stats          print the statistics of your games (--json: as JSON)\n"
     "  --daily          play the day's word, once a day (it turns at local midnight)\n"
     "  --daily --share  print the day's result to share, without the word\n"
+    "Options may be shortened while they stay unambiguous (--st for --stats).\n"
     "zorps-words(1) edits the list outside the game. See zorps(6) for the screens,\n"
     "keys and scoring.\n";
+
+constexpr const char* kVersionText = "zorps " ZORPS_VERSION
+                                     "\n"
+                                     "Copyright (C) " ZORPS_COPYRIGHT_YEARS
+                                     " The Game of Zorps developers\n"
+                                     "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+                                     "The bundled word list is from SCOWL, under SCOWL's licence.\n"
+                                     "This is free software: you are free to change and redistribute it.\n"
+                                     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // What the command line asks for.
 struct Options {
@@ -94,53 +106,100 @@ struct Options {
   bool share = false;  // --daily --share
 };
 
-// Reads the options as every GNU tool does (getopt_long: --opt, -h, "--"), or
-// says what is wrong on standard error and returns nothing.
+// A usage error: one line that says what is wrong, and where to read more.
+void UsageError(const std::string& what) {
+  std::fprintf(stderr, "zorps: %s\nTry 'zorps --help' for more information.\n", what.c_str());
+}
+
+// Reads the options as every GNU tool does (getopt_long: --opt, -h, "--",
+// long options shortened while unambiguous), or says what is wrong and returns
+// nothing. --help and --version answer at once, as the first of them is read:
+// what follows them is not looked at.
 std::optional<Options> ParseOptions(int argc, char** argv) {
+  // The long options without a short form answer codes past any character,
+  // so an unknown short option (optopt) is never taken for one of them.
+  enum : int { kVersionCode = 256, kStatsCode, kDailyCode, kJsonCode, kShareCode };
   static const option kLong[] = {{"help", no_argument, nullptr, 'h'},
-                                 {"version", no_argument, nullptr, 'V'},
-                                 {"stats", no_argument, nullptr, 's'},
-                                 {"daily", no_argument, nullptr, 'd'},
-                                 {"json", no_argument, nullptr, 'j'},
-                                 {"share", no_argument, nullptr, 'S'},
+                                 {"version", no_argument, nullptr, kVersionCode},
+                                 {"stats", no_argument, nullptr, kStatsCode},
+                                 {"daily", no_argument, nullptr, kDailyCode},
+                                 {"json", no_argument, nullptr, kJsonCode},
+                                 {"share", no_argument, nullptr, kShareCode},
                                  {nullptr, 0, nullptr, 0}};
-  int help = 0, version = 0, stats = 0, daily = 0, json = 0, share = 0;
+  using Action = Options::Action;
+  Options options;
+  int stats = 0, daily = 0, json = 0, share = 0;
   opterr = 0;  // the messages below say it in the game's words
   optind = 1;
   for (int c; (c = getopt_long(argc, argv, "+h", kLong, nullptr)) != -1;) {
     switch (c) {
-      case 'h': help = 1; break;
-      case 'V': version = 1; break;
-      case 's': stats = 1; break;
-      case 'd': daily = 1; break;
-      case 'j': json = 1; break;
-      case 'S': share = 1; break;
+      case 'h': options.action = Action::kHelp; return options;
+      case kVersionCode: options.action = Action::kVersion; return options;
+      case kStatsCode: stats = 1; break;
+      case kDailyCode: daily = 1; break;
+      case kJsonCode: json = 1; break;
+      case kShareCode: share = 1; break;
       default: {
-        const std::string given = optind > 1 && optind <= argc ? argv[optind - 1] : "?";
-        std::fprintf(stderr, "zorps: unknown option %s\n", terminal::ShownText(given).c_str());
+        // An unknown short option is optopt (optind may still stand on its
+        // cluster); a long one, unknown, ambiguous or given a value, is the
+        // argument just passed.
+        const bool isShort = optopt > 0 && optopt < kVersionCode && optopt != 'h';
+        const std::string given = isShort                        ? std::string("-") + static_cast<char>(optopt)
+                                  : optind > 1 && optind <= argc ? argv[optind - 1]
+                                                                 : "?";
+        UsageError("unknown or ambiguous option " + terminal::ShownText(given));
         return std::nullopt;
       }
     }
   }
-  Options options;
   if (optind < argc) {
-    std::fprintf(stderr, "zorps: the game takes no operand (given: %s)\n", terminal::ShownText(argv[optind]).c_str());
+    UsageError("the game takes no operand (given: " + terminal::ShownText(argv[optind]) + ")");
     return std::nullopt;
   }
-  if (help + version + stats + daily > 1 || (json && !stats) || (share && !daily)) {
-    std::fputs("zorps: give one of --help, --version, --stats (with --json, if wished) or --daily (with --share)\n",
-               stderr);
+  if (stats + daily > 1 || (json && !stats) || (share && !daily)) {
+    UsageError("give one of --stats (with --json, if wished) or --daily (with --share)");
     return std::nullopt;
   }
-  using Action = Options::Action;
-  options.action = help      ? Action::kHelp
-                   : version ? Action::kVersion
-                   : stats   ? Action::kStats
-                   : daily   ? Action::kDaily
-                             : Action::kPlay;
+  options.action = stats ? Action::kStats : daily ? Action::kDaily : Action::kPlay;
   options.json = json;
   options.share = share;
   return options;
+}
+
+// Whether the terminal can show the game, as the session will find it when
+// it opens; `why` says what is wrong when not.
+bool TerminalUsable(std::string& why) {
+  std::string restore;
+  if (!terminal::CheckStreams(why) || !terminal::CheckTerminalType(why, restore)) return false;
+  terminal::ReleaseTerminalType();
+  return true;
+}
+
+// The launcher asks, before it makes or enters the player's folder, what the
+// command line asks for (kLauncherAsks set): the answer is one word on
+// descriptor 3 (the standard streams stay the terminal's), and nothing else
+// is done. To play, the terminal must be usable first (the first run would
+// make the folder for nothing); the day's game without one can only be
+// looked at ("daily-look": nothing is made).
+constexpr const char* kLauncherAsks = "ZORPS_LAUNCHER_ASKS";
+int TellAction(const Options& options) {
+  using Action = Options::Action;
+  std::string why;
+  const char* answer = "play";
+  switch (options.action) {
+    case Action::kHelp: answer = "help"; break;
+    case Action::kVersion: answer = "version"; break;
+    case Action::kStats: answer = options.json ? "stats-json" : "stats"; break;
+    case Action::kDaily: answer = options.share ? "daily-share" : TerminalUsable(why) ? "daily" : "daily-look"; break;
+    case Action::kPlay:
+      if (!TerminalUsable(why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+      }
+      break;
+  }
+  constexpr int kAnswerFd = 3;
+  return dprintf(kAnswerFd, "%s\n", answer) > 0 ? 0 : 1;
 }
 
 // Where the install put the bundled list relative to the game's program
@@ -265,14 +324,12 @@ void SetTestClock() {
 int main(int argc, char** argv) {
   SetTestClock();
   const std::optional<Options> options = ParseOptions(argc, argv);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return kUsageStatus;
-  }
+  if (!options) return kUsageStatus;
+  if (std::getenv(kLauncherAsks) != nullptr) return TellAction(*options);
   using Action = Options::Action;
   switch (options->action) {
     case Action::kHelp: return std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-    case Action::kVersion: return std::puts("zorps " ZORPS_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kVersion: return std::fputs(kVersionText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     case Action::kStats: return PrintStats(options->json);
     case Action::kDaily: return PlayDaily(options->share);
     case Action::kPlay: break;

@@ -84,15 +84,26 @@ e2e_expect_restored 0
 [ -p "$fifo/ZHISTORY.TSV" ] || fail "the FIFO was replaced"
 
 # The game itself takes its options or none: anything else is a usage error
-# (status 2) with the usage on standard error, and no game and no history.
-for args in "--bogus" "--stats x" "--daily --stats" "play" "--json" "-- --stats" "--share" "--daily --share x"; do
+# (status 2): one line on standard error that says what is wrong, and where
+# to read more; no game and no history.
+for args in "--bogus" "--stats x" "--daily --stats" "play" "--json" "-- --stats" "--share" "--daily --share x" "--s" "-x"; do
   # shellcheck disable=SC2086
   (cd "$work" && "$bin" $args >"$work/usage.out" 2>"$work/usage.err" </dev/null)
   rc=$?
   [ $rc = 2 ] || fail "zorps $args: exit status $rc, not 2"
   [ -s "$work/usage.out" ] && fail "zorps $args: wrote to standard output"
-  grep -qF "Usage: zorps [-h | --help | --version | --stats [--json] | --daily [--share]]" "$work/usage.err" ||
-    fail "zorps $args: no usage line: $(cat "$work/usage.err")"
+  [ "$(wc -l <"$work/usage.err")" = 2 ] && grep -q '^zorps: ' "$work/usage.err" &&
+    [ "$(tail -n1 "$work/usage.err")" = "Try 'zorps --help' for more information." ] ||
+    fail "zorps $args: not one line and where to read more: $(cat "$work/usage.err")"
+done
+# --help and --version answer the first of them, whatever follows.
+for args in "--help --version" "-h --bogus" "--he x" "--version --help" "--ver --stats"; do
+  # shellcheck disable=SC2086
+  out=$(cd "$work" && "$bin" $args </dev/null) || fail "zorps $args: exit status $?"
+  case $args:$out in
+    -h*:"Usage: zorps "* | --he*:"Usage: zorps "* | --v*:"zorps "[0-9]*) ;;
+    *) fail "zorps $args: $out" ;;
+  esac
 done
 # Help and the version from the game itself (./play passes them on), and the
 # statistics as the tool gives them in JSON.
@@ -100,8 +111,11 @@ for args in -h --help; do
   out=$(cd "$work" && "$bin" $args </dev/null) || fail "zorps $args: exit status $?"
   case $out in "Usage: zorps "*) ;; *) fail "zorps $args: $out" ;; esac
 done
-[ "$(cd "$work" && "$bin" --version)" = "zorps $(sed -n 's/^project(zorps VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")" ] ||
-  fail "zorps --version: $(cd "$work" && "$bin" --version)"
+# The version, then the copyright and the licence, as GNU tools give them.
+out=$(cd "$work" && "$bin" --version)
+[ "$(printf '%s\n' "$out" | head -n1)" = "zorps $(sed -n 's/^project(zorps VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")" ] &&
+  printf '%s\n' "$out" | grep -q '^Copyright (C) 20[0-9][0-9]' && printf '%s\n' "$out" | grep -q '^License MIT' ||
+  fail "zorps --version: $out"
 for args in "--stats --json" "--json --stats"; do
   # shellcheck disable=SC2086
   out=$(cd "$work" && "$bin" $args) || fail "zorps $args: exit status $?"

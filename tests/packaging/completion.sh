@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# bash completion for zorps-words: a table of command lines and what Tab
+# bash completion for zorps-words and zorps: a table of command lines and what Tab
 # offers for each (commands, options, file names, guesses from the list and
 # their counts), then Tab itself in an interactive bash in tmux, the file
 # loaded by bash-completion from where it is installed.
@@ -119,30 +119,55 @@ CASES
 got=$(cd "$tmp/empty" && HOME=$tmp/empty XDG_DATA_HOME='' PATH=$tmp/bin:$PATH "$tmp/offer" "$script" "zorps-words candidates PL")
 [ -z "$got" ] && [ -z "$(ls -A "$tmp/empty")" ] || fail "without a list: \"$got\", $(ls -A "$tmp/empty")"
 
-# The game's own completion: its options, none given twice, none beside one
-# that stands alone. LINE | what Tab offers
-game_script=$src/packaging/zorps.bash
-while IFS='|' read -r line want; do
-  got=$(bash -c '
-    source "$1"
-    read -ra COMP_WORDS <<<"$2"
-    [[ $2 == *" " ]] && COMP_WORDS+=("")
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    _zorps zorps
-    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " " | sed "s/ $//"' - "$game_script" "$line")
-  [ "$got" = "$want" ] || fail "zorps: Tab after \"$line\" offers \"$got\", not \"$want\""
-done <<'CASES'
+# The game's own completion, loaded as bash-completion loads it the first
+# time zorps is completed: __load_completion sources the file by the
+# command's name from share/bash-completion/completions/ under each
+# XDG_DATA_DIRS folder, inside a function of its own. What Tab offers after
+# LINE, and no message and no variable left behind.
+mkdir -p "$tmp/share/bash-completion/completions"
+cp "$src/packaging/zorps.bash" "$tmp/share/bash-completion/completions/zorps"
+cat >"$tmp/game-offer" <<'OFFER'
+#!/usr/bin/env bash
+source "$1" 2>/dev/null
+line=$2 COMP_WORDS=() COMP_CWORD=0 COMP_LINE=$2 COMP_POINT=${#2} COMPREPLY=() before=
+before=$(compgen -v | sort)
+__load_completion zorps || { echo "not loaded"; exit 1; }
+read -ra COMP_WORDS <<<"$line"
+[[ $line == *" " ]] && COMP_WORDS+=("")
+COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+_zorps zorps "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+left=$(comm -13 <(printf '%s\n' "$before") <(compgen -v | grep -vx left | sort))
+[[ -z $left ]] || echo "left behind: $left"
+printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+OFFER
+if have_file /usr/share/bash-completion/bash_completion bash-completion; then
+  while IFS='|' read -r line want; do
+    got=$(XDG_DATA_DIRS=$tmp/share bash "$tmp/game-offer" /usr/share/bash-completion/bash_completion "$line" 2>&1)
+    [ "$got" = "$want" ] || fail "zorps: Tab after \"$line\" offers \"$got\", not \"$want\""
+  done <<'CASES'
 zorps |--daily --help --stats --version
 zorps --|--daily --help --stats --version
 zorps --d|--daily
-zorps --daily |
-zorps --stats --|
+zorps --h|--help
+zorps --v|--version
+zorps --st|--stats
+zorps --stats |--json
+zorps --stats --j|--json
+zorps --json |--stats
+zorps --daily |--share
+zorps --share --d|--daily
+zorps --stats --json |
+zorps --daily --share |
+zorps --daily --j|
+zorps --help |
+zorps --version --|
 zorps --daily --d|
+zorps x |
 CASES
+fi
 
 # Tab in a real bash. bash-completion loads the file by the command's name
 # from share/bash-completion/completions/ under each XDG data folder.
-mkdir -p "$tmp/share/bash-completion/completions"
 cp "$script" "$tmp/share/bash-completion/completions/zorps-words"
 e2e_start_shell
 e2e_wait_for '$' || fail "no shell prompt"
@@ -167,4 +192,13 @@ e2e_keys 2 Tab MOI Tab
 e2e_wait_for '$ zorps-words candidates CRANE=2 MOIST=' || fail "the second clue: $(e2e_screen)"
 e2e_keys 1 Enter
 e2e_wait_for 'PLATE' || fail "the completed command did not run: $(e2e_screen)"
+if have_file /usr/share/bash-completion/bash_completion bash-completion; then
+  e2e_keys clear Enter
+  e2e_settle
+  e2e_keys "zorps --st" Tab
+  e2e_wait_for '$ zorps --stats' || fail "Tab did not complete --stats: $(e2e_screen)"
+  e2e_keys Tab
+  e2e_wait_for '$ zorps --stats --json' || fail "Tab did not offer --json after --stats: $(e2e_screen)"
+  e2e_screen | grep -q 'bad array' && fail "Tab after zorps --stats: $(e2e_screen)"
+fi
 echo "completion: ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The install tree: cmake --install into a temporary prefix puts every file
-# in its place; bin/zorps answers --help and --version, refuses anything else,
+# in its place; bin/zorps leaves its command line to the game (help, the
+# version and usage errors are the game's), makes nothing without a terminal,
 # and runs the game in a fresh data folder seeded with the bundled list; both
 # manual pages render without a warning; removing the files install_manifest.txt
 # lists leaves none behind.
@@ -19,7 +20,7 @@ games=$(cached ZORPS_INSTALL_GAMESDIR)
 share=$(cached ZORPS_INSTALL_GAMESDATADIR)/zorps
 notices=$(cached ZORPS_INSTALL_NOTICES)
 docs="share/doc/zorps/README.md share/doc/zorps/docs/ARCHITECTURE.md"
-case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/LICENSE-words.txt share/doc/zorps/changelog.gz" ;; esac
+case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/LICENSE-words.txt share/doc/zorps/NEWS.md" ;; esac
 for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps "$share/ZWORDS.ZOR" \
   share/man/man6/zorps.6 share/man/man1/zorps-words.1 $docs \
   share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
@@ -56,24 +57,32 @@ out=$("$zorps" --help) || fail "--help exit status $?"
 case $out in "Usage: zorps "*) ;; *) fail "--help: $out" ;; esac
 [ "$("$zorps" -h)" = "$out" ] || fail "-h does not answer as --help"
 out=$("$zorps" --version) || fail "--version exit status $?"
-printf '%s\n' "$out" | grep -qE '^zorps [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $out"
-[ "$("$prefix/bin/zorps-words" --version)" = "zorps-words ${out#zorps }" ] || fail "zorps-words --version: $("$prefix/bin/zorps-words" --version)"
+printf '%s\n' "$out" | head -n1 | grep -qE '^zorps [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version: $out"
+printf '%s\n' "$out" | grep -qx 'Copyright (C) [0-9]* The Game of Zorps developers' || fail "--version has no copyright line: $out"
+version=$(printf '%s\n' "$out" | head -n1)
+[ "$("$prefix/bin/zorps-words" --version | head -n1)" = "zorps-words ${version#zorps }" ] || fail "zorps-words --version: $("$prefix/bin/zorps-words" --version)"
+# The game's own answers through the launcher: the first of --help and
+# --version, and an option shortened as the game takes it.
+[ "$("$zorps" --version --help)" = "$out" ] || fail "--version --help does not answer the version"
+case $("$zorps" --help --version) in "Usage: zorps "*) ;; *) fail "--help --version does not answer the help" ;; esac
+[ "$("$zorps" --vers)" = "$out" ] || fail "--vers is not taken for --version"
 # The tool's list without --file: the one here, else the one zorps plays.
 mkdir "$tmp/nolist"
 out=$(cd "$tmp/nolist" && env -u XDG_DATA_HOME HOME="$tmp/home3" "$prefix/bin/zorps-words" --help)
 printf '%s\n' "$out" | grep -qxF "The list here: $tmp/home3/.local/share/zorps/ZWORDS.ZOR (the game's list)" ||
   fail "zorps-words --help does not name the game's list: $out"
-for args in "--bogus" "-h x" "play" "--help --version" "--version x" "--" "--stats x" "--daily --stats"; do
+for args in "--bogus" "play" "--stats x" "--daily --stats" "--s"; do
   # shellcheck disable=SC2086
-  "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
+  env -u XDG_DATA_HOME HOME="$tmp/home" "$zorps" $args >"$tmp/out" 2>"$tmp/err" </dev/null
   rc=$?
   [ $rc = 2 ] || fail "zorps $args: exit status $rc, not 2"
   [ -s "$tmp/out" ] && fail "zorps $args: wrote to standard output"
-  grep -q "Usage: zorps" "$tmp/err" || fail "zorps $args: no usage on standard error"
+  [ "$(wc -l <"$tmp/err")" = 2 ] && [ "$(tail -n1 "$tmp/err")" = "Try 'zorps --help' for more information." ] ||
+    fail "zorps $args: not one line and where to read more: $(cat "$tmp/err")"
 done
 [ -e "$tmp/home" ] && fail "a usage error made a data folder"
 # The statistics and the result to share only read: no data folder, no list copied.
-out=$(env -u XDG_DATA_HOME HOME="$tmp/home4" "$zorps" --stats) || fail "--stats without a data folder: exit status $?"
+out=$(env -u XDG_DATA_HOME HOME="$tmp/home4" "$zorps" --stat) || fail "--stats without a data folder: exit status $?"
 [ "$out" = "No games recorded yet in $tmp/home4/.local/share/zorps/ZHISTORY.TSV." ] || fail "--stats without a data folder: $out"
 env -u XDG_DATA_HOME HOME="$tmp/home4" "$zorps" --daily --share >/dev/null 2>&1 && fail "--daily --share with no game played"
 [ -e "$tmp/home4" ] && fail "--stats or --daily --share made a data folder"
@@ -85,12 +94,38 @@ env -u XDG_DATA_HOME HOME="$tmp/home5" "$zorps" --stats >/dev/null || fail "--st
 env -u XDG_DATA_HOME HOME="$tmp/home5" "$zorps" --daily </dev/null >/dev/null 2>"$tmp/err"
 grep -q "needs a terminal" "$tmp/err" || fail "--daily in the install tree: $(cat "$tmp/err")"
 "$zorps" 'a\cb\n' >/dev/null 2>"$tmp/err" </dev/null
-grep -qF '(given: a\cb\n)' "$tmp/err" || fail "a usage error does not show the arguments as typed: $(cat "$tmp/err")"
-# Hostile text from the command line and the environment: control characters
-# as ?, cut after 100 characters.
+grep -qF '(given: a\x5ccb\x5cn)' "$tmp/err" || fail "a usage error does not show the argument escaped: $(cat "$tmp/err")"
+# Hostile text from the command line (the game shows it: control characters
+# as \xNN) and from the environment (the launcher: as ?), cut after 100
+# characters.
 a300=$(head -c 300 /dev/zero | tr '\0' a)
 "$zorps" "$(printf 'x\033[31my')$a300" >/dev/null 2>"$tmp/err" </dev/null
-grep -qF "(given: x?[31my$(head -c 93 /dev/zero | tr '\0' a)...)" "$tmp/err" || fail "a hostile argument is not shown cut and escaped: $(cat "$tmp/err")"
+grep -qF "(given: x\\x1b[31my$(head -c 90 /dev/zero | tr '\0' a)...)" "$tmp/err" || fail "a hostile argument is not shown cut and escaped: $(cat "$tmp/err")"
+
+# Without a terminal there is no game to play: the launcher makes nothing.
+env -u XDG_DATA_HOME HOME="$tmp/home0" "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "needs a terminal" "$tmp/err" || fail "the launcher without a terminal: $(cat "$tmp/err")"
+[ -e "$tmp/home0" ] && fail "the launcher made a data folder without a terminal"
+# The data folder's checks below run without a terminal too: through a copy
+# of the tree whose game answers the launcher as if one were there (and then,
+# finding none, ends at once with status 1).
+real_zorps=$zorps
+cp -a "$prefix" "$tmp/fake"
+cat >"$tmp/fake/libexec/zorps/zorps" <<FAKE
+#!/bin/sh
+if [ -n "\${ZORPS_LAUNCHER_ASKS:-}" ]; then
+  answer=\$('$prefix/libexec/zorps/zorps' "\$@" 3>&1 >/dev/null 2>&1)
+  case \$?:\$answer in
+    1:) echo play >&3 ;;
+    0:daily-look) echo daily >&3 ;;
+    0:*) echo "\$answer" >&3 ;;
+    *) exit 2 ;;
+  esac
+  exit 0
+fi
+exec '$prefix/libexec/zorps/zorps' "\$@"
+FAKE
+zorps=$tmp/fake/$games/zorps
 : >"$tmp/plainfile"
 XDG_DATA_HOME=$tmp/plainfile/$a300 "$zorps" </dev/null >/dev/null 2>"$tmp/err"
 grep -q '^zorps: cannot create .*\.\.\.: Not a directory$' "$tmp/err" && [ "$(wc -c <"$tmp/err")" -lt 200 ] ||
@@ -226,6 +261,7 @@ cmp -s "$odd/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" && [ ! -e "$tmp/ran" ] || fai
 
 # The game in a terminal, in a fresh data folder: a word added during a game
 # is saved there, and the bundled list stays as it was.
+zorps=$real_zorps
 data=$tmp/xdg
 cat >"$tmp/run" <<RUN
 #!/bin/sh
@@ -268,7 +304,7 @@ if command -v man >/dev/null 2>&1; then
     # As Debian's checks render it: wide, straight to the formatter.
     LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=120 man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page" >/dev/null 2>"$tmp/warn"
     [ -s "$tmp/warn" ] && fail "man -l --warnings $page at 120 columns: $(cat "$tmp/warn")"
-    grep -q "^\.TH .* \"$("$zorps" --version)\"" "$prefix/share/man/$page" || fail "$page is not for $("$zorps" --version)"
+    grep -q "^\.TH .* \"$version\"" "$prefix/share/man/$page" || fail "$page is not for $version"
   done
   # The keys that work on every screen, and every signal that saves the list.
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man6/zorps.6" >"$tmp/page" 2>/dev/null

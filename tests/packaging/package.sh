@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Debian package as a distribution builds it: packaging/make-deb.sh runs
-# dpkg-buildpackage on a copy of the tree, twice, in two folders of different
-# names with one SOURCE_DATE_EPOCH, once with the tests run and once with
-# DEB_BUILD_OPTIONS=nocheck. The two .deb files are byte for byte the same;
+# The Debian package as a distribution builds it: packaging/make-deb.sh makes
+# the release tarball of the tree and runs dpkg-buildpackage on it with
+# debian/ put in (3.0 (quilt)), twice, in two folders of different names with
+# one SOURCE_DATE_EPOCH, once with the tests run and once with
+# DEB_BUILD_OPTIONS=nocheck. The two tarballs and the two .deb files are byte
+# for byte the same, and the tarball holds no debian/;
 # the build is warning-free and takes the distribution's flags; lintian
 # --pedantic finds no error or warning in the .changes; the files, fields and
 # binaries are Debian's; dpkg installs it into a throwaway root (dpkg-deb -x
@@ -14,11 +16,13 @@
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/tools.sh"
 src=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in dpkg-buildpackage:dpkg-dev dh:debhelper dpkg-deb:dpkg; do
+[ -f "$src/debian/changelog" ] || { echo "package: no debian/ in this tree (a release tarball): skipped"; exit 77; }
+for tool in dpkg-buildpackage:dpkg-dev dh:debhelper dpkg-deb:dpkg git:git; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || { echo "package: ${tool%%:*} is not installed (Debian package ${tool#*:}): skipped"; exit 77; }
 done
 e2e_tempdir tmp
 version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+upstream=${version%-*}
 arch=$(dpkg --print-architecture)
 # The date of the changelog's latest entry, as dpkg-buildpackage would set it.
 export SOURCE_DATE_EPOCH
@@ -35,9 +39,15 @@ changes=$(cat "$tmp/a.out")
 deb=$tmp/a/zorps_${version}_${arch}.deb
 other=$tmp/second-folder/zorps_${version}_${arch}.deb
 [ -f "$deb" ] && [ -f "$other" ] || fail "no .deb: $(ls "$tmp/a" "$tmp/second-folder")"
-for f in zorps_$version.dsc zorps_$version.tar.xz; do
-  [ -f "$tmp/a/$f" ] || fail "no source package file $f"
+for f in zorps_$version.dsc zorps_$upstream.orig.tar.gz zorps_$version.debian.tar.xz; do
+  [ -f "$tmp/a/$f" ] || fail "no source package file $f: $(ls "$tmp/a")"
 done
+grep -qx 'Format: 3.0 (quilt)' "$tmp/a/zorps_$version.dsc" || fail "the source package is not 3.0 (quilt): $(cat "$tmp/a/zorps_$version.dsc")"
+cmp -s "$tmp/a/zorps_$upstream.orig.tar.gz" "$tmp/second-folder/zorps_$upstream.orig.tar.gz" || fail "two tarballs of one tree differ"
+tar -tzf "$tmp/a/zorps_$upstream.orig.tar.gz" >"$tmp/tarball"
+grep -v "^zorps-$upstream/" "$tmp/tarball" && fail "the tarball has files outside zorps-$upstream/"
+grep -q "^zorps-$upstream/debian/" "$tmp/tarball" && fail "the tarball holds debian/"
+grep -qx "zorps-$upstream/NEWS.md" "$tmp/tarball" || fail "the tarball has no NEWS.md"
 echo "package: $deb"
 
 # The test suite ran in the first build (dh_auto_test), not in the second.
@@ -72,6 +82,7 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/share/bash-completion/completions/zorps
 ./usr/share/bash-completion/completions/zorps-words
 ./usr/share/doc/zorps/README.md
+./usr/share/doc/zorps/changelog.Debian.gz
 ./usr/share/doc/zorps/changelog.gz
 ./usr/share/doc/zorps/copyright
 ./usr/share/games/zorps/ZWORDS.ZOR
@@ -100,23 +111,47 @@ done
 case $depends in *libasan* | *libubsan* | *libgtest*) fail "the package depends on a test or sanitizer library: $depends" ;; esac
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not $version"
 
-# One version everywhere; the changelog is debian/changelog.
-[ "$("$tmp/x/usr/games/zorps" --version)" = "zorps ${version%-*}" ] || fail "zorps --version says $("$tmp/x/usr/games/zorps" --version), the package $version"
-cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.gz") "$src/debian/changelog" || fail "changelog.gz is not debian/changelog"
+# One version everywhere; the changelogs are NEWS.md and debian/changelog.
+[ "$("$tmp/x/usr/games/zorps" --version | head -n1)" = "zorps $upstream" ] || fail "zorps --version says $("$tmp/x/usr/games/zorps" --version), the package $version"
+cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.gz") "$src/NEWS.md" || fail "changelog.gz is not NEWS.md"
+cmp -s <(gzip -dc "$tmp/x/usr/share/doc/zorps/changelog.Debian.gz") "$src/debian/changelog" || fail "changelog.Debian.gz is not debian/changelog"
 cmp -s "$tmp/x/usr/share/doc/zorps/copyright" "$src/debian/copyright" || fail "the copyright file is not debian/copyright"
 cmp -s "$tmp/x/usr/share/doc/zorps/README.md" "$src/README.md" || fail "README.md is not the tree's"
 for page in man6/zorps.6.gz man1/zorps-words.1.gz; do
-  gzip -dc "$tmp/x/usr/share/man/$page" | grep -q "^\.TH .* \"zorps ${version%-*}\"" || fail "$page is not for zorps $version"
+  gzip -dc "$tmp/x/usr/share/man/$page" | grep -q "^\.TH .* \"zorps $upstream\"" || fail "$page is not for zorps $version"
 done
-grep -qF "<release version=\"${version%-*}\" " "$tmp/x/usr/share/metainfo/io.github.zorps.metainfo.xml" || fail "the metainfo's release is not $version"
+grep -qF "<release version=\"$upstream\" " "$tmp/x/usr/share/metainfo/io.github.zorps.metainfo.xml" || fail "the metainfo's release is not $version"
 
-# The version is written in CMakeLists.txt and debian/changelog: a tree where
-# they differ is refused, saying what to add.
+# The version is written in CMakeLists.txt, NEWS.md and debian/changelog: a
+# tree where they differ is refused, saying what to add; a tree without
+# debian/ (the tarball as it is) needs none.
 mkdir -p "$tmp/v/src"
-tar -C "$src" --exclude='./build*' --exclude=./.git --exclude=./play-data -cf - . | tar -C "$tmp/v/src" -xf -
+tar -C "$tmp/v/src" --strip-components=1 -xzf "$tmp/a/zorps_$upstream.orig.tar.gz"
+cp -R "$src/debian" "$tmp/v/src/debian"
 sed -i 's/^project(zorps VERSION [0-9.]*/project(zorps VERSION 7.8.9/' "$tmp/v/src/CMakeLists.txt"
-cmake -S "$tmp/v/src" -B "$tmp/v/build" -DZORPS_TESTS=OFF >"$tmp/v/log" 2>&1 && fail "a version without a changelog entry was accepted"
-grep -q "changelog's latest entry is for ${version%-*}, the project is 7.8.9" "$tmp/v/log" || fail "a version without a changelog entry: $(cat "$tmp/v/log")"
+# NEWS.md, then debian/changelog | what the build says
+while IFS='|' read -r news changelog want; do
+  sed -i "0,/^## [^ ]* /s//## $news /" "$tmp/v/src/NEWS.md"
+  case $changelog in
+    none) rm -rf "$tmp/v/src/debian" ;;
+    *) sed -i "1s/^zorps ([^)]*)/zorps ($changelog)/" "$tmp/v/src/debian/changelog" ;;
+  esac
+  rm -rf "$tmp/v/build"
+  cmake -S "$tmp/v/src" -B "$tmp/v/build" -DZORPS_TESTS=OFF >"$tmp/v/log" 2>&1
+  rc=$?
+  if [ -z "$want" ]; then
+    [ $rc = 0 ] || fail "NEWS $news, changelog $changelog: refused: $(cat "$tmp/v/log")"
+  else
+    [ $rc != 0 ] && grep -qF "$want" "$tmp/v/log" || fail "NEWS $news, changelog $changelog: $(cat "$tmp/v/log")"
+  fi
+done <<CASES
+$upstream|$version|NEWS.md's latest entry is for $upstream, the project is 7.8.9
+7.8.9|$version|debian/changelog's latest entry is for $upstream, the project is 7.8.9
+7.8.9|7.8.9-1|
+7.8.9|none|
+CASES
+grep -q '<release version="7.8.9" date="[0-9-]*"/>' "$tmp/v/build/io.github.zorps.metainfo.xml" ||
+  fail "the metainfo's release is not NEWS.md's: $(grep release "$tmp/v/build/io.github.zorps.metainfo.xml")"
 
 # The binaries: hardened, stripped of .comment.
 if command -v readelf >/dev/null 2>&1; then
@@ -154,9 +189,10 @@ else
   dpkg-deb -x "$deb" "$root"
 fi
 zorps=$root/usr/games/zorps
-XDG_DATA_HOME=$tmp/data "$zorps" </dev/null >/dev/null 2>&1
-cmp -s "$tmp/data/zorps/ZWORDS.ZOR" "$root/usr/share/games/zorps/ZWORDS.ZOR" || fail "/usr/games/zorps did not seed its data folder"
-# The package's own autopkgtest, against this root.
+# Without a terminal it makes nothing; in one (the autopkgtest, against this
+# root) it seeds the data folder and plays.
+XDG_DATA_HOME=$tmp/data "$zorps" </dev/null >/dev/null 2>&1 && fail "/usr/games/zorps played without a terminal"
+[ -e "$tmp/data" ] && fail "/usr/games/zorps made a data folder without a terminal"
 ZORPS_ROOT=$root bash "$src/debian/tests/smoke" || fail "debian/tests/smoke failed"
 
 # man finds both pages by name, in their sections.
@@ -180,7 +216,7 @@ done
 if command -v xmllint >/dev/null 2>&1; then
   xmllint --noout "$root/usr/share/icons/hicolor/scalable/apps/zorps.svg" || fail "zorps.svg is not well-formed"
 fi
-grep -qF "<release version=\"${version%-*}\" " "$metainfo" || fail "the metainfo's release is not $version"
+grep -qF "<release version=\"$upstream\" " "$metainfo" || fail "the metainfo's release is not $version"
 grep -qF '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
 if have_tool desktop-file-validate desktop-file-utils; then
   desktop-file-validate "$desktop" >"$tmp/out" 2>&1 || fail "desktop-file-validate: $(cat "$tmp/out")"
