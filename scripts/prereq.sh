@@ -43,7 +43,7 @@ need_package() {
 # PACKAGE:/a/file/it/installs. Without one, the checks that use it skip,
 # saying so.
 zorps_checkers=(lintian:lintian appstream:appstreamcli desktop-file-utils:desktop-file-validate
-  bash-completion:/usr/share/bash-completion/bash_completion man-db:man)
+  bash-completion:/usr/share/bash-completion/bash_completion man-db:man ncurses-term:/usr/share/terminfo/x/xterm-direct)
 # The packages of zorps_checkers that are not here, one line.
 missing_checkers() {
   local entry pkg what out=()
