@@ -80,8 +80,11 @@ offer_checkers() {
   fi
   if [ -z "$why" ]; then
     echo "Installing the Debian packages of the optional checks: $missing (./test --no-install skips those checks instead)"
+    # A first try with the package lists as they are, then with fresh ones.
     # shellcheck disable=SC2086
     apt-get install -y -q -o DPkg::Lock::Timeout=120 $missing >/dev/null && return 0
+    # shellcheck disable=SC2086
+    apt-get update -q >/dev/null && apt-get install -y -q -o DPkg::Lock::Timeout=120 $missing >/dev/null && return 0
     why="apt-get install failed"
     missing=$(missing_checkers)
     [ -n "$missing" ] || return 0

@@ -19,10 +19,14 @@ bash -c "source '$src/scripts/prereq.sh'; need_build" >"$tmp/out" 2>"$tmp/err" |
 
 # The checkers: two missing, one here. apt-get and id are stubs; the stub
 # apt-get writes to the same file as the script, after what it said first.
+# APT_OFFLINE: every call fails; APT_STALE: installs fail until an update.
 cat >"$tmp/bin/apt-get" <<'STUB'
 #!/bin/bash
 echo "apt-get $*" >>"$OUT"
-exit "${APT_STATUS:-0}"
+[ -n "${APT_OFFLINE:-}" ] && exit 100
+[ "$1" = update ] && : >"$OUT.fresh"
+[ -n "${APT_STALE:-}" ] && [ "$1" = install ] && [ ! -e "$OUT.fresh" ] && exit 100
+exit 0
 STUB
 printf '#!/bin/bash\necho "$FAKE_UID"\n' >"$tmp/bin/id"
 chmod +x "$tmp/bin/apt-get" "$tmp/bin/id"
@@ -36,6 +40,7 @@ while IFS='|' read -r name uid arg vars want; do
   want=${want//ANNOUNCE/$announce}
   want=${want//APT/$apt}
   : >"$tmp/out"
+  rm -f "$tmp/out.fresh"
   # shellcheck disable=SC2086
   env -i PATH="$tmp/bin" OUT="$tmp/out" FAKE_UID="$uid" $vars bash -c "source '$src/scripts/prereq.sh'
     zorps_checkers=(pkg-a:no-such-checker pkg-b:$tmp/no-such-file here:cat)
@@ -46,7 +51,8 @@ not
 $want"
 done <<CASES
 root installs, saying what first|0|yes||ANNOUNCE+APT
-root whose install fails|0|yes|APT_STATUS=100|ANNOUNCE+APT+$(skipped "apt-get install failed")
+root with stale package lists|0|yes|APT_STALE=1|ANNOUNCE+APT+apt-get update -q+APT
+root offline|0|yes|APT_OFFLINE=1|ANNOUNCE+APT+apt-get update -q+$(skipped "apt-get install failed")
 root with --no-install|0|no||$(skipped --no-install)
 not root|1000|yes||$(skipped "not root")
 debian/rules|0|yes|ZORPS_PACKAGE_BUILD=1|$(skipped "in a package build")
