@@ -80,11 +80,18 @@ offer_checkers() {
   fi
   if [ -z "$why" ]; then
     echo "Installing the Debian packages of the optional checks: $missing (./test --no-install skips those checks instead)"
-    # A first try with the package lists as they are, then with fresh ones.
+    # A first try with the package lists as they are, then with fresh ones;
+    # apt's own output is shown only when both fail.
+    local log
+    log=$(mktemp)
     # shellcheck disable=SC2086
-    apt-get install -y -q -o DPkg::Lock::Timeout=120 $missing >/dev/null && return 0
-    # shellcheck disable=SC2086
-    apt-get update -q >/dev/null && apt-get install -y -q -o DPkg::Lock::Timeout=120 $missing >/dev/null && return 0
+    if apt-get install -y -q -o DPkg::Lock::Timeout=120 $missing >"$log" 2>&1 ||
+      { apt-get update -q >"$log" 2>&1 && apt-get install -y -q -o DPkg::Lock::Timeout=120 $missing >"$log" 2>&1; }; then
+      rm -f "$log"
+      return 0
+    fi
+    tail -n 5 "$log" >&2
+    rm -f "$log"
     why="apt-get install failed"
     missing=$(missing_checkers)
     [ -n "$missing" ] || return 0

@@ -12,7 +12,7 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 e2e_tempdir tmp
 # A PATH with the shell's basics and none of the build's tools.
 mkdir "$tmp/bin"
-for tool in bash dirname cat; do ln -s "$(command -v "$tool")" "$tmp/bin/$tool"; done
+for tool in bash dirname cat mktemp tail rm; do ln -s "$(command -v "$tool")" "$tmp/bin/$tool"; done
 PATH=$tmp/bin bash -c "source '$src/scripts/prereq.sh'; need_tests" >"$tmp/out" 2>"$tmp/err" && fail "need_tests passed without cmake and g++"
 grep -qx 'Install them with: sudo apt install cmake g++ .*tmux' "$tmp/err" || fail "not every missing package named in one line: $(cat "$tmp/err")"
 bash -c "source '$src/scripts/prereq.sh'; need_build" >"$tmp/out" 2>"$tmp/err" || fail "need_build fails on this machine: $(cat "$tmp/err")"
