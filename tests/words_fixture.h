@@ -2,6 +2,7 @@
 // Word list fixtures: word lists written as files and loaded into the store.
 #pragma once
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,8 +129,12 @@ inline std::string InChild(const std::function<std::string()>& body, unsigned se
   return text == "ok" ? std::string() : text;
 }
 
-// In a child running as root: become nobody, so that permissions apply.
-inline bool DropRoot() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
+// In a child running as root: become nobody, so that permissions apply. The
+// supplementary groups go too: root through su keeps group 0 among them, and
+// with it the group's write permission.
+inline bool DropRoot() {
+  return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+}
 
 // The text of row `row` of the screen, without trailing blanks.
 inline std::string Row(int row) {

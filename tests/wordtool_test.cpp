@@ -167,6 +167,8 @@ TEST_F(WordToolTest, ExportAndCheckPutACutOffSaveRightOrSayHow) {
     if (geteuid() == 0) {
       // Root may write any file: another user, who may only read it, runs the tool.
       fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+      fs::permissions("ZWORDS.ZOR",
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);  // whatever the umask
       const std::vector<unsigned char> before = ReadFile("ZWORDS.ZOR");
       const std::string result = InChild([&] {
         if (!DropRoot()) return std::string("cannot drop root rights");
@@ -247,6 +249,7 @@ TEST_F(WordToolTest, WithoutAListHereTheCommandsWorkOnTheGamesList) {
   EXPECT_FALSE(fs::exists(gameList));
   EXPECT_FALSE(fs::exists("ZWORDS.ZOR"));
   fs::create_directories(xdg + "/zorps");
+  fs::permissions(xdg + "/zorps", fs::perms::owner_all);  // the player's alone, as the launcher makes it
   WriteFile(gameList, words::EncodeList(WordsOf({"BLAME"})));
   ToolRun r = Tool({"import", "-"}, "ACORN\n");
   EXPECT_EQ(r.status, 0) << r.err;

@@ -3,6 +3,11 @@
 # Usage: source lib.sh; e2e_tempdir work; e2e_start BINARY "$work" [COLS ROWS]; ...
 # The server and the folders are removed when the script ends, pass or fail.
 set -u
+# The screens are matched as UTF-8 text (a ═* in a pattern is one character
+# repeated): in a locale of another character set, such as a clean chroot's
+# POSIX one, the tests' own tools read UTF-8. A UTF-8 locale of any language
+# is kept.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 
 E2E_CLEAN=()
 

@@ -128,8 +128,12 @@ FAKE
 zorps=$tmp/fake/$games/zorps
 : >"$tmp/plainfile"
 XDG_DATA_HOME=$tmp/plainfile/$a300 "$zorps" </dev/null >/dev/null 2>"$tmp/err"
-grep -q '^zorps: cannot create .*\.\.\.: Not a directory$' "$tmp/err" && [ "$(wc -c <"$tmp/err")" -lt 200 ] ||
-  fail "a long data folder path is not shown cut: $(head -c 300 "$tmp/err")"
+# The reason is the system's, in the locale of the run: ask mkdir for it here.
+reason=$(mkdir "$tmp/plainfile/x" 2>&1) && fail "mkdir made a folder inside a file"
+reason=${reason##*: }
+head -n 1 "$tmp/err" | grep -q '^zorps: cannot create .*\.\.\.: ' && [ "$(sed 's/.*\.\.\.: //' "$tmp/err")" = "$reason" ] &&
+  [ "$(wc -l <"$tmp/err")" = 1 ] && [ "$(wc -c <"$tmp/err")" -lt 200 ] ||
+  fail "a long data folder path is not shown cut, with mkdir's reason ($reason): $(head -c 300 "$tmp/err")"
 
 # Where the data folder goes, without a terminal (the game then ends at once
 # with status 1, after the launcher has made and seeded the folder).

@@ -17,6 +17,10 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/tools.sh"
 src=$(cd "$(dirname "$0")/../.." && pwd)
 [ -f "$src/debian/changelog" ] || { echo "package: no debian/ in this tree (a release tarball): skipped"; exit 77; }
+# The build log and the checkers' reports are read for their English texts
+# (a compiler's "warning:", lintian's tags), whatever the locale of the run.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 for tool in dpkg-buildpackage:dpkg-dev dh:debhelper dpkg-deb:dpkg git:git; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || { echo "package: ${tool%%:*} is not installed (Debian package ${tool#*:}): skipped"; exit 77; }
 done
