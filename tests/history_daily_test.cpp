@@ -141,7 +141,7 @@ TEST(HistoryOrder, ADaysGameCountsWhereItWasPlayed) {
     SCOPED_TRACE(c.what);
     std::string text = std::string(history::kHeader) + "\n";
     for (const Game& g : c.lines) text += history::FormatLine(g);
-    history::Read read;
+    history::GamesRead read;
     history::ParseText(text, read);
     EXPECT_EQ(read.malformed, 0);
     std::string order;
@@ -164,7 +164,7 @@ TEST(HistoryOrder, ADaysGameOpenBehindTooManyGamesCountsOnce) {
   const int many = static_cast<int>(history::Pairing::kMostHeldBack) + 10;
   for (int i = 0; i < many; ++i) text += history::FormatLine(SeriesWon(i % 60));
   text += history::FormatLine(Daily(Outcome::Won, {{"CRANE", 2}, {"PLANT", 5}}));
-  history::Read read;
+  history::GamesRead read;
   history::ParseText(text, read);
   ASSERT_EQ(read.games.size(), static_cast<std::size_t>(many + 1));
   EXPECT_TRUE(read.games.front().unfinished);
@@ -239,7 +239,7 @@ TEST_F(DailyStopTest, ASignalGivesTheDaysGameUpWithItsGuesses) {
       } catch (const console::Interrupted& stop) { stopped = stop.signal == signal; }
       console::SetDriver(nullptr);
       EXPECT_TRUE(stopped);
-      const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+      const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
       ASSERT_EQ(read.games.size(), 1u) << Text("ZHISTORY.TSV");  // the stop before a guess adds nothing
       EXPECT_EQ(read.games[0].outcome, Outcome::GaveUp);
       EXPECT_FALSE(read.games[0].unfinished);
