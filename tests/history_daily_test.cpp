@@ -16,6 +16,7 @@
 
 #include "console/console.h"
 #include "history/history.h"
+#include "install/install.h"
 #include "play/play.h"
 #include "play_screen.h"
 #include "screen.h"
@@ -368,4 +369,23 @@ TEST(DailyLock, NoOtherUserCanHoldTheDaysLock) {
   ASSERT_EQ(chmod("ZHISTORY.LCK", 0600), 0);
   EXPECT_EQ(theirs.Take("ZHISTORY.TSV", false), history::kForeign);
   EXPECT_EQ(theirs.Refusal(), "belongs to another user");
+}
+
+// The day's word and the list's upgrade find the bundled list in one place:
+// the one the launcher names first, else the one the install put beside the
+// game (here named relative to the test's own program).
+TEST(BundledListPlace, TheLaunchersListFirstElseTheOneBesideTheGame) {
+  TempWorkDir dir;
+  const std::string beside = (fs::current_path() / "ZWORDS.ZOR").string();
+  WriteFile("ZWORDS.ZOR", std::vector<unsigned char>{'0'});
+  unsetenv(install::kBundledListVariable);
+  EXPECT_EQ(install::NamedBundledList(), "");
+  EXPECT_EQ(install::BundledListPath(beside.c_str()), beside);
+  EXPECT_EQ(install::BundledListPath((fs::current_path() / "none.zor").c_str()), "");
+  setenv(install::kBundledListVariable, "", 1);  // named empty: none named
+  EXPECT_EQ(install::BundledListPath(beside.c_str()), beside);
+  setenv(install::kBundledListVariable, "/usr/share/games/zorps/ZWORDS.ZOR", 1);
+  EXPECT_EQ(install::NamedBundledList(), "/usr/share/games/zorps/ZWORDS.ZOR");
+  EXPECT_EQ(install::BundledListPath(beside.c_str()), "/usr/share/games/zorps/ZWORDS.ZOR");
+  unsetenv(install::kBundledListVariable);
 }
