@@ -10,7 +10,7 @@
 # Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
-    console | rules | safefile) echo 0 ;;
+    console | rules | safefile | install) echo 0 ;;
     boxes | msgbox) echo 1 ;;
     words | helper) echo 2 ;;
     guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;

@@ -15,6 +15,7 @@
 #include "console/termcheck.h"
 #include "console/terminal.h"
 #include "history/history.h"
+#include "install/install.h"
 #include "main/program.h"
 #include "play/play.h"
 #include "words/words.h"
@@ -203,7 +204,7 @@ int TellAction(const Options& options) {
 }
 
 // Where the install put the bundled list relative to the game's program
-// (packaging/install.cmake), or the layouts history knows.
+// (packaging/install.cmake), or the layouts the install room knows.
 #ifdef ZORPS_LIST_FROM_GAME
 constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
 #else
@@ -216,7 +217,7 @@ constexpr int kSignalStatus = 128;
 // The day's game of `date` in a terminal session, with the word of the
 // bundled list; its result to share once the terminal is given back.
 int PlayDaysWord(const std::string& date, bool utf8) {
-  const std::string bundled = history::BundledListPath(kListFromGame);
+  const std::string bundled = install::BundledListPath(kListFromGame);
   if (bundled.empty()) {
     std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
     return 1;
