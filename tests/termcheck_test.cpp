@@ -23,7 +23,7 @@
 #include "console/backend/text.h"
 #include "console/console.h"
 #include "console/terminal.h"
-#include "console/tty/termcheck.h"
+#include "console/tty/checks.h"
 #include "console/tty/tty.h"
 
 namespace {

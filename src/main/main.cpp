@@ -14,7 +14,7 @@
 #include "console/backend/text.h"
 #include "console/console.h"
 #include "console/terminal.h"
-#include "console/tty/termcheck.h"
+#include "console/tty/checks.h"
 #include "console/tty/tty.h"
 #include "history/history.h"
 #include "main/program.h"

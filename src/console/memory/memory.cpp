@@ -144,10 +144,7 @@ bool MemoryBackend::Size(int& rows, int& cols) {
   return rows > 0 && cols > 0;
 }
 
-bool MemoryBackend::TakeResized() {
-  TakeEvents();
-  return std::exchange(resized_, false);
-}
+bool MemoryBackend::TakeResized() { return std::exchange(resized_, false); }
 
 std::string MemoryBackend::String(const char* name) const {
   const auto at = strings_.find(name);

@@ -23,9 +23,10 @@ class MemoryBackend : public Backend {
   explicit MemoryBackend(int rows = 25, int cols = 80);
 
   // The script, in order: bytes that arrive in one read, a wait that runs
-  // out with none, a resize, an event that ends the game (its number). Once
-  // it has run out a wait for ever finds the terminal gone; a shorter one
-  // runs out.
+  // out with none, a resize, an event that ends the game (its number). An
+  // event comes during the wait for bytes that reaches it, and ends that
+  // wait. Once the script has run out a wait for ever finds the terminal
+  // gone; a shorter one runs out.
   void Type(std::string_view bytes);
   void Pause();
   void Resize(int rows, int cols);
@@ -70,7 +71,8 @@ class MemoryBackend : public Backend {
     std::string bytes;
     int rows = 0, cols = 0, ending = 0;
   };
-  // Takes the script's events up to its next bytes or pause.
+  // Takes the script's events up to its next bytes or pause: they come
+  // during a wait, as a signal does.
   void TakeEvents();
 
   std::deque<Entry> script_;

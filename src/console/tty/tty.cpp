@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/tty/signals.h"
-#include "console/tty/termcheck.h"
+#include "console/tty/checks.h"
 #include "console/tty/ttyio.h"
 
 namespace terminal {

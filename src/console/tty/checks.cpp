@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/tty/termcheck.h"
+#include "console/tty/checks.h"
 
 #include <curses.h>
 #include <term.h>
