@@ -51,7 +51,7 @@ TEST(Contrast, LetterStatesReadOnTheUsual256ColourTerminals) {
     ASSERT_EQ(a.colours, terminal::kPaletteColours);
     const auto rgb = terminal::XtermRgb;
     const terminal::Pen plain = On(colour::Text, a), known = On(colour::Known, a), crossed = On(colour::CrossedOff, a),
-                         tried = On(colour::CrossedOff, a, Mark::kTried), extra = On(colour::Placeholder, a);
+                        tried = On(colour::CrossedOff, a, Mark::kTried), extra = On(colour::Placeholder, a);
     EXPECT_GE(Contrast(rgb(crossed.fg), rgb(crossed.bg)), 3.0);
     EXPECT_GE(Contrast(rgb(tried.fg), rgb(tried.bg)), 3.0);
     EXPECT_GE(Contrast(rgb(plain.fg), rgb(plain.bg)), 4.5);

@@ -138,9 +138,9 @@ TEST(KeyDecoding, TheTerminalsOwnKeyStringsComeFirst) {
   const terminal::KeyStrings own = {
       {"\x1b"
        "A",
-       keycode::kUp},                 // a VT52's arrow: Esc and a letter, else Alt with it
+       keycode::kUp},                // a VT52's arrow: Esc and a letter, else Alt with it
       {"\x1b!5", keycode::F(5)},     // a form no usual sequence has
-      {"\x1b[A", keycode::kDown},     // the usual Up's sequence, meaning another key here
+      {"\x1b[A", keycode::kDown},    // the usual Up's sequence, meaning another key here
       {"\x1b[30~", keycode::F(10)},  // F10 where it is not the usual one
       {"\x1bOM", keycode::kEnter},
   };

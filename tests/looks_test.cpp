@@ -125,23 +125,27 @@ TEST(Looks, WithColoursTriedLettersAreLightBlueWithOneAttributeMore) {
   constexpr short kBright = 8;
   const Abilities sixteen{16, all, all};
   EXPECT_EQ(On(colour::CrossedOff, sixteen), (Look{terminal::ansi::kBlue + kBright, terminal::ansi::kBlue, 0}));
-  EXPECT_EQ(On(colour::CrossedOff, sixteen, Mark::kTried), (Look{terminal::ansi::kBlue + kBright, terminal::ansi::kBlue, kUnderline}));
+  EXPECT_EQ(On(colour::CrossedOff, sixteen, Mark::kTried),
+            (Look{terminal::ansi::kBlue + kBright, terminal::ansi::kBlue, kUnderline}));
   EXPECT_EQ(On(colour::Known, sixteen), (Look{terminal::ansi::kYellow + kBright, terminal::ansi::kBlue, 0}));
   // 8 colours: the cyan stand-in in bold; the Linux console cannot underline
   // in colour, so there the tried letters are in reverse video.
   const Abilities xterm{8, all, all};
   const Abilities linuxConsole{8, all & ~kItalic, kBold | kReverse};
   EXPECT_EQ(On(colour::CrossedOff, xterm), (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold}));
-  EXPECT_EQ(On(colour::CrossedOff, xterm, Mark::kTried), (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold | kUnderline}));
-  EXPECT_EQ(On(colour::CrossedOff, linuxConsole, Mark::kTried), (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold | kReverse}));
+  EXPECT_EQ(On(colour::CrossedOff, xterm, Mark::kTried),
+            (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold | kUnderline}));
+  EXPECT_EQ(On(colour::CrossedOff, linuxConsole, Mark::kTried),
+            (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold | kReverse}));
   // The mark means something on light blue only.
   EXPECT_EQ(On(colour::Text, xterm, Mark::kTried), On(colour::Text, xterm));
   EXPECT_EQ(On(colour::Text, Abilities{0, all, all}, Mark::kTried), Look{});
 }
 
 TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
-  const short curses[8] = {terminal::ansi::kBlack, terminal::ansi::kBlue,    terminal::ansi::kGreen,  terminal::ansi::kCyan,
-                           terminal::ansi::kRed,   terminal::ansi::kMagenta, terminal::ansi::kYellow, terminal::ansi::kWhite};
+  const short curses[8] = {terminal::ansi::kBlack,  terminal::ansi::kBlue, terminal::ansi::kGreen,
+                           terminal::ansi::kCyan,   terminal::ansi::kRed,  terminal::ansi::kMagenta,
+                           terminal::ansi::kYellow, terminal::ansi::kWhite};
   for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < 16; ++fg)
       if (fg != bg) { EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg; }

@@ -51,7 +51,9 @@ TEST(MemoryTerminal, KeysOfTheScriptReachTheWaitsAsTheGamesKeys) {
       {"Esc, then nothing in time", {"\033", ""}, {kEscKey}},
       {"letters, Enter and Backspace in one read", {"ab\r\x7f"}, {"a", "b", "\r", "\b"}},
       {"Alt+x dropped whole", {"\033x", "c"}, {"c"}},
-      {"a UTF-8 character in two reads", {"\xc3", "\xa9"}, {std::string(1, static_cast<char>(console::FromUnicode(U'é')))}},
+      {"a UTF-8 character in two reads",
+       {"\xc3", "\xa9"},
+       {std::string(1, static_cast<char>(console::FromUnicode(U'é')))}},
       {"Ctrl+L repaints and is no key", {"\x0c", "d"}, {"d"}},
   };
   for (const KeysCase& c : cases) {
@@ -195,7 +197,8 @@ TEST(FillParameters, FillsAsTerminfoDoes) {
     for (const char* name : names) {
       const std::string cap = description.String(name);
       for (const int a : {0, 1, 7, 8, 15, 16, 79, 255})
-        EXPECT_EQ(terminal::FillParameters(cap, a, a / 2 + 3), description.Fill(cap, a, a / 2 + 3)) << term << " " << name << " " << a;
+        EXPECT_EQ(terminal::FillParameters(cap, a, a / 2 + 3), description.Fill(cap, a, a / 2 + 3))
+            << term << " " << name << " " << a;
     }
   }
 }
@@ -205,11 +208,11 @@ TEST(MemoryTerminal, ItsCapabilitiesAreXterm256colorsOwn) {
   const terminal::Terminfo xterm("xterm-256color");
   if (xterm.Empty()) GTEST_SKIP() << "no xterm-256color description here";
   const MemoryBackend memory;
-  for (const char* name : {"cup",   "hpa",   "vpa",   "cuf",   "cub",   "cuf1",  "cub1",  "cr",    "sgr0",  "bold",
-                           "dim",   "smul",  "rev",   "smso",  "sitm",  "setaf", "setab", "smacs", "rmacs", "acsc",
-                           "civis", "cnorm", "clear", "ed",    "bel",   "smcup", "rmcup", "smkx",  "rmkx",  "enacs",
-                           "Ss",    "Se",    "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend",  "kpp",   "knp",
-                           "kdch1", "kich1", "kent",  "kf1",   "kf5",   "kf10"})
+  for (const char* name :
+       {"cup",   "hpa",   "vpa",   "cuf",   "cub",   "cuf1",  "cub1",  "cr",   "sgr0",  "bold",  "dim",   "smul",
+        "rev",   "smso",  "sitm",  "setaf", "setab", "smacs", "rmacs", "acsc", "civis", "cnorm", "clear", "ed",
+        "bel",   "smcup", "rmcup", "smkx",  "rmkx",  "enacs", "Ss",    "Se",   "kcuu1", "kcud1", "kcub1", "kcuf1",
+        "khome", "kend",  "kpp",   "knp",   "kdch1", "kich1", "kent",  "kf1",  "kf5",   "kf10"})
     EXPECT_EQ(memory.String(name), xterm.String(name)) << name;
   for (const char* name : {"colors", "ncv"}) EXPECT_EQ(memory.Number(name), xterm.Number(name)) << name;
   for (const char* name : {"am", "xenl"}) EXPECT_EQ(memory.Flag(name), xterm.Flag(name)) << name;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/keydecode.h"
 
-
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -22,20 +21,62 @@ struct Sequence {
   bool isKeyCode;
 };
 constexpr Sequence kSequences[] = {
-    {"[A", keycode::kUp, true},     {"[B", keycode::kDown, true},    {"[C", keycode::kRight, true},  {"[D", keycode::kLeft, true},
-    {"OA", keycode::kUp, true},     {"OB", keycode::kDown, true},    {"OC", keycode::kRight, true},  {"OD", keycode::kLeft, true},
-    {"[H", keycode::kHome, true},   {"[F", keycode::kEnd, true},     {"OH", keycode::kHome, true},   {"OF", keycode::kEnd, true},
-    {"[1~", keycode::kHome, true},  {"[7~", keycode::kHome, true},   {"[4~", keycode::kEnd, true},   {"[8~", keycode::kEnd, true},
-    {"[2~", keycode::kIns, true},    {"[3~", keycode::kDel, true},     {"[5~", keycode::kPgUp, true}, {"[6~", keycode::kPgDn, true},
-    {"OP", keycode::F(1), true},   {"OQ", keycode::F(2), true},    {"OR", keycode::F(3), true},   {"OS", keycode::F(4), true},
-    {"[11~", keycode::F(1), true}, {"[12~", keycode::F(2), true},  {"[13~", keycode::F(3), true}, {"[14~", keycode::F(4), true},
-    {"[15~", keycode::F(5), true}, {"[17~", keycode::F(6), true},  {"[18~", keycode::F(7), true}, {"[19~", keycode::F(8), true},
-    {"[20~", keycode::F(9), true}, {"[21~", keycode::F(10), true}, {"[[A", keycode::F(1), true},  {"[[B", keycode::F(2), true},
-    {"[[C", keycode::F(3), true},  {"[[D", keycode::F(4), true},   {"[[E", keycode::F(5), true},  {"OM", keycode::kEnter, true},
-    {"Op", '0', false},       {"Oq", '1', false},        {"Or", '2', false},       {"Os", '3', false},
-    {"Ot", '4', false},       {"Ou", '5', false},        {"Ov", '6', false},       {"Ow", '7', false},
-    {"Ox", '8', false},       {"Oy", '9', false},        {"Oj", '*', false},       {"Ok", '+', false},
-    {"Ol", ',', false},       {"Om", '-', false},        {"On", '.', false},       {"Oo", '/', false},
+    {"[A", keycode::kUp, true},
+    {"[B", keycode::kDown, true},
+    {"[C", keycode::kRight, true},
+    {"[D", keycode::kLeft, true},
+    {"OA", keycode::kUp, true},
+    {"OB", keycode::kDown, true},
+    {"OC", keycode::kRight, true},
+    {"OD", keycode::kLeft, true},
+    {"[H", keycode::kHome, true},
+    {"[F", keycode::kEnd, true},
+    {"OH", keycode::kHome, true},
+    {"OF", keycode::kEnd, true},
+    {"[1~", keycode::kHome, true},
+    {"[7~", keycode::kHome, true},
+    {"[4~", keycode::kEnd, true},
+    {"[8~", keycode::kEnd, true},
+    {"[2~", keycode::kIns, true},
+    {"[3~", keycode::kDel, true},
+    {"[5~", keycode::kPgUp, true},
+    {"[6~", keycode::kPgDn, true},
+    {"OP", keycode::F(1), true},
+    {"OQ", keycode::F(2), true},
+    {"OR", keycode::F(3), true},
+    {"OS", keycode::F(4), true},
+    {"[11~", keycode::F(1), true},
+    {"[12~", keycode::F(2), true},
+    {"[13~", keycode::F(3), true},
+    {"[14~", keycode::F(4), true},
+    {"[15~", keycode::F(5), true},
+    {"[17~", keycode::F(6), true},
+    {"[18~", keycode::F(7), true},
+    {"[19~", keycode::F(8), true},
+    {"[20~", keycode::F(9), true},
+    {"[21~", keycode::F(10), true},
+    {"[[A", keycode::F(1), true},
+    {"[[B", keycode::F(2), true},
+    {"[[C", keycode::F(3), true},
+    {"[[D", keycode::F(4), true},
+    {"[[E", keycode::F(5), true},
+    {"OM", keycode::kEnter, true},
+    {"Op", '0', false},
+    {"Oq", '1', false},
+    {"Or", '2', false},
+    {"Os", '3', false},
+    {"Ot", '4', false},
+    {"Ou", '5', false},
+    {"Ov", '6', false},
+    {"Ow", '7', false},
+    {"Ox", '8', false},
+    {"Oy", '9', false},
+    {"Oj", '*', false},
+    {"Ok", '+', false},
+    {"Ol", ',', false},
+    {"Om", '-', false},
+    {"On", '.', false},
+    {"Oo", '/', false},
     {"OX", '=', false},
 };
 
@@ -173,7 +214,8 @@ std::string MapKey(int code, bool isKeyCode) {
       case keycode::kEnter: return std::string(1, console::kEnter);
       default:
         // F1 to F10 have the scan codes 59 to 68.
-        if (code >= keycode::F(1) && code <= keycode::F(10)) return console::Extended(static_cast<char>(59 + code - keycode::F(1)));
+        if (code >= keycode::F(1) && code <= keycode::F(10))
+          return console::Extended(static_cast<char>(59 + code - keycode::F(1)));
         return {};
     }
   }
@@ -203,11 +245,13 @@ KeyStrings ReadKeyStrings(const std::function<std::string(const char*)>& capabil
   struct Name {
     const char* cap;
     int code;
-  } names[] = {{"kcuu1", keycode::kUp},   {"kcud1", keycode::kDown}, {"kcub1", keycode::kLeft}, {"kcuf1", keycode::kRight}, {"khome", keycode::kHome},
-               {"kend", keycode::kEnd},   {"kpp", keycode::kPgUp},  {"knp", keycode::kPgDn},  {"kdch1", keycode::kDel},    {"kich1", keycode::kIns},
-               {"kent", keycode::kEnter}, {"kf1", keycode::F(1)},   {"kf2", keycode::F(2)},   {"kf3", keycode::F(3)},    {"kf4", keycode::F(4)},
-               {"kf5", keycode::F(5)},   {"kf6", keycode::F(6)},   {"kf7", keycode::F(7)},   {"kf8", keycode::F(8)},    {"kf9", keycode::F(9)},
-               {"kf10", keycode::F(10)}};
+  } names[] = {{"kcuu1", keycode::kUp},    {"kcud1", keycode::kDown}, {"kcub1", keycode::kLeft},
+               {"kcuf1", keycode::kRight}, {"khome", keycode::kHome}, {"kend", keycode::kEnd},
+               {"kpp", keycode::kPgUp},    {"knp", keycode::kPgDn},   {"kdch1", keycode::kDel},
+               {"kich1", keycode::kIns},   {"kent", keycode::kEnter}, {"kf1", keycode::F(1)},
+               {"kf2", keycode::F(2)},     {"kf3", keycode::F(3)},    {"kf4", keycode::F(4)},
+               {"kf5", keycode::F(5)},     {"kf6", keycode::F(6)},    {"kf7", keycode::F(7)},
+               {"kf8", keycode::F(8)},     {"kf9", keycode::F(9)},    {"kf10", keycode::F(10)}};
   KeyStrings keyStrings;
   for (const Name& n : names) {
     const std::string seq = capability(n.cap);

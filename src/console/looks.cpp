@@ -28,7 +28,7 @@ constexpr int kBright = 8;
 
 // PC colour numbers to the terminal's: PC 1 is blue, PC 4 red, and so on.
 constexpr short kPcToAnsi[kBright] = {ansi::kBlack, ansi::kBlue,    ansi::kGreen,  ansi::kCyan,
-                                        ansi::kRed,   ansi::kMagenta, ansi::kYellow, ansi::kWhite};
+                                      ansi::kRed,   ansi::kMagenta, ansi::kYellow, ansi::kWhite};
 
 // With 8 colours, the bright half of the PC palette is the dark half in bold.
 // Many terminals (xterm, the Linux console) show bold without brightening it,

@@ -24,11 +24,11 @@ namespace {
 struct State {
   Backend* backend = nullptr;  // the terminal, while a session is open
   bool open = false;           // the game holds the terminal
-  int setUpFault = 0;         // the step of the set-up a test makes fail, 0 for none
-  bool utf8 = false;          // the locale's characters are UTF-8
-  int height = 0, width = 0;  // the terminal's size (lines, columns)
-  TermStrings strings;        // the terminal's own strings
-  Writer writer;              // composes each update's bytes
+  int setUpFault = 0;          // the step of the set-up a test makes fail, 0 for none
+  bool utf8 = false;           // the locale's characters are UTF-8
+  int height = 0, width = 0;   // the terminal's size (lines, columns)
+  TermStrings strings;         // the terminal's own strings
+  Writer writer;               // composes each update's bytes
   // What each cell of the terminal shows now, line by line.
   std::vector<TermCell> image;
   // The model's cells as last mirrored, to look only at rows that changed.

@@ -32,7 +32,6 @@ std::string WithoutPadding(const char* s) {
   return out;
 }
 
-
 // The parameters of `s` when it is one SGR sequence (ESC [ digits and
 // separators m), else false.
 bool SgrParameters(std::string_view s, std::string_view& params) {

@@ -73,7 +73,10 @@ bool Binary(char op, Machine& m) {
     case '<': v = a < b; break;
     case 'A': v = a && b; break;
     case 'O': v = a || b; break;
-    default: m.stack.push_back(a); m.stack.push_back(b); return false;
+    default:
+      m.stack.push_back(a);
+      m.stack.push_back(b);
+      return false;
   }
   m.stack.push_back(v);
   return true;
@@ -122,7 +125,10 @@ std::size_t Step(const std::string& s, std::size_t i, Machine& m) {
     }
     case '!': m.stack.push_back(!m.Pop()); return i + 1;
     case '~': m.stack.push_back(~m.Pop()); return i + 1;
-    case 'i': ++m.p[0]; ++m.p[1]; return i + 1;
+    case 'i':
+      ++m.p[0];
+      ++m.p[1];
+      return i + 1;
     case '?':
     case ';': return i + 1;
     case 't': return m.Pop() != 0 ? i + 1 : SkipBranch(s, i + 1, true);

@@ -105,8 +105,8 @@ bool MemoryBackend::Send(std::string_view bytes) {
 }
 
 void MemoryBackend::TakeEvents() {
-  while (!script_.empty() && (script_.front().kind == Entry::Kind::kResize ||
-                              script_.front().kind == Entry::Kind::kEnding)) {
+  while (!script_.empty() &&
+         (script_.front().kind == Entry::Kind::kResize || script_.front().kind == Entry::Kind::kEnding)) {
     const Entry& e = script_.front();
     if (e.kind == Entry::Kind::kResize) {
       rows_ = e.rows;

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/tty/signals.h"
 #include "console/tty/checks.h"
+#include "console/tty/signals.h"
 #include "console/tty/ttyio.h"
 
 namespace terminal {
