@@ -8,20 +8,20 @@
 # finds it), so "../play/play.h" counts as much as "play/play.h".
 # A room is a folder of src/ or, for the terminal backends and their seam,
 # a folder of src/console/ (console/tty...). The terminal backends stand
-# below the portable console and are reached through the seam
+# below the portable console, on floor -1, and are reached through the seam
 # (console/backend/backend.h): only start-up includes one, to choose the
 # terminal, and a backend includes no other.
 # The floors, from the bottom (docs/ARCHITECTURE.md draws them):
 # Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
-    console/backend | console/tty | console/memory) echo 0 ;;
-    console | rules | safefile) echo 1 ;;
-    boxes | msgbox) echo 2 ;;
-    words | helper) echo 3 ;;
-    guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 4 ;;
-    play | instruct) echo 5 ;;
-    menu | main) echo 6 ;;
+    console/backend | console/tty | console/memory) echo -1 ;;
+    console | rules | safefile) echo 0 ;;
+    boxes | msgbox) echo 1 ;;
+    words | helper) echo 2 ;;
+    guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;
+    play | instruct) echo 4 ;;
+    menu | main) echo 5 ;;
     *) echo "" ;;
   esac
 }

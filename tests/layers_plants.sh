@@ -10,13 +10,13 @@ source "$(dirname "$0")/e2e/lib.sh"
 src=$(cd "$(dirname "$0")/.." && pwd)
 e2e_tempdir tmp
 plants=(
-  'src/console/spare.cpp|#include "../play/play.h"|includes src/play/play.h (floor 5, play)'
+  'src/console/spare.cpp|#include "../play/play.h"|includes src/play/play.h (floor 4, play)'
   'src/words/store.cpp|#include "wordtool.h"|nothing in src/ includes tools/'
-  'src/msgbox/msgbox.cpp|#  include "play/play.h"|includes src/play/play.h (floor 5, play)'
+  'src/msgbox/msgbox.cpp|#  include "play/play.h"|includes src/play/play.h (floor 4, play)'
   'src/console/terminal.cpp|#include "console/tty/tty.h"|a terminal backend: only start-up chooses one'
   'src/console/writer.cpp|#include "tty/ttyio.h"|a terminal backend: only start-up chooses one'
   'src/console/memory/memory.cpp|#include "../tty/signals.h"|a terminal backend: only start-up chooses one'
-  'src/console/tty/tty.cpp|#include "console/console.h"|(floor 0, console/tty) includes src/console/console.h (floor 1, console)'
+  'src/console/tty/tty.cpp|#include "console/console.h"|(floor -1, console/tty) includes src/console/console.h (floor 0, console)'
   'src/boxes/boxes.cpp|#include "nosuch/thing.h"|which is no file of src/ or tools/'
   'src/history/history.cpp|#include "score/score.h"|a play box: the rules it needs are in rules/'
   'tools/review.cpp|#include "../src/gueslist/gueslist.h"|a play box: the rules it needs are in rules/'

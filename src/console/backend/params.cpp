@@ -11,11 +11,12 @@ namespace terminal {
 namespace {
 
 constexpr int kParams = 9;
-constexpr int kVariables = 26;
+constexpr int kVariables = 26;              // a to z, and as many A to Z
+constexpr std::size_t kVariableSlots = 52;  // both sets
 
 struct Machine {
   std::array<int, kParams> p{};
-  std::array<int, 2 * kVariables> vars{};  // a to z, A to Z
+  std::array<int, kVariableSlots> vars{};  // a to z, A to Z
   std::vector<int> stack;
   std::string out;
 
