@@ -66,6 +66,10 @@ TermStrings ReadTermStrings(const Capabilities& caps) {
   t.rev = plain("rev");
   if (t.rev.empty()) t.rev = plain("smso");  // standout is mostly reverse video
   t.sitm = plain("sitm");
+  t.rmul = plain("rmul");
+  t.ritm = plain("ritm");
+  // Standout's end ends reverse video only where standout is reverse video.
+  if (const std::string smso = plain("smso"); !smso.empty() && smso == t.rev) t.rmrev = plain("rmso");
   t.smacs = plain("smacs");
   t.rmacs = plain("rmacs");
   t.acsc = raw("acsc");
@@ -73,6 +77,10 @@ TermStrings ReadTermStrings(const Capabilities& caps) {
   t.cnorm = plain("cnorm");
   t.clear = plain("clear");
   t.ed = plain("ed");
+  t.el = plain("el");
+  t.ech = raw("ech");
+  t.rep = raw("rep");
+  t.backColourErase = caps.Flag("bce");
   t.bel = plain("bel");
   t.autoMargins = caps.Flag("am");
   t.newlineGlitch = caps.Flag("xenl");
@@ -94,7 +102,7 @@ void Writer::SetSize(int height, int width) {
   height_ = height;
   width_ = width;
   y_ = x_ = -1;
-  for (auto* cache : {&cup_, &hpa_, &vpa_, &cuf_, &cub_}) cache->clear();
+  for (auto* cache : {&cup_, &hpa_, &vpa_, &cuf_, &cub_, &ech_, &rep_}) cache->clear();
 }
 
 const std::string& Writer::Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
@@ -186,8 +194,20 @@ void Writer::AddSgr(const std::string& sgr) {
 void Writer::SetPen(const Pen& pen) {
   if (penKnown_ && pen == pen_) return;
   Pen now = penKnown_ ? pen_ : Pen{-2, -2, ~0u};
-  const bool off = !penKnown_ || (now.attributes & ~pen.attributes) != 0 || (pen.fg < 0 && now.fg >= 0) ||
-                   (pen.bg < 0 && now.bg >= 0);
+  const bool toOwnColour = (pen.fg < 0 && now.fg >= 0) || (pen.bg < 0 && now.bg >= 0);
+  const unsigned removed = penKnown_ ? now.attributes & ~pen.attributes : ~0u;
+  // An attribute the terminal can turn off alone goes so: the colours stay set.
+  const std::pair<unsigned, const std::string*> offs[] = {
+      {kUnderline, &t_.rmul}, {kItalic, &t_.ritm}, {kReverse, &t_.rmrev}};
+  unsigned alone = 0;
+  for (const auto& [bit, s] : offs)
+    if (!s->empty()) alone |= bit;
+  const bool off = !penKnown_ || toOwnColour || (removed & ~alone) != 0;
+  if (!off && removed != 0) {
+    for (const auto& [bit, s] : offs)
+      if (removed & bit) AddSgr(*s);
+    now.attributes &= ~removed;
+  }
   if (off) {
     AddSgr(t_.sgr0);
     // sgr0 leaves the line-drawing set too where it holds rmacs.
@@ -262,6 +282,82 @@ void Writer::ShowCursor(bool visible, const std::string& shape) {
     out_ += t_.civis;
   }
   cursorShown_ = visible ? 1 : 0;
+}
+
+bool Writer::CanErase(const Pen& pen) const {
+  return (t_.backColourErase || pen.bg < 0) && (pen.attributes & (kUnderline | kReverse)) == 0;
+}
+
+std::size_t Writer::EraseSaves(int x, int n) const {
+  if (n <= 0) return 0;
+  const bool toEnd = x + n >= width_;
+  std::size_t cost = 0;
+  if (toEnd && !t_.el.empty()) {
+    cost = t_.el.size();
+  } else if (!t_.ech.empty()) {
+    cost = Filled(ech_, static_cast<std::size_t>(n), t_.ech, n).size();
+    // The cursor stays: the next cell after the run is reached by a move.
+    if (!toEnd) cost += t_.cuf.empty() ? 0 : Filled(cuf_, static_cast<std::size_t>(n), t_.cuf, n).size();
+  } else {
+    return 0;
+  }
+  if (cost == 0) return 0;
+  const auto blanks = static_cast<std::size_t>(n);
+  return blanks > cost ? blanks - cost : 0;
+}
+
+void Writer::Erase(int y, int x, int n, const Pen& pen) {
+  MoveTo(y, x);
+  SetPen(pen);
+  if (lineDrawing_ != 0) SetLineDrawing(false);
+  if (x + n >= width_ && !t_.el.empty())
+    out_ += t_.el;
+  else
+    out_ += Filled(ech_, static_cast<std::size_t>(n), t_.ech, n);
+}
+
+const std::string& Writer::RepeatTail(int n) const {
+  static const std::string kNone;
+  if (t_.rep.empty() || caps_ == nullptr || n <= 0) return kNone;
+  if (rep_.size() <= static_cast<std::size_t>(n)) rep_.resize(static_cast<std::size_t>(n) + 1);
+  std::string& tail = rep_[static_cast<std::size_t>(n)];
+  if (tail.empty()) {
+    // rep prints its glyph and then repeats it: filled in for two glyphs, the
+    // strings must differ only in the glyph in front for the rest to repeat
+    // any glyph printed before it (UTF-8 ones too).
+    const std::string a = Fill(t_.rep, 'A', n + 1), b = Fill(t_.rep, 'B', n + 1);
+    if (a.size() > 1 && a[0] == 'A' && b[0] == 'B' && a.compare(1, std::string::npos, b, 1) == 0)
+      tail = a.substr(1);
+    else
+      tail.assign(1, '\0');  // marks "cannot": never sent
+  }
+  return tail[0] == '\0' ? kNone : tail;
+}
+
+std::size_t Writer::RepeatSaves(int x, int n, const TermCell& cell) const {
+  // The cursor must not reach the margin: where it stands after differs between terminals.
+  if (n < 2 || x + n >= width_) return 0;
+  const std::string& tail = RepeatTail(n - 1);
+  const std::size_t each = cell.lineDrawing ? 1 : cell.length;
+  const std::size_t printed = each * static_cast<std::size_t>(n - 1);
+  return !tail.empty() && printed > tail.size() ? printed - tail.size() : 0;
+}
+
+void Writer::Repeat(int y, int x, int n, const TermCell& cell) {
+  PutAnywhere(y, x, cell);
+  out_ += RepeatTail(n - 1);
+  x_ += n - 1;
+}
+
+bool Writer::ClearIn(const Pen& pen) {
+  if (!t_.backColourErase || t_.clear.empty() || pen.bg < 0 || !CanErase(pen)) {
+    Clear();
+    return false;
+  }
+  SetPen(pen);
+  out_ += t_.clear;
+  y_ = x_ = 0;
+  return true;
 }
 
 void Writer::ResetPen() {

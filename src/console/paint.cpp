@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "console/paint.h"
+
+namespace terminal {
+
+void Update(Writer& writer, TermCell* line, int y, int x, const TermCell& cell) {
+  if (SameLook(line[x], cell)) return;
+  const int from = writer.CursorColumn();
+  // No move is longer than a full cursor address: a longer gap is never printed.
+  constexpr int kLongestMove = 12;
+  // When the cursor stands a little before the cell on the same line, the
+  // cells between are printed again instead of a move, where they are in the
+  // colours set and that costs fewer bytes.
+  if (writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
+    std::size_t print = 0;
+    bool printable = true;
+    for (int i = from; i < x && printable; ++i) {
+      printable = !line[i].lineDrawing && line[i].pen == writer.CurrentPen();
+      print += line[i].length;
+    }
+    if (printable && print < writer.MoveCost(y, x))
+      for (int i = from; i < x; ++i) writer.Put(y, i, line[i]);
+  }
+  writer.Put(y, x, cell);
+  line[x] = cell;
+}
+
+void PaintSpan(Writer& writer, TermCell* line, int y, int x, const TermCell* want, int n) {
+  for (int i = 0; i < n;) {
+    const TermCell& cell = want[i];
+    const int at = x + i;
+    if (SameLook(line[at], cell)) {
+      ++i;
+      continue;
+    }
+    // The run of this cell over the cells after it that must change too.
+    int run = 1;
+    while (i + run < n && want[i + run] == cell && !SameLook(line[at + run], cell)) ++run;
+    if (run > 1 && IsBlank(cell) && writer.CanErase(cell.pen) && writer.EraseSaves(at, run) > 0) {
+      writer.Erase(y, at, run, cell.pen);
+    } else if (run > 1 && writer.RepeatSaves(at, run, cell) > 0) {
+      writer.Repeat(y, at, run, cell);
+    } else {
+      Update(writer, line, y, at, cell);
+      ++i;
+      continue;
+    }
+    for (int j = 0; j < run; ++j) line[at + j] = cell;
+    i += run;
+  }
+}
+
+}  // namespace terminal
