@@ -5,8 +5,8 @@
 #pragma once
 
 #include <algorithm>
-#include <map>
 #include <cstddef>
+#include <map>
 #include <string>
 
 #include "vtscreen.h"
@@ -15,16 +15,16 @@ namespace vt {
 
 // What the terminal's description offers beyond moves and SGR.
 struct Means {
-  bool bce = false;      // erasing fills in the background in force
-  bool ech = false;      // ESC [ n X erases n cells
-  bool el = false;       // ESC [ K erases to the line's end
-  bool rep = false;      // ESC [ n b repeats the glyph before n times
-  bool offs = false;     // ESC [ 23 m, 24 m, 27 m end italics, underline, reverse alone
-  std::size_t clear = 0; // the bytes of the terminal's clear (0: none)
+  bool bce = false;       // erasing fills in the background in force
+  bool ech = false;       // ESC [ n X erases n cells
+  bool el = false;        // ESC [ K erases to the line's end
+  bool rep = false;       // ESC [ n b repeats the glyph before n times
+  bool offs = false;      // ESC [ 23 m, 24 m, 27 m end italics, underline, reverse alone
+  std::size_t clear = 0;  // the bytes of the terminal's clear (0: none)
 };
 
-inline const Means kXterm{true, true, true, true, true, 7};   // xterm-256color
-inline const Means kTmux{false, false, true, false, true, 6}; // tmux-256color
+inline const Means kXterm{true, true, true, true, true, 7};    // xterm-256color
+inline const Means kTmux{false, false, true, false, true, 6};  // tmux-256color
 
 inline std::size_t Digits(std::size_t n) { return std::to_string(n).size(); }
 
@@ -47,8 +47,7 @@ inline std::size_t PenCost(const Pen& from, const Pen& to, bool offs = false) {
   const std::size_t reset = sgr(1 + codes(to, n), n);
   const unsigned removed = from.attrs & ~to.attrs;
   constexpr unsigned kAlone = (1u << 3) | (1u << 4) | (1u << 7);
-  if ((removed & ~(offs ? kAlone : 0u)) != 0 || (from.fg.size() && to.fg.empty()) ||
-      (from.bg.size() && to.bg.empty()))
+  if ((removed & ~(offs ? kAlone : 0u)) != 0 || (from.fg.size() && to.fg.empty()) || (from.bg.size() && to.bg.empty()))
     return reset;
   std::size_t m = 0, bytes = 0;
   for (unsigned a = 1; a <= 9; ++a) {
@@ -106,7 +105,8 @@ inline std::size_t Reach(const Screen& after, const Walk& w, int ty, int tx) {
     std::size_t print = 0;
     bool same = true;
     for (int i = w.x; i < tx && same; ++i) {
-      same = after.At(ty, i).pen == w.pen && !IsAcs(after.At(ty, i));
+      const Cell& c = after.At(ty, i);
+      same = (c.pen == w.pen && !IsAcs(c)) || Looks(c, Cell{" ", w.pen});
       print += after.At(ty, i).glyph.size();
     }
     if (same) move = std::min(move, print);
@@ -127,7 +127,8 @@ inline std::size_t Changes(const Screen& before, const Screen& after, Walk w, co
         continue;
       }
       int run = 1;
-      while (tx + run < cols && after.At(ty, tx + run) == want && !Looks(before.At(ty, tx + run), want)) ++run;
+      for (int j = 1; tx + j < cols && after.At(ty, tx + j) == want; ++j)
+        if (!Looks(before.At(ty, tx + j), want)) run = j + 1;
       const std::size_t reach = Reach(after, w, ty, tx) + PenCost(w.pen, want.pen, m.offs);
       const auto k = static_cast<std::size_t>(run);
       std::size_t best = reach + GlyphBytes(want) * k;  // printed, cell by cell
@@ -136,8 +137,10 @@ inline std::size_t Changes(const Screen& before, const Screen& after, Walk w, co
       if (IsBlank(want) && (m.bce || want.pen.bg.empty())) {
         const bool toEnd = tx + run == cols;
         std::size_t erase = 0;
-        if (toEnd && m.el) erase = reach + 3;
-        else if (m.ech) erase = reach + 3 + Digits(k);
+        if (toEnd && m.el)
+          erase = reach + 3;
+        else if (m.ech)
+          erase = reach + 3 + Digits(k);
         if (erase != 0 && erase < best) best = erase, erased = true;
       }
       bytes += best;
@@ -172,9 +175,9 @@ inline std::size_t LeastBytes(const Screen& before, const Screen& after, const M
     std::map<std::string, int> count;
     for (int y = 0; y < after.Rows(); ++y)
       for (int x = 0; x < after.Cols(); ++x) ++count[after.At(y, x).pen.bg];
-    const std::string bg =
-        std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const std::string bg = std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
+                             return a.second < b.second;
+                           })->first;
     Pen clearPen;
     if (m.bce) clearPen.bg = bg;
     Screen cleared(after.Rows(), after.Cols(), m.bce);

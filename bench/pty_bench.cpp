@@ -543,8 +543,13 @@ int main(int argc, char** argv) {
   }
   // ZORPS_BENCH_PAGES=1 runs the PgDn latency alone (to profile the game at it).
   const bool pagesOnly = std::getenv("ZORPS_BENCH_PAGES") != nullptr;
-  // ZORPS_BENCH_BYTES=1 measures the bytes alone.
+  // ZORPS_BENCH_BYTES=1 measures the bytes alone, ZORPS_BENCH_START=1 the start-up alone.
   const bool bytesOnly = std::getenv("ZORPS_BENCH_BYTES") != nullptr;
+  if (std::getenv("ZORPS_BENCH_START") != nullptr) {
+    MeasureStartUp(game, floor, full, empty);
+    std::filesystem::remove_all(tmpl);
+    return 0;
+  }
   if (!pagesOnly && !bytesOnly) {
     MeasureStartUp(game, floor, full, empty);
     PrintLatency(MeasureLatency(game, self, full, rounds), rounds);

@@ -11,15 +11,21 @@ void Update(Writer& writer, TermCell* line, int y, int x, const TermCell& cell) 
   // When the cursor stands a little before the cell on the same line, the
   // cells between are printed again instead of a move, where they are in the
   // colours set and that costs fewer bytes.
-  if (writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
+  // A blank prints again in the pen set where it looks the same in it.
+  if (writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove && writer.PenKnown()) {
+    TermCell blank;
+    blank.pen = writer.CurrentPen();
     std::size_t print = 0;
     bool printable = true;
     for (int i = from; i < x && printable; ++i) {
-      printable = !line[i].lineDrawing && line[i].pen == writer.CurrentPen();
+      printable = (!line[i].lineDrawing && line[i].pen == blank.pen) || SameLook(line[i], blank);
       print += line[i].length;
     }
     if (printable && print < writer.MoveCost(y, x))
-      for (int i = from; i < x; ++i) writer.Put(y, i, line[i]);
+      for (int i = from; i < x; ++i) {
+        if (!(line[i].pen == blank.pen)) line[i] = blank;
+        writer.Put(y, i, line[i]);
+      }
   }
   writer.Put(y, x, cell);
   line[x] = cell;
@@ -33,9 +39,11 @@ void PaintSpan(Writer& writer, TermCell* line, int y, int x, const TermCell* wan
       ++i;
       continue;
     }
-    // The run of this cell over the cells after it that must change too.
+    // The run of this cell up to the last one after it that must change too
+    // (erasing or repeating over a cell that shows it already does no harm).
     int run = 1;
-    while (i + run < n && want[i + run] == cell && !SameLook(line[at + run], cell)) ++run;
+    for (int j = 1; i + j < n && want[i + j] == cell; ++j)
+      if (!SameLook(line[at + j], cell)) run = j + 1;
     if (run > 1 && IsBlank(cell) && writer.CanErase(cell.pen) && writer.EraseSaves(at, run) > 0) {
       writer.Erase(y, at, run, cell.pen);
     } else if (run > 1 && writer.RepeatSaves(at, run, cell) > 0) {
