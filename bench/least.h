@@ -131,9 +131,18 @@ inline std::size_t Changes(const Screen& before, const Screen& after, Walk w, co
         if (!Looks(before.At(ty, tx + j), want)) run = j + 1;
       const std::size_t reach = Reach(after, w, ty, tx) + PenCost(w.pen, want.pen, m.offs);
       const auto k = static_cast<std::size_t>(run);
-      std::size_t best = reach + GlyphBytes(want) * k;  // printed, cell by cell
-      bool erased = false;
-      if (m.rep && run > 1 && tx + run < cols) best = std::min(best, reach + GlyphBytes(want) + 3 + Digits(k - 1));
+      // Printed cell by cell, the cells of the run that show it already passed over.
+      Walk printed = w;
+      std::size_t best = 0;
+      for (int j = 0; j < run; ++j) {
+        if (j > 0 && Looks(before.At(ty, tx + j), want)) continue;
+        best += Reach(after, printed, ty, tx + j) + PenCost(printed.pen, want.pen, m.offs) + GlyphBytes(want);
+        printed = Walk{ty, tx + j + 1, tx + j + 1 >= cols, want.pen};
+      }
+      Walk next = printed;
+      const Walk past{ty, tx + run, tx + run >= cols, want.pen};
+      if (m.rep && run > 1 && tx + run < cols && reach + GlyphBytes(want) + 3 + Digits(k - 1) < best)
+        best = reach + GlyphBytes(want) + 3 + Digits(k - 1), next = past;
       if (IsBlank(want) && (m.bce || want.pen.bg.empty())) {
         const bool toEnd = tx + run == cols;
         std::size_t erase = 0;
@@ -141,13 +150,10 @@ inline std::size_t Changes(const Screen& before, const Screen& after, Walk w, co
           erase = reach + 3;
         else if (m.ech)
           erase = reach + 3 + Digits(k);
-        if (erase != 0 && erase < best) best = erase, erased = true;
+        if (erase != 0 && erase < best) best = erase, next = Walk{ty, tx, false, want.pen};
       }
       bytes += best;
-      w.pen = want.pen;
-      w.y = ty;
-      w.x = erased ? tx : tx + run;
-      w.pending = w.x >= cols;
+      w = next;
       tx += run;
     }
   bytes += MoveCost(w.y, w.x, w.pending, after.CursorY(), after.CursorX());
