@@ -141,7 +141,8 @@ inline std::size_t Changes(const Screen& before, const Screen& after, Walk w, co
       }
       Walk next = printed;
       const Walk past{ty, tx + run, tx + run >= cols, want.pen};
-      if (m.rep && run > 1 && tx + run < cols && reach + GlyphBytes(want) + 3 + Digits(k - 1) < best)
+      if (m.rep && run > 1 && tx + run < cols && GlyphBytes(want) == 1 &&
+          reach + GlyphBytes(want) + 3 + Digits(k - 1) < best)
         best = reach + GlyphBytes(want) + 3 + Digits(k - 1), next = past;
       if (IsBlank(want) && (m.bce || want.pen.bg.empty())) {
         const bool toEnd = tx + run == cols;

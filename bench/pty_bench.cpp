@@ -298,7 +298,7 @@ void MeasureStartUp(const std::string& game, const std::string& floor, const std
               se.min / 1000);
   std::printf("  one-screen ncurses program: median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", so.median / 1000,
               so.p95 / 1000, so.min / 1000);
-  std::printf("  ratio start-up / one-screen ncurses: median %5.2f x   target <= 1.3 x\n", sf.median / so.median);
+  std::printf("  ratio start-up / one-screen ncurses: median %5.2f x   target <= 1.2 x\n", sf.median / so.median);
 }
 
 // The times of the counted keys, and the sizes of the two answers.
@@ -442,7 +442,9 @@ void MeasurePageLatency(const std::string& game, const std::string& self, const 
 }
 
 void PrintChange(const char* what, const Change& c, double target) {
-  std::printf("  %-42s %6zu   least %6zu   ratio %5.2f x", what, c.bytes, c.least,
+  // Lines of the second terminal name it first, so that a script finds each.
+  const bool first = std::strcmp(gTerm, "xterm-256color") == 0;
+  std::printf("  %s%-42s %6zu   least %6zu   ratio %5.2f x", first ? "" : "tmux-256color ", what, c.bytes, c.least,
               static_cast<double>(c.bytes) / static_cast<double>(c.least ? c.least : 1));
   if (target > 0) std::printf("   target <= %.2f x", target);
   std::printf("\n");

@@ -242,7 +242,7 @@ terminal::TermStrings XtermWithoutBce() {
 const Pen kUnderlined{231, 19, terminal::kUnderline};
 
 // A line of cells from `text`: '=' a double frame line (UTF-8), '_' an
-// underlined blank's letter X, anything else itself, all in `pen`.
+// underlined letter X, anything else itself, all in `pen`.
 std::vector<TermCell> Line(const std::string& text, Pen pen = kWhiteOnBlue) {
   std::vector<TermCell> cells;
   for (char c : text) {
@@ -317,13 +317,13 @@ TEST(Writer, AnUpdateShowsWhatAFullRedrawShows) {
   const Change changes[] = {
       {"a frame line over blanks",
        {Line(blank), Line(blank), Line(blank)},
-       {Line(" ====================== "), Line(blank), Line("  ==========  ==========")}},
+       {Line(" ====================== "), Line("  ----------   ---------"), Line("  ==========  ----------")}},
       {"text erased in the middle and to the end",
        {Line("hello world and more tex"), Line("a  b  c  d  e  f  g  h  "), Line("tail")},
        {Line("hello                 ex"), Line("a       "), Line("t")}},
       {"underlined letters plain again, a frame line broken and mended",
-       {Line("__ab__cd" + std::string(16, ' ')), Line("===x====x==============="), Line(blank)},
-       {Line("XXabXXcd" + std::string(16, ' ')), Line("========================"), Line("==== x")}},
+       {Line("__ab__cd" + std::string(16, ' ')), Line("---x----x---------------"), Line(blank)},
+       {Line("XXabXXcd" + std::string(16, ' ')), Line("------------------------"), Line("==== x")}},
       {"blanks of the terminal's own colours",
        {Line("some text here", Pen{}), Line("more", Pen{}), Line(blank)},
        {Line("s", Pen{}), Line(blank, Pen{}), Line("    x", Pen{})}},
@@ -361,12 +361,13 @@ TEST(Writer, UsesTheTerminalsOwnMeansWhereShorter) {
   w.Put(0, 1, Letter('B', kWhiteOnBlue));
   EXPECT_EQ(w.Take(), "\033(B\033[0;38;5;231;48;5;19mB") << "bold has no end of its own";
   ready(kWhiteOnBlue);
-  const TermCell frame = Line("=")[0];
-  ASSERT_GT(w.RepeatSaves(1, 10, frame), 0U);
-  w.Repeat(0, 1, 10, frame);
-  EXPECT_EQ(w.Take(), "\u2550\033[9b");
+  const TermCell dash = Letter('-', kWhiteOnBlue);
+  ASSERT_GT(w.RepeatSaves(1, 10, dash), 0U);
+  w.Repeat(0, 1, 10, dash);
+  EXPECT_EQ(w.Take(), "-\033[9b");
   EXPECT_EQ(w.CursorColumn(), 11);
-  EXPECT_EQ(w.RepeatSaves(75, 5, frame), 0U) << "a run up to the margin is printed";
+  EXPECT_EQ(w.RepeatSaves(75, 5, dash), 0U) << "a run up to the margin is printed";
+  EXPECT_EQ(w.RepeatSaves(1, 10, Line("=")[0]), 0U) << "a UTF-8 glyph is printed: not every terminal repeats it";
   EXPECT_EQ(w.RepeatSaves(1, 2, Letter('x', kWhiteOnBlue)), 0U) << "two letters print shorter";
   ready(kWhiteOnBlue);
   ASSERT_GT(w.EraseSaves(10, 30), 0U);

@@ -324,7 +324,7 @@ const std::string& Writer::RepeatTail(int n) const {
   if (tail.empty()) {
     // rep prints its glyph and then repeats it: filled in for two glyphs, the
     // strings must differ only in the glyph in front for the rest to repeat
-    // any glyph printed before it (UTF-8 ones too).
+    // the glyph printed before it (a line-drawing one too).
     const std::string a = Fill(t_.rep, 'A', n + 1), b = Fill(t_.rep, 'B', n + 1);
     if (a.size() > 1 && a[0] == 'A' && b[0] == 'B' && a.compare(1, std::string::npos, b, 1) == 0)
       tail = a.substr(1);
@@ -337,6 +337,9 @@ const std::string& Writer::RepeatTail(int n) const {
 std::size_t Writer::RepeatSaves(int x, int n, const TermCell& cell) const {
   // The cursor must not reach the margin: where it stands after differs between terminals.
   if (n < 2 || x + n >= width_) return 0;
+  // rep takes a character: one byte. Terminals differ on a UTF-8 glyph
+  // repeated (tmux prints it once), so only one-byte glyphs are.
+  if (!cell.lineDrawing && cell.length != 1) return 0;
   const std::string& tail = RepeatTail(n - 1);
   const std::size_t each = cell.lineDrawing ? 1 : cell.length;
   const std::size_t printed = each * static_cast<std::size_t>(n - 1);
