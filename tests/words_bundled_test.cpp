@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The bundled list reaching players: the three-way merge, the merge base the
-// list carries past its words, and lists shared through hard links.
+// The bundled list reaching players: the merge of word lists (which a save's
+// merge shares), the three-way merge, the merge base the list carries past
+// its words, and lists shared through hard links.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "screen.h"
+#include "words/merge.h"
 #include "words/words.h"
 #include "words_fixture.h"
 #include "workdir.h"
@@ -49,6 +53,56 @@ std::optional<Base> BaseIn(const std::string& path) {
   const std::optional<words::MergeBase> base = words::CarriedBase(ReadFile(path));
   if (!base) return std::nullopt;
   return Base{Texts(base->bundled), Texts(base->own)};
+}
+
+// The one merge both a save (this run's deletions, counted, and additions
+// into another program's list) and the bundled list's update (every copy of
+// a dropped word, and the words it added) go through.
+TEST(WordMerge, TakesOutCountedCopiesAndAddsWhatNoCopyIsLeftOf) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    std::vector<std::pair<std::string, int>> removed;
+    std::vector<std::string> added, merged;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to do sorts the list, copies and all",
+       {"CRANE", "ABACK", "CRANE"},
+       {},
+       {},
+       {"ABACK", "CRANE", "CRANE"}},
+      {"a save's one deletion of a word held twice takes out one copy",
+       {"ABACK", "CRANE", "CRANE"},
+       {{"CRANE", 1}},
+       {},
+       {"ABACK", "CRANE"}},
+      {"a dropped word goes with every copy", {"ABACK", "CRANE", "CRANE"}, {{"CRANE", 2}}, {}, {"ABACK"}},
+      {"more removals than copies, or of a word not there, take out what is there",
+       {"ABACK", "CRANE"},
+       {{"CRANE", 3}, {"EAGLE", 1}},
+       {},
+       {"ABACK"}},
+      {"an added word comes in once, in order",
+       {"ABACK", "EAGLE"},
+       {},
+       {"CRANE", "ZEBRA"},
+       {"ABACK", "CRANE", "EAGLE", "ZEBRA"}},
+      {"an added word the list holds is not added again", {"ABACK", "CRANE"}, {}, {"CRANE"}, {"ABACK", "CRANE"}},
+      {"a word deleted and added back stays once", {"ABACK", "CRANE"}, {{"CRANE", 1}}, {"CRANE"}, {"ABACK", "CRANE"}},
+      {"an added word of which a copy stays is not added", {"CRANE", "CRANE"}, {{"CRANE", 1}}, {"CRANE"}, {"CRANE"}},
+      {"removals and additions together",
+       {"EAGLE", "ABACK", "BLAME"},
+       {{"BLAME", 1}},
+       {"DRAIN", "ABACK"},
+       {"ABACK", "DRAIN", "EAGLE"}},
+  };
+  for (const Case& c : cases) {
+    words::internal::Removals removed;
+    for (const auto& [w, n] : c.removed) removed[words::MakeWord(w)] = n;
+    std::set<words::Word, words::WordOrder> added;
+    for (const std::string& w : c.added) added.insert(words::MakeWord(w));
+    EXPECT_EQ(Texts(words::internal::MergeWords(WordsOf(c.list), removed, added)), c.merged) << c.what;
+  }
 }
 
 void InstallBundled(const std::vector<std::string>& sorted) {

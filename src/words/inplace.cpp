@@ -63,7 +63,6 @@ int WriteFront(int fd, std::span<const unsigned char> bytes) {
   return Sync(fd);
 }
 
-
 // --- Rewriting in place ------------------------------------------------------
 //
 // A rewrite in place carries its own way back inside the file. Before the

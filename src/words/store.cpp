@@ -18,12 +18,12 @@ namespace {
 
 // The store's state: the WORDS module's variables and what this run changed.
 struct Store {
-  std::vector<Word> WordList;    // position p is WordList[p - 1]; its size is the capacity
-  int WordCount = 0;             // the sorted part, positions 1 to WordCount
-  int AddedCount = 0;            // the tail, appended since the last load or save
-  internal::TailCounts tailWords;          // the words of the tail, for IsKnownWord
-  bool ListChanged = false;      // something was added or deleted since then
-  int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
+  std::vector<Word> WordList;      // position p is WordList[p - 1]; its size is the capacity
+  int WordCount = 0;               // the sorted part, positions 1 to WordCount
+  int AddedCount = 0;              // the tail, appended since the last load or save
+  internal::TailCounts tailWords;  // the words of the tail, for IsKnownWord
+  bool ListChanged = false;        // something was added or deleted since then
+  int PrefixIndex[26][26] = {};    // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
   bool secretIsKnown = false;         // the secret came from outside the list (SetSecretWord): it is a known word
   std::vector<std::string> dayWords;  // sorted: the bundled list's words, known in the day's game (SetDayWords)
@@ -213,7 +213,8 @@ void BuildPrefixIndex() {
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1])) TheStore.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1]))
+        TheStore.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
@@ -227,7 +228,8 @@ bool IsKnownWord(std::string_view text) {
   // The day's word is one, even when the player deleted it; so is every word
   // of the bundled list it came from, so that no "Unknown word" tells it apart.
   if (TheStore.secretIsKnown && text == TheStore.SecretWord) return true;
-  if (!TheStore.dayWords.empty() && std::binary_search(TheStore.dayWords.begin(), TheStore.dayWords.end(), text)) return true;
+  if (!TheStore.dayWords.empty() && std::binary_search(TheStore.dayWords.begin(), TheStore.dayWords.end(), text))
+    return true;
   const Word word = MakeWord(text);
   if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
   int k = TheStore.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
