@@ -1109,17 +1109,17 @@ TEST_F(WordAttackTest, ATrailerLeftBehindByAnotherSaveIsStaleAndLeftAlone) {
 
 // A list marked by a rewrite that was cut off, with no journal to put it
 // right with: a read failure, which names the file and the reason, never a
-// torn list; a file beside it by the name an old build's copy had is not
-// taken for a way back, and both stay as they are.
-TEST_F(WordAttackTest, AMarkedListWithoutAJournalIsAReadFailureAndStaysAsItIs) {
+// torn list. A file beside it by the name a copy of the old list had in
+// builds before 1.0.0 is no way back: both stay as they are.
+TEST_F(WordAttackTest, AMarkedListWithoutItsJournalIsAReadFailureAndStaysAsItIs) {
   std::vector<unsigned char> bytes = words::EncodeList(WordsOf({"ABACK", "BLAME"}));
   bytes[0] = 0x00;
   bytes[1] = 0x80;
   WriteFile("ZWORDS.ZOR", bytes);
   const std::vector<unsigned char> beside = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D', 1, 2, 3};
   WriteFile(".ZWORDS.ZOR.before-rewrite", beside);
-  EXPECT_EQ(LoadExpectingReadFailure("a save in place was cut off"), "");
-  EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save in place was cut off");
+  EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
+  EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save was cut off and no copy is left");
   EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save in place was cut off");
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), bytes);
   EXPECT_EQ(ReadFile(".ZWORDS.ZOR.before-rewrite"), beside);

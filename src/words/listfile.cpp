@@ -73,17 +73,26 @@ int ReadState(int fd, const struct stat& st, std::vector<unsigned char>& bytes, 
   return InspectCutOff(fd, st, cut);
 }
 
-// Whether a writer has something to put right: a cut-off rewrite's journal.
-bool NeedsRepair(const CutOff& cut) {
+// Whether a cut-off rewrite left its journal, to be put right.
+bool HasJournal(const CutOff& cut) {
   return cut.state == CutOff::State::kFinish || cut.state == CutOff::State::kCutOnly ||
          cut.state == CutOff::State::kUndo;
 }
 
+// Whether a writer has something to put right: a cut-off rewrite's journal,
+// or a list marked without one (its journal damaged, or marked by a build
+// before 1.0.0, which kept none).
+bool NeedsRepair(const std::vector<unsigned char>& bytes, const CutOff& cut) {
+  return HasJournal(cut) || internal::Marked(bytes);
+}
+
 // Puts right what NeedsRepair found in the list `fd`, open for writing and
 // locked exclusively, then reads it again. `done` tells what it did. 0 or
-// the error.
+// the error: kCutOffSave for a marked list without a journal, which nothing
+// can put right (a load fails, a save replaces it).
 int Repair(int fd, struct stat& st, std::vector<unsigned char>& bytes, CutOff& cut, Recovery& done) {
   const CutOff::State state = cut.state;
+  if (!HasJournal(cut)) return kCutOffSave;
   if (const int err = PutRight(fd, cut)) return err;
   done = state == CutOff::State::kFinish    ? Recovery::kNewFinished
          : state == CutOff::State::kCutOnly ? Recovery::kNone
@@ -116,9 +125,11 @@ int RepairForLoad(const std::string& path, Fd& fd, struct stat& st, fs::path& ta
   if (const int e = ReadState(fd.get(), st, bytes, cut)) return e;
   // Still there (no one else put it right meanwhile), and ours to put right.
   const bool writable = (fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR;
-  if (!NeedsRepair(cut) || !writable) return 0;
+  if (!NeedsRepair(bytes, cut) || !writable) return 0;
   Recovery done = Recovery::kNone;
-  if (Repair(fd.get(), st, bytes, cut, done) != 0) return ReadState(fd.get(), st, bytes, cut);
+  const int put = Repair(fd.get(), st, bytes, cut, done);
+  if (put == kCutOffSave) return put;  // marked, and nothing to put it right with
+  if (put != 0) return ReadState(fd.get(), st, bytes, cut);
   TheFile.recovery = done;
   return 0;
 }
@@ -129,8 +140,8 @@ int RepairForLoad(const std::string& path, Fd& fd, struct stat& st, fs::path& ta
 void DecodeAsMeant(const struct stat& st, const CutOff& cut, std::vector<unsigned char>& bytes, ListFile& file) {
   using State = CutOff::State;
   if (cut.state == State::kFinish || cut.state == State::kCutOnly) bytes = cut.image;
-  file.cutOff = cut.state != State::kNone;
-  const off_t size = file.cutOff && cut.state != State::kDamaged ? cut.cutTo : st.st_size;
+  const off_t size = cut.state != State::kNone && cut.state != State::kDamaged ? cut.cutTo : st.st_size;
+  file.cutOff = cut.state != State::kNone || internal::Marked(bytes);
   internal::Decode(bytes, static_cast<std::size_t>(size), file.image, file.image.words);
   bytes.resize(internal::ListPart(bytes, file.image).size());
 }
@@ -151,7 +162,8 @@ void ReadList(const std::string& path, bool create, ListFile& file, std::vector<
   CutOff cut;
   Fd fd = OpenToLoad(path, create, file.error, st, target);
   if (file.error == 0) file.error = ReadState(fd.get(), st, bytes, cut);
-  if (file.error == 0 && repair && NeedsRepair(cut)) file.error = RepairForLoad(path, fd, st, target, bytes, cut);
+  if (file.error == 0 && repair && NeedsRepair(bytes, cut))
+    file.error = RepairForLoad(path, fd, st, target, bytes, cut);
   if (file.error == 0) DecodeAsMeant(st, cut, bytes, file);
 }
 
@@ -178,10 +190,11 @@ int SaveLocked(const std::string& path, Decide decide) {
   CutOff cut;
   if ((err = ReadState(fd.get(), st, current.bytes, cut)) != 0) return err;
   // Another program's rewrite in place was cut off: it is put right first,
-  // and merged with as usual.
-  if (NeedsRepair(cut)) {
+  // and merged with as usual. A marked list without its journal is
+  // unreadable, and this run's list replaces it.
+  if (NeedsRepair(current.bytes, cut)) {
     Recovery done = Recovery::kNone;
-    if (const int e = Repair(fd.get(), st, current.bytes, cut, done)) return e;
+    if (const int e = Repair(fd.get(), st, current.bytes, cut, done); e != 0 && e != kCutOffSave) return e;
   }
   internal::Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   if (current.image.ok && (err = internal::ReadBase(fd.get(), current.image.used, st.st_size, current.base)) != 0)
@@ -333,7 +346,7 @@ int PutListRight(const std::string& path, Recovery& done) {
   std::vector<unsigned char> bytes;
   CutOff cut;
   if ((err = ReadState(fd.get(), st, bytes, cut)) != 0) return err;
-  return NeedsRepair(cut) ? Repair(fd.get(), st, bytes, cut, done) : 0;
+  return NeedsRepair(bytes, cut) ? Repair(fd.get(), st, bytes, cut, done) : 0;
 }
 
 std::string LoadWordListQuietly() {

@@ -224,6 +224,15 @@ bool IsWordText(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return console::IsUpperLetter(c); });
 }
 
+std::string TidyWord(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\r\n\f\v";
+  const auto first = line.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  std::string word(line.substr(first, line.find_last_not_of(kBlanks) - first + 1));
+  for (char& c : word) c = console::UpperCase(c);
+  return word;
+}
+
 bool IsKnownWord(std::string_view text) {
   // The day's word is one, even when the player deleted it; so is every word
   // of the bundled list it came from, so that no "Unknown word" tells it apart.

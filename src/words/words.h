@@ -24,6 +24,10 @@ using Word = std::array<unsigned char, kWordLength>;
 
 // Whether `text` has the form of a word: kWordLength capitals A-Z.
 bool IsWordText(std::string_view text);
+// A word as it is typed or as a line of text gives it: without the blanks
+// (spaces, tabs, line ends) around it, the letters a to z upper-cased.
+// Whether it is a word is then IsWordText's to say.
+std::string TidyWord(std::string_view line);
 
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
