@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "screen.h"
+#include "tool_run.h"
 #include "words/merge.h"
 #include "words/words.h"
 #include "words_fixture.h"
@@ -266,6 +267,45 @@ TEST_F(BundledTest, AtStartTheListIsBroughtUpToDateWithTheBundledListOnce) {
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), merged);
   EXPECT_FALSE(fs::exists(words::kBundledCopyName));  // the base is in the list only
   unsetenv(words::kBundledListVariable);
+}
+
+// The check tool names the merge base a list carries for what it is, and
+// tells the bytes an older, longer list left past it apart from it.
+TEST_F(BundledTest, CheckNamesTheMergeBaseTheListCarries) {
+  InstallBundled({"ABACK", "BLAME", "CRANE"});
+  const std::vector<unsigned char> words = words::EncodeList(WordsOf({"ABACK", "BLAME", "CRANE", "ZEBRA"}));
+  WriteFile("ZWORDS.ZOR", words);
+  Start("ZWORDS.ZOR");  // gives the list its base
+  const std::vector<unsigned char> list = ReadFile("ZWORDS.ZOR");
+  const std::string base = std::to_string(list.size() - words.size());
+  const std::string holds = ": info: " + base +
+                            " bytes after the last group hold the merge base (3 words of the bundled list it was last "
+                            "brought up to date with, 0 of them the player's own)";
+  std::vector<unsigned char> longer = list, damaged = list;
+  longer.insert(longer.end(), {1, 2, 3});
+  damaged.back() ^= 1;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    std::vector<std::string> lines, absent;
+  } cases[] = {
+      {"the base alone", list, {holds}, {"left from"}},
+      {"bytes past the base",
+       longer,
+       {holds, ": info: 3 bytes after the last group and the merge base (left from an older, longer list"},
+       {}},
+      {"a damaged base is no base",
+       damaged,
+       {": info: " + base + " bytes after the last group (left from an older, longer list"},
+       {"hold the merge base"}},
+  };
+  for (const auto& c : cases) {
+    WriteFile("ZWORDS.ZOR", c.bytes);
+    const ToolRun r = Tool({"check"});
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << c.what << "\n" << r.out;
+    for (const std::string& text : c.absent) EXPECT_EQ(r.out.find(text), std::string::npos) << c.what << "\n" << r.out;
+  }
 }
 
 // One list shared through hard links by two players, each with a folder of

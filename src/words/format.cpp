@@ -152,7 +152,7 @@ std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail) {
   return MergeBase{std::move(*bundled), std::move(*own)};
 }
 
-int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base) {
+int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base, std::size_t* blockBytes) {
   base.reset();
   const auto left = static_cast<std::size_t>(std::max<off_t>(0, size - static_cast<off_t>(at)));
   std::vector<unsigned char> block(std::min(left, kBaseHead));
@@ -166,6 +166,7 @@ int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base)
   n = safefile::ReadAt(fd, block.data() + kBaseHead, rest, static_cast<off_t>(at + kBaseHead));
   if (n < 0) return static_cast<int>(-n);
   if (static_cast<std::size_t>(n) == rest) base = DecodeBase(block);
+  if (base && blockBytes != nullptr) *blockBytes = block.size();
   return 0;
 }
 

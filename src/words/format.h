@@ -53,7 +53,8 @@ std::vector<unsigned char> EncodeBase(const MergeBase& base);
 // when there is no whole one.
 std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail);
 // Reads the block at `at` in the file `fd` of `size` bytes into `base`
-// (nothing when there is no whole one). 0 or the error.
-int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base);
+// (nothing when there is no whole one), and the bytes it takes into
+// `blockBytes` when given. 0 or the error.
+int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base, std::size_t* blockBytes = nullptr);
 
 }  // namespace words::internal

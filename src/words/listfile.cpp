@@ -335,6 +335,21 @@ ListFile ReadListFile(const std::string& path) {
   return file;
 }
 
+std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileImage& image) {
+  if (!image.ok) return std::nullopt;
+  const GoOnSignalsHeldBack held;
+  struct stat st {};
+  fs::path target;
+  int err = 0;
+  const Fd fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
+  std::optional<MergeBase> base;
+  CarriedBlock block;
+  if (err != 0 || internal::ReadBase(fd.get(), image.used, st.st_size, base, &block.bytes) != 0 || !base)
+    return std::nullopt;
+  block.base = std::move(*base);
+  return block;
+}
+
 int PutListRight(const std::string& path, Recovery& done) {
   done = Recovery::kNone;
   const GoOnSignalsHeldBack held;

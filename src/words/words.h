@@ -225,6 +225,14 @@ struct ListFile {
 };
 // Reads the list without changing it, as one who may not write it does.
 ListFile ReadListFile(const std::string& path);
+// The merge base the list file at `path` carries past its words (`image`,
+// as read from it), and the bytes it takes there; nothing when it carries
+// none, or cannot be read.
+struct CarriedBlock {
+  MergeBase base;
+  std::size_t bytes = 0;
+};
+std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileImage& image);
 // Puts right a rewrite in place of the list at `path` that was cut off, under
 // the list's exclusive lock; `done` tells what it did. 0 or the error (EACCES,
 // EROFS, EPERM: the list may not be written here).
