@@ -220,7 +220,7 @@ struct ListFile {
   FileImage image;  // else its contents; image.ok says whether they follow the reader rules
   // A rewrite in place was cut off and not put right: `image` is the list as
   // that rewrite left it to be read (the one before it, or the one it wrote),
-  // or, marked by an earlier version that kept a copy elsewhere, not read.
+  // or, marked with no journal to read it from, not read.
   bool cutOff = false;
 };
 // Reads the list without changing it, as one who may not write it does.
