@@ -84,16 +84,13 @@ inline bool Before(const Rated& a, const Rated& b) {
   return a.index < b.index;
 }
 
-// A state of play: the candidates (positions), the same as masks, and the
-// guesses that may not be played again.
-struct Position {
-  std::vector<int> cand;
-  std::vector<char> banned;  // by position in the lexicon
-};
-
-// The guess the rule picks in `at`, with or without its play-outs;
-// `guessesLeft` its estimate (kExpected). An index of -1 when no guess can
-// be played.
-Rated ChooseBy(const Lexicon& lex, const Position& at, Rule rule, int jobs, bool playOut, double& guessesLeft);
+// The guess the rule picks among the candidates `cand` (positions in list
+// order), with or without its play-outs; `guessesLeft` its estimate
+// (kExpected). An index of -1 when there is no candidate. The guess depends
+// on the set of candidates alone: a word that is none of them and shows them
+// all the same count tells nothing and is never rated, and every guess made
+// before is such a word.
+Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+               double& guessesLeft);
 
 }  // namespace helper::engine

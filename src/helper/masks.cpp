@@ -5,6 +5,7 @@
 #include <array>
 
 #include "console/keywait.h"
+#include "helper/cache.h"
 #include "helper/engine.h"
 #include "helper/helper.h"
 
@@ -104,6 +105,7 @@ Lexicon Build(std::size_t count, const Each& each) {
   lex.weight.resize(kept + 1);
   for (std::size_t m = 0; m <= kept; ++m)
     lex.weight[m] = static_cast<double>(m) * engine::GuessesFor(static_cast<int>(m));
+  lex.cache = std::make_shared<engine::Cache>();
   return lex;
 }
 
