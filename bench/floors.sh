@@ -46,6 +46,9 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | sed -n 3p | awk '{ printf "%.2f", $1 / 1e6 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# The middle of three numbers.
+middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+helper=() simulate=() import=() export=()
 
 # The helper's first guess, and the count that leaves the most candidates after it.
 first=$("$tool" --file bundled.zor candidates --best | sed -n 's/^best guess: \([A-Z]*\).*/\1/p')
@@ -59,15 +62,23 @@ echo "load before: $(uptime | sed 's/.*load average/load average/') ($(nproc) CP
 for round in 1 2 3; do
   f=$(median_ms : "'$tool' --file bundled.zor candidates $clue >/dev/null")
   b=$(median_ms : "'$tool' --file bundled.zor candidates --best $clue >/dev/null")
-  echo "round $round: helper in mid-game ($clue, $most candidates): $b ms, floor (candidates $clue) $f ms: $(ratio "$b" "$f")x   target <= 2x"
+  helper+=("$(ratio "$b" "$f")")
+  echo "round $round: helper in mid-game ($clue, $most candidates): $b ms, floor (candidates $clue) $f ms: ${helper[-1]}x   target <= 2x"
   s=$(median_ms : "'$tool' --file bundled.zor simulate >/dev/null")
-  echo "round $round: simulate on the bundled list: $(awk -v s="$s" 'BEGIN { printf "%.2f", s / 1000 }') s   target <= 1.5 s"
+  simulate+=("$(awk -v s="$s" 'BEGIN { printf "%.2f", s / 1000 }')")
+  echo "round $round: simulate on the bundled list: ${simulate[-1]} s   target <= 1.5 s"
   f=$(median_ms "rm -f copy.txt" "cp words.txt copy.txt")
   b=$(median_ms "rm -f new.zor" "'$tool' --file new.zor import words.txt >/dev/null")
-  echo "round $round: import of 32,767 new words: $b ms, floor (cp of the text) $f ms: $(ratio "$b" "$f")x   target <= 2x"
+  import+=("$(ratio "$b" "$f")")
+  echo "round $round: import of 32,767 new words: $b ms, floor (cp of the text) $f ms: ${import[-1]}x   target <= 2x"
   f=$(median_ms : "cat exported.txt >copy.txt")
   b=$(median_ms : "'$tool' --file large.zor export >copy.txt")
-  echo "round $round: export of 32,767 words: $b ms, floor (cat of its output) $f ms: $(ratio "$b" "$f")x   target <= 1.5x"
+  export+=("$(ratio "$b" "$f")")
+  echo "round $round: export of 32,767 words: $b ms, floor (cat of its output) $f ms: ${export[-1]}x   target <= 1.5x"
 done
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
-"$tool" --file bundled.zor simulate | tail -n1
+echo "middle of 3, helper in mid-game against candidates there: $(middle "${helper[@]}")x"
+echo "middle of 3, simulate on the bundled list: $(middle "${simulate[@]}") s"
+echo "middle of 3, import against cp: $(middle "${import[@]}")x"
+echo "middle of 3, export against cat: $(middle "${export[@]}")x"
+echo "helper strength: simulate $("$tool" --file bundled.zor simulate | tail -n1)"
