@@ -27,6 +27,14 @@ double Estimate(const Lexicon& lex, const Histogram& h, int n) {
   return 1 + sum / n;
 }
 
+// The sum Estimate divides, from packed counts (PackEach): in the same order,
+// so that 1 + WeightOf / n is Estimate to the last bit.
+double WeightOf(const Lexicon& lex, std::uint64_t packed) {
+  double sum = 0;
+  for (int c = 0; c < kCounts; ++c) sum += lex.weight[Field(packed, c)];
+  return sum;
+}
+
 // Whether a guess that split the candidates as `h` shows leaves at most one
 // word whatever the count: a candidate so is the best guess there can be.
 bool TellsAllApart(const Histogram& h) {
@@ -67,25 +75,33 @@ struct Leaders {
   }
 };
 
+// Guesses counted at a time (CountEach), and handed to a thread at a time.
+constexpr int kBlock = 64;
+
 // The `keep` best guesses against the candidates `cand`, each
 // thread keeping only its own best, merged at the end.
 std::vector<Rated> RateAll(const Lexicon& lex, const std::vector<int>& cand, const std::vector<char>& isCand, Rule rule,
                            int jobs, std::size_t keep) {
   const int n = static_cast<int>(cand.size());
-  std::vector<Bits> cb(cand.size());
-  for (int i = 0; i < n; ++i) cb[i] = lex.bits[cand[i]];
+  const Masks cb(lex, cand);
   std::vector<Leaders> kept(static_cast<std::size_t>(std::max(1, jobs)));
   for (Leaders& l : kept) l.keep = keep;
-  const int threads = ParallelFor(lex.size(), jobs, 64, [&](int g, int thread) {
-    Rated r;
-    r.index = g;
-    CountAll(lex.bits[g], cb.data(), n, r.h);
-    r.candidate = isCand[g] != 0;
-    if (r.candidate) --r.h[SelfCount(lex.bits[g])];
-    const int most = *std::max_element(r.h.begin(), r.h.end());
-    if (!r.candidate && most == n) return;  // tells nothing
-    r.key = rule == Rule::kWorstCase ? most : Estimate(lex, r.h, n);
-    kept[thread].Offer(r);
+  const int blocks = (lex.size() + kBlock - 1) / kBlock;
+  const int threads = ParallelFor(blocks, jobs, 1, [&](int b, int thread) {
+    const int first = b * kBlock, last = std::min(lex.size(), first + kBlock);
+    std::array<Histogram, kBlock> hs;
+    CountEach(lex.cache->every, first, last, cb, hs.data());
+    for (int g = first; g < last; ++g) {
+      Rated r;
+      r.index = g;
+      r.h = hs[static_cast<std::size_t>(g - first)];
+      r.candidate = isCand[g] != 0;
+      if (r.candidate) --r.h[SelfCount(lex.bits[g])];
+      const int most = *std::max_element(r.h.begin(), r.h.end());
+      if (!r.candidate && most == n) continue;  // tells nothing
+      r.key = rule == Rule::kWorstCase ? most : Estimate(lex, r.h, n);
+      kept[thread].Offer(r);
+    }
   });
   Leaders all;
   all.keep = keep;
@@ -107,15 +123,15 @@ double FewestAfterOther(const Lexicon& lex, int m) {
 // word of the group does better), so none needs leaving out.
 double BestEstimateOf(const Lexicon& lex, const std::vector<int>& group) {
   const int m = static_cast<int>(group.size());
-  std::vector<Bits> gb(group.size());
-  for (int i = 0; i < m; ++i) gb[i] = lex.bits[group[i]];
+  const Masks gb(lex, group);
   // The group's own words first: one that tells the others apart is the
   // best there can be, and ends the search.
   double best = 1e300;
-  for (int g : group) {
-    Histogram h{};
-    CountAll(lex.bits[g], gb.data(), m, h);
-    --h[SelfCount(lex.bits[g])];
+  std::vector<Histogram> own(group.size());
+  CountEach(gb, 0, m, gb, own.data());
+  for (int i = 0; i < m; ++i) {
+    Histogram& h = own[static_cast<std::size_t>(i)];
+    --h[SelfCount(lex.bits[group[i]])];
     if (TellsAllApart(h)) return Estimate(lex, h, m);
     best = std::min(best, Estimate(lex, h, m));
   }
@@ -123,11 +139,25 @@ double BestEstimateOf(const Lexicon& lex, const std::vector<int>& group) {
   if (best <= FewestAfterOther(lex, m)) return best;
   std::vector<char> inGroup(lex.words.size(), 0);
   for (int w : group) inGroup[w] = 1;
-  for (int g = 0; g < lex.size(); ++g) {
-    if (inGroup[g]) continue;
-    Histogram h{};
-    CountAll(lex.bits[g], gb.data(), m, h);
-    best = std::min(best, Estimate(lex, h, m));
+  if (m <= kMostPacked) {
+    // The least sum over the other words, then the estimate it gives: the
+    // estimate grows with the sum, so this is the least estimate.
+    double least = 1e300;
+    std::array<std::uint64_t, kBlock> packed{};
+    for (int first = 0; first < lex.size(); first += kBlock) {
+      const int last = std::min(lex.size(), first + kBlock);
+      PackEach(lex.cache->every, first, last, gb, packed.data());
+      for (int g = first; g < last; ++g)
+        if (!inGroup[g]) least = std::min(least, WeightOf(lex, packed[static_cast<std::size_t>(g - first)]));
+    }
+    return std::min(best, 1 + least / m);
+  }
+  std::array<Histogram, kBlock> hs;
+  for (int first = 0; first < lex.size(); first += kBlock) {
+    const int last = std::min(lex.size(), first + kBlock);
+    CountEach(lex.cache->every, first, last, gb, hs.data());
+    for (int g = first; g < last; ++g)
+      if (!inGroup[g]) best = std::min(best, Estimate(lex, hs[static_cast<std::size_t>(g - first)], m));
   }
   return best;
 }

@@ -75,6 +75,7 @@ struct Choice {
 };
 
 struct Cache {
+  Masks every;              // the masks of every word of the lexicon
   Table<double> estimates;  // the best one-guess estimate of a group (the look-ahead)
   Table<long long> totals;  // the guesses a played-out group takes, every word the secret in turn
   // The guess chosen, by rule and with or without play-outs.
