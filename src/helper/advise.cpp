@@ -228,16 +228,38 @@ long long PlayedOut(const Lexicon& lex, const std::vector<int>& group) {
   return total;
 }
 
-// The leaders re-ranked by playing the rest of the game out. Every group a
-// leader leaves is one task, the largest handed out first, so the threads
-// finish together.
+// Works out every choice the play-outs of `groups` make, a level of the
+// game at a time: each group of a level is one task, the largest handed out
+// first, and the groups its guess leaves are the next level's. So a large
+// group near the top keeps no thread busy alone while the others wait.
+// PlayedOut then finds every choice kept.
+void ChooseAhead(const Lexicon& lex, std::vector<std::vector<int>> groups, int jobs) {
+  while (!groups.empty()) {
+    std::sort(groups.begin(), groups.end(), [](const std::vector<int>& a, const std::vector<int>& b) {
+      return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::vector<std::vector<std::vector<int>>> next(groups.size());
+    ParallelFor(static_cast<int>(groups.size()), jobs, 1, [&](int i, int) {
+      double unused = 0;
+      const Rated r = ChooseBy(lex, groups[i], Rule::kExpected, 1, false, unused);
+      for (std::vector<int>& g : Groups(lex, groups[i], r.index))
+        if (g.size() > 2) next[i].push_back(std::move(g));
+    });
+    groups.clear();
+    for (auto& left : next)
+      for (std::vector<int>& g : left) groups.push_back(std::move(g));
+  }
+}
+
+// The leaders re-ranked by playing the rest of the game out, the choices
+// worked out ahead on every thread.
 void PlayOutLeaders(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::vector<Rated>& leaders) {
   const int count = std::min(static_cast<int>(leaders.size()), kPlayOuts);
   if (count < 2) return;
   struct Task {
     int rank;
     std::vector<int> group;
-    long long total = 0;
   };
   std::vector<Task> tasks;
   std::vector<long long> totals(static_cast<std::size_t>(count), 0);
@@ -247,11 +269,10 @@ void PlayOutLeaders(const Lexicon& lex, const std::vector<int>& cand, int jobs, 
       tasks.push_back(Task{k, std::move(group)});
       return 0;
     });
-  std::stable_sort(tasks.begin(), tasks.end(),
-                   [](const Task& a, const Task& b) { return a.group.size() > b.group.size(); });
-  ParallelFor(static_cast<int>(tasks.size()), jobs, 1,
-              [&](int t, int) { tasks[t].total = PlayedOut(lex, tasks[t].group); });
-  for (const Task& t : tasks) totals[t.rank] += t.total;
+  std::vector<std::vector<int>> groups;
+  for (const Task& t : tasks) groups.push_back(t.group);
+  ChooseAhead(lex, std::move(groups), jobs);
+  for (Task& t : tasks) totals[t.rank] += PlayedOut(lex, t.group);
   const double n = static_cast<double>(cand.size());
   leaders.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) leaders[k].key = static_cast<double>(totals[k]) / n;
