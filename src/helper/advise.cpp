@@ -91,16 +91,16 @@ std::vector<Rated> RateAll(const Lexicon& lex, const std::vector<int>& cand, con
     const int first = b * kBlock, last = std::min(lex.size(), first + kBlock);
     std::array<Histogram, kBlock> hs;
     CountEach(lex.cache->every, first, last, cb, hs.data());
+    Leaders& mine = kept[thread];
     for (int g = first; g < last; ++g) {
-      Rated r;
-      r.index = g;
-      r.h = hs[static_cast<std::size_t>(g - first)];
-      r.candidate = isCand[g] != 0;
-      if (r.candidate) --r.h[SelfCount(lex.bits[g])];
-      const int most = *std::max_element(r.h.begin(), r.h.end());
-      if (!r.candidate && most == n) continue;  // tells nothing
-      r.key = rule == Rule::kWorstCase ? most : Estimate(lex, r.h, n);
-      kept[thread].Offer(r);
+      Histogram& h = hs[static_cast<std::size_t>(g - first)];
+      const bool candidate = isCand[g] != 0;
+      if (candidate) --h[SelfCount(lex.bits[g])];
+      const int most = *std::max_element(h.begin(), h.end());
+      if (!candidate && most == n) continue;  // tells nothing
+      const double key = rule == Rule::kWorstCase ? most : Estimate(lex, h, n);
+      if (mine.best.size() == mine.keep && key > mine.best.back().key) continue;  // not among the best
+      mine.Offer(Rated{g, candidate, key, h});
     }
   });
   Leaders all;
@@ -279,11 +279,36 @@ void PlayOutLeaders(const Lexicon& lex, const std::vector<int>& cand, int jobs, 
   std::sort(leaders.begin(), leaders.end(), Before);
 }
 
+// The earliest candidate that tells every other apart, or an index of -1.
+// By either rule it is the guess the ranking names: no guess can do better,
+// and a candidate goes before any other guess as good. Found among the
+// candidates alone, so no other word need be rated; only up to 7 candidates
+// can be told apart by the six counts.
+Rated TellingCandidate(const Lexicon& lex, const std::vector<int>& cand, Rule rule) {
+  const int n = static_cast<int>(cand.size());
+  if (n > kCounts + 1) return Rated{};
+  const Masks cb(lex, cand);
+  std::array<Histogram, kCounts + 1> own;
+  CountEach(cb, 0, n, cb, own.data());
+  for (int i = 0; i < n; ++i) {
+    Histogram& h = own[static_cast<std::size_t>(i)];
+    --h[SelfCount(lex.bits[cand[i]])];
+    if (!TellsAllApart(h)) continue;
+    const double key = rule == Rule::kWorstCase ? *std::max_element(h.begin(), h.end()) : Estimate(lex, h, n);
+    return Rated{cand[i], true, key, h};
+  }
+  return Rated{};
+}
+
 // The rule's choice, worked out afresh.
 Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut, double& guessesLeft) {
   const int n = static_cast<int>(cand.size());
   guessesLeft = 0;
   if (n == 0) return Rated{};
+  if (const Rated r = TellingCandidate(lex, cand, rule); r.index >= 0) {
+    if (rule == Rule::kExpected) guessesLeft = r.key;
+    return r;
+  }
   std::vector<char> isCand(lex.words.size(), 0);
   for (int w : cand) isCand[w] = 1;
   const bool expected = rule == Rule::kExpected;
