@@ -272,7 +272,9 @@ void PlayOutLeaders(const Lexicon& lex, const std::vector<int>& cand, int jobs, 
   std::vector<std::vector<int>> groups;
   for (const Task& t : tasks) groups.push_back(t.group);
   ChooseAhead(lex, std::move(groups), jobs);
-  for (Task& t : tasks) totals[t.rank] += PlayedOut(lex, t.group);
+  std::vector<long long> each(tasks.size(), 0);
+  ParallelFor(static_cast<int>(tasks.size()), jobs, 1, [&](int t, int) { each[t] = PlayedOut(lex, tasks[t].group); });
+  for (std::size_t t = 0; t < tasks.size(); ++t) totals[tasks[t].rank] += each[t];
   const double n = static_cast<double>(cand.size());
   leaders.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) leaders[k].key = static_cast<double>(totals[k]) / n;
