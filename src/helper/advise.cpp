@@ -270,6 +270,7 @@ void PlayOutLeaders(const Lexicon& lex, const std::vector<int>& cand, int jobs, 
       return 0;
     });
   std::vector<std::vector<int>> groups;
+  groups.reserve(tasks.size());
   for (const Task& t : tasks) groups.push_back(t.group);
   ChooseAhead(lex, std::move(groups), jobs);
   std::vector<long long> each(tasks.size(), 0);

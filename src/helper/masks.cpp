@@ -103,9 +103,10 @@ template <bool kHigh>
 // loop packs them (no field can pass 1023).
 [[gnu::always_inline]] inline std::uint64_t PackedOne(Bits g, const Masks& w) {
   std::uint64_t sum = 0;
-  for (int j = 0; j < w.size(); ++j)
-    sum += kOne[static_cast<std::size_t>(__builtin_popcountll(g.low & w.low[static_cast<std::size_t>(j)]) +
-                                         __builtin_popcountll(g.high & w.high[static_cast<std::size_t>(j)]))];
+  for (std::size_t j = 0; j < w.low.size(); ++j) {
+    const int c = __builtin_popcountll(g.low & w.low[j]) + __builtin_popcountll(g.high & w.high[j]);
+    sum += kOne[static_cast<std::size_t>(c)];
+  }
   return sum;
 }
 [[gnu::target("popcnt")]] void PackedPopcnt(const Masks& gs, int first, int last, const Masks& w,
