@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The word list tool against its floors, three rounds, each figure timed in
-# turn with its floor in the same round (median of 5 runs each), so that a
+# turn with its floor in the same round (median of 9 runs each), so that a
 # busy shared machine slows both alike (Release build in build-bench/):
 # - the helper in mid-game: `candidates --best` at the largest group the
 #   helper's first guess leaves on the bundled list, against `candidates`
@@ -34,16 +34,16 @@ awk 'BEGIN { srand(7); while (n < 32767) { w = ""; for (i = 0; i < 5; i++) w = w
 "$tool" --file large.zor import words.txt >/dev/null
 "$tool" --file large.zor export >exported.txt
 
-# The median of 5 runs of COMMAND (eval'd), in ms; SETUP runs untimed before each.
+# The median of 9 runs of COMMAND (eval'd), in ms; SETUP runs untimed before each.
 median_ms() {
   local setup=$1 command=$2 times=() start
-  for _ in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5 6 7 8 9; do
     eval "$setup"
     start=$(date +%s%N)
     eval "$command"
     times+=($(($(date +%s%N) - start)))
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p | awk '{ printf "%.2f", $1 / 1e6 }'
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 5p | awk '{ printf "%.2f", $1 / 1e6 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The middle of three numbers.
