@@ -34,8 +34,9 @@ struct KeyHash {
 };
 
 // One kind of value by set of candidates, shared by every thread. Each
-// shard holds at most kShardInts positions in its keys and starts afresh
-// when it would hold more, so the memory stays bounded whatever the list.
+// shard holds at most kShardInts positions in its keys, each entry counted
+// kEntryInts more for what the table itself spends on it, and starts afresh
+// when it would hold more: 8 MB a table at most, whatever the list.
 template <typename Value>
 class Table {
  public:
@@ -49,16 +50,17 @@ class Table {
   void Put(const Key& key, const Value& value) {
     Shard& s = ShardOf(key);
     const std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.ints + key.size() > kShardInts) {
+    if (s.ints + key.size() + kEntryInts > kShardInts) {
       s.map.clear();
       s.ints = 0;
     }
-    if (s.map.emplace(key, value).second) s.ints += key.size();
+    if (s.map.emplace(key, value).second) s.ints += key.size() + kEntryInts;
   }
 
  private:
   static constexpr std::size_t kShards = 64;
-  static constexpr std::size_t kShardInts = std::size_t{1} << 16;  // 16 MB of keys at most in a table
+  static constexpr std::size_t kShardInts = std::size_t{1} << 15;
+  static constexpr std::size_t kEntryInts = 24;  // a node, a key's vector and a value
   struct Shard {
     std::mutex mutex;
     std::unordered_map<Key, Value, KeyHash> map;
