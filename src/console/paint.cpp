@@ -3,27 +3,26 @@
 
 namespace terminal {
 
-void Update(Writer& writer, TermCell* line, int y, int x, const TermCell& cell) {
+void Update(Writer& writer, TermCell* line, int y, int x, const TermCell& cell, const TermCell* want, int wantFrom) {
   if (SameLook(line[x], cell)) return;
   const int from = writer.CursorColumn();
   // No move is longer than a full cursor address: a longer gap is never printed.
   constexpr int kLongestMove = 12;
   // When the cursor stands a little before the cell on the same line, the
-  // cells between are printed again instead of a move, where they are in the
-  // colours set and that costs fewer bytes.
-  // A blank prints again in the pen set where it looks the same in it.
-  if (writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove && writer.PenKnown()) {
-    TermCell blank;
-    blank.pen = writer.CurrentPen();
+  // cells between are printed again instead of a move, where they show what
+  // they should already, are in the colours set and that costs fewer bytes.
+  if (writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
+    const auto wanted = [&](int i) -> const TermCell& { return want && i >= wantFrom ? want[i - wantFrom] : line[i]; };
     std::size_t print = 0;
     bool printable = true;
     for (int i = from; i < x && printable; ++i) {
-      printable = (!line[i].lineDrawing && line[i].pen == blank.pen) || SameLook(line[i], blank);
-      print += line[i].length;
+      const TermCell& c = wanted(i);
+      printable = !c.lineDrawing && c.pen == writer.CurrentPen() && SameLook(line[i], c);
+      print += c.length;
     }
     if (printable && print < writer.MoveCost(y, x))
       for (int i = from; i < x; ++i) {
-        if (!(line[i].pen == blank.pen)) line[i] = blank;
+        line[i] = wanted(i);
         writer.Put(y, i, line[i]);
       }
   }
@@ -44,16 +43,19 @@ void PaintSpan(Writer& writer, TermCell* line, int y, int x, const TermCell* wan
     int run = 1;
     for (int j = 1; i + j < n && want[i + j] == cell; ++j)
       if (!SameLook(line[at + j], cell)) run = j + 1;
-    if (run > 1 && IsBlank(cell) && writer.CanErase(cell.pen) && writer.EraseSaves(at, run) > 0) {
+    const bool erased = run > 1 && IsBlank(cell) && writer.CanErase(cell.pen) && writer.EraseSaves(at, run) > 0;
+    if (erased) {
       writer.Erase(y, at, run, cell.pen);
     } else if (run > 1 && writer.RepeatSaves(at, run, cell) > 0) {
       writer.Repeat(y, at, run, cell);
     } else {
-      Update(writer, line, y, at, cell);
+      Update(writer, line, y, at, cell, want, x);
       ++i;
       continue;
     }
-    for (int j = 0; j < run; ++j) line[at + j] = cell;
+    TermCell shown = cell;
+    if (erased) shown = Erased(cell.pen);
+    for (int j = 0; j < run; ++j) line[at + j] = shown;
     i += run;
   }
 }

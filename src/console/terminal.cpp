@@ -81,8 +81,8 @@ void ClearForRepaint(const ShownTables& tables) {
   int most = 0;
   for (int bg = 1; bg < kBackgrounds; ++bg)
     if (count[static_cast<std::size_t>(bg)] > count[static_cast<std::size_t>(most)]) most = bg;
-  TermCell blank = ShownFrom(tables, console::Cell{' ', colour::LightGrey, most}, Tty.utf8);
-  blank.pen.fg = -1;  // a blank's foreground does not show: none is set
+  // A blank's foreground does not show: none is set.
+  const TermCell blank = Erased(ShownFrom(tables, console::Cell{' ', colour::LightGrey, most}, Tty.utf8).pen);
   ResetImage();
   if (Tty.writer.ClearIn(blank.pen)) Tty.image.assign(Tty.image.size(), blank);
 }
