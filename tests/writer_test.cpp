@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../bench/vtscreen.h"
 #include "console/linedraw.h"
 #include "console/looks.h"
 #include "console/memory/memory.h"
 #include "console/paint.h"
 #include "console/writer.h"
+#include "vtmodel.h"
 
 namespace {
 
@@ -271,31 +271,26 @@ std::string Paint(const terminal::TermStrings& strings, const Screen* from, cons
   for (const Screen* screen : {from, &to}) {
     if (screen == nullptr) continue;
     for (int y = 0; y < kLines; ++y)
-      terminal::PaintSpan(w, &image[static_cast<std::size_t>(y * kColumns)], y, 0,
+      terminal::PaintSpan(w, &image[static_cast<std::size_t>(y) * kColumns], y, 0,
                           (*screen)[static_cast<std::size_t>(y)].data(), kColumns);
   }
   return w.Take();
 }
 
-// What the cell looks like on xterm: its glyph, and its colours and
-// attributes where they show (a blank shows its background alone).
-std::string LookOf(const vt::Cell& c) {
-  const bool blank = c.glyph == " " && (c.pen.attrs & ((1u << 4) | (1u << 7))) == 0;
-  return c.glyph + "/" + (blank ? "" : c.pen.fg + "/" + std::to_string(c.pen.attrs)) + "/" + c.pen.bg;
+// What a cell looks like: its glyph, and its colours and underline where
+// they show (a blank shows its background alone).
+std::string LookOf(const std::string& glyph, int fg, int bg, bool underline) {
+  const bool blank = glyph == " " && !underline;
+  return glyph + "/" + (blank ? "" : std::to_string(fg) + "/" + std::to_string(underline)) + "/" + std::to_string(bg);
 }
-
+std::string LookOf(const vtmodel::Cell& c) { return LookOf(c.glyph, c.fg, c.bg, c.underline); }
 std::string LookOf(const TermCell& c) {
-  vt::Cell v;
-  v.glyph = std::string(c.Glyph());
-  if (c.pen.fg >= 0) v.pen.fg = "38;5;" + std::to_string(c.pen.fg);
-  if (c.pen.bg >= 0) v.pen.bg = "48;5;" + std::to_string(c.pen.bg);
-  if (c.pen.attributes & terminal::kUnderline) v.pen.attrs |= 1u << 4;
-  return LookOf(v);
+  return LookOf(std::string(c.Glyph()), c.pen.fg, c.pen.bg, (c.pen.attributes & terminal::kUnderline) != 0);
 }
 
 // Every cell of the terminal after `bytes` against the cells of `want`.
 void ExpectShows(const std::string& bytes, bool bce, const Screen& want) {
-  vt::Screen term(kLines, kColumns, bce);
+  vtmodel::Terminal term(kLines, kColumns, bce);
   term.Feed(bytes);
   for (int y = 0; y < kLines; ++y)
     for (int x = 0; x < kColumns; ++x)
