@@ -344,9 +344,17 @@ std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileI
   const Fd fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
   std::optional<MergeBase> base;
   CarriedBlock block;
-  if (err != 0 || internal::ReadBase(fd.get(), image.used, st.st_size, base, &block.bytes) != 0 || !base)
+  if (err != 0 || internal::ReadBase(fd.get(), image.used, st.st_size, base, &block.bytes) != 0) return std::nullopt;
+  if (base) {
+    block.base = std::move(*base);
+    return block;
+  }
+  unsigned char head[8];
+  const ssize_t got = ReadAt(fd.get(), head, sizeof head, static_cast<off_t>(image.used));
+  if (got < 0 || !internal::LooksLikeBase(std::span<const unsigned char>(head, static_cast<std::size_t>(got))))
     return std::nullopt;
-  block.base = std::move(*base);
+  block.bytes = 0;
+  block.damaged = true;
   return block;
 }
 
