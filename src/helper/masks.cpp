@@ -41,14 +41,20 @@ void Unpack(std::uint64_t sum, Histogram& h) {
 
 // The same loop built with the processor's population count instruction, and
 // without it for a processor that lacks one; the first is taken when it can run.
+#if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("popcnt")]] void HistogramPopcnt(Bits g, const Bits* words, int n, Histogram& h) {
   HistogramBody(g, words, n, h);
 }
+#endif
 void HistogramPlain(Bits g, const Bits* words, int n, Histogram& h) { HistogramBody(g, words, n, h); }
 using HistogramFunction = void (*)(Bits, const Bits*, int, Histogram&);
 HistogramFunction PickHistogram() {
+#if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("popcnt") ? HistogramPopcnt : HistogramPlain;
+#else
+  return HistogramPlain;  // no run-time look at the processor elsewhere
+#endif
 }
 const HistogramFunction CountWith = PickHistogram();
 
