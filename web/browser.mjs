@@ -22,12 +22,13 @@ const FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run'
   '--disable-component-update', '--disable-sync'];
 
 // A browser with a profile of its own: { context, close() }.
-export async function launch() {
+// `options` go to the browser's context (a time zone, say).
+export async function launch(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'zorps-chromium-'));
   const args = [...FLAGS];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), headless: true, args, viewport: { width: 1024, height: 700 },
+    executablePath: chromiumPath(), headless: true, args, viewport: { width: 1024, height: 700 }, ...options,
   });
   return {
     context,

@@ -31,8 +31,12 @@ const statusLine = document.getElementById('status');
 // (for a key, every file written to storage), "busy", "ended", "refused".
 function setState(state) { document.body.dataset.state = state; }
 
+let gameEnded = () => {};  // lets go of the day's lock, once the files are written
+
 function tell(kind, text) {
-  if (kind === 'share') {
+  if (kind === 'ended') {
+    writeThrough().then(() => { setState('ended'); gameEnded(); });
+  } else if (kind === 'share') {
     document.getElementById('share-text').textContent = text;
     document.getElementById('share').hidden = false;
   } else {
@@ -194,15 +198,13 @@ const zorps = {
 };
 
 function startGame() {
-  let finish;
-  ended = new Promise((resolve) => { finish = resolve; });
+  ended = new Promise((resolve) => { gameEnded = resolve; });
   window.Module = {
     arguments: daily ? ['--daily'] : [],
     zorps,
     preRun: [setUpFiles],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onExit: () => { writeThrough().then(() => { setState('ended'); finish(); }); },
   };
   const script = document.createElement('script');
   script.src = 'zorps.js';

@@ -85,5 +85,6 @@ int main(int argc, char** argv) {
     error += (error.empty() ? "" : "\n") + failure;
   if (!error.empty()) terminal::TellPage("error", error);
   terminal::TellPage("note", "The game has ended: reload the page to play again.");
+  terminal::TellPage("ended", "");
   return error.empty() ? 0 : 1;
 }

@@ -12,6 +12,7 @@ import { launch } from '../browser.mjs';
 // The folders and programs the runner passes (web/tests/run.sh).
 export const DIST = process.env.ZORPS_WEB_DIST;
 export const GAME = process.env.ZORPS_GAME;
+export const TESTCLOCK = process.env.ZORPS_TESTCLOCK;
 export const BUNDLED = process.env.ZORPS_BUNDLED;
 
 const POLL_MS = 50;

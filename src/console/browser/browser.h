@@ -29,7 +29,8 @@ class BrowserBackend : public MemoryBackend {
 };
 
 // Shows `text` on the page beside the terminal, as `kind` says: "share" (the
-// day's result, with a copy button), "error" or "note".
+// day's result, with a copy button), "error" or "note"; "ended" when the
+// game has ended (the page lets go of the day's lock).
 void TellPage(const char* kind, const std::string& text);
 
 }  // namespace terminal
