@@ -4,32 +4,31 @@
 // buttons under it, the player's files in IndexedDB, the day's lock, the
 // list's download and load, and the offline cache. Nothing else is in
 // JavaScript: the game itself is the compiled C++.
+// It runs in the page's head, so that the game's program loads while the
+// rest of the page does; the game starts once the terminal is open, the
+// files are read and (for the day's game) the day's lock is held.
 'use strict';
 
-// The PC text console's 16 colours, in the order of the terminal's ANSI
-// colours (black, red, green, brown, blue, magenta, cyan, light grey, then
-// the bright ones), which is how the game's writer names them.
-const PALETTE = {
-  black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
-  blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
-  brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
-  brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
-  background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', cursorAccent: '#000000',
-};
+// The steps of the start, as performance marks for the bench (bench/web.mjs).
+performance.mark('zorps-glue');
+
 const COLS = 80;
 const ROWS = 25;
 const HOME = '/zorps';                      // the player's folder, kept in IndexedDB
 const LIST = HOME + '/ZWORDS.ZOR';
 const BUNDLED = '/bundled/ZWORDS.ZOR';      // the list the page ships
 const DAILY_LOCK = 'zorps-daily';           // held while a tab plays the day's game
+// The page around the terminal in the game's colours (src/console/looks.cpp's
+// xterm-256color palette): black, light grey on it.
+const THEME = { background: '#000000', foreground: '#a8a8a8', cursor: '#a8a8a8', cursorAccent: '#000000' };
 
 const params = new URLSearchParams(location.search);
 const daily = params.has('daily');
-const statusLine = document.getElementById('status');
+const byId = (id) => document.getElementById(id);
 
 // The page's state, for the player and for the tests: "loading", "waiting"
 // (for a key, every file written to storage), "busy", "ended", "refused".
-function setState(state) { document.body.dataset.state = state; }
+function setState(state) { document.documentElement.dataset.state = state; }
 
 let gameEnded = () => {};  // lets go of the day's lock, once the files are written
 
@@ -37,38 +36,17 @@ function tell(kind, text) {
   if (kind === 'ended') {
     writeThrough().then(() => { setState('ended'); gameEnded(); });
   } else if (kind === 'share') {
-    document.getElementById('share-text').textContent = text;
-    document.getElementById('share').hidden = false;
+    byId('share-text').textContent = text;
+    byId('share').hidden = false;
   } else {
-    statusLine.textContent = text;
-    statusLine.className = kind;
+    byId('status').textContent = text;
+    byId('status').className = kind;
   }
 }
 
 // ---- The terminal ---------------------------------------------------------
 
-const term = new Terminal({
-  cols: COLS, rows: ROWS, theme: PALETTE, fontFamily: 'monospace', cursorBlink: false,
-  cursorStyle: 'block', scrollback: 0, screenReaderMode: false, allowProposedApi: false,
-  customGlyphs: true, drawBoldTextInBrightColors: false,
-});
-term.open(document.getElementById('terminal'));
-
-// The font size at which 80 columns fill the window's width (and 25 rows fit
-// under it), from the width of one character of the terminal's font.
-function fitFont() {
-  const probe = document.createElement('canvas').getContext('2d');
-  const base = 100;
-  probe.font = `${base}px monospace`;
-  const perPixel = probe.measureText('M').width / base;
-  const buttons = document.getElementById('keys').offsetHeight + 96;
-  const byWidth = (window.innerWidth - 16) / (COLS * perPixel);
-  const byHeight = (window.innerHeight - buttons) / (ROWS * 1.2);
-  term.options.fontSize = Math.max(6, Math.floor(Math.min(byWidth, byHeight)));
-}
-fitFont();
-window.addEventListener('resize', fitFont);
-
+let term = null;
 const encoder = new TextEncoder();
 const keys = [];          // bytes typed, not yet taken by the game
 let wakeWait = null;      // ends the game's wait for keys
@@ -77,8 +55,19 @@ function type(text) {
   for (const b of encoder.encode(text)) keys.push(b);
   if (wakeWait) wakeWait();
 }
-term.onData(type);
-term.onBinary((data) => { for (let i = 0; i < data.length; ++i) keys.push(data.charCodeAt(i) & 0xff); if (wakeWait) wakeWait(); });
+
+// The font size at which 80 columns fill the window's width (and 25 rows fit
+// above the buttons), from the width of one character of the terminal's font.
+function fitFont() {
+  const probe = document.createElement('canvas').getContext('2d');
+  const base = 100;
+  probe.font = `${base}px monospace`;
+  const perPixel = probe.measureText('M').width / base;
+  const below = byId('below').offsetHeight + 24;
+  const byWidth = (window.innerWidth - 16) / (COLS * perPixel);
+  const byHeight = (window.innerHeight - below) / (ROWS * 1.2);
+  term.options.fontSize = Math.max(6, Math.floor(Math.min(byWidth, byHeight)));
+}
 
 // The buttons under the terminal send what the terminal's own keys send, in
 // the keypad mode the game has set.
@@ -88,10 +77,28 @@ const BUTTON_KEYS = {
   Right: (app) => (app ? '\x1bOC' : '\x1b[C'), Left: (app) => (app ? '\x1bOD' : '\x1b[D'),
   PgUp: () => '\x1b[5~', PgDn: () => '\x1b[6~', Del: () => '\x1b[3~',
 };
-for (const button of document.querySelectorAll('#keys button')) {
-  button.addEventListener('click', () => {
-    type(BUTTON_KEYS[button.dataset.key](term.modes.applicationCursorKeysMode));
-    term.focus();
+
+function setUpTerminal() {
+  term = new Terminal({
+    cols: COLS, rows: ROWS, theme: THEME, fontFamily: 'monospace', cursorBlink: false, cursorStyle: 'block',
+    scrollback: 0, customGlyphs: true, drawBoldTextInBrightColors: false,
+  });
+  term.open(byId('terminal'));
+  fitFont();
+  window.addEventListener('resize', fitFont);
+  term.onData(type);
+  term.onBinary((data) => type(Array.from(data, (c) => String.fromCharCode(c.charCodeAt(0) & 0xff)).join('')));
+  for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('click', () => {
+      type(BUTTON_KEYS[button.dataset.key](term.modes.applicationCursorKeysMode));
+      term.focus();
+    });
+  }
+  byId('download').addEventListener('click', download);
+  byId('load').addEventListener('change', (e) => { if (e.target.files[0]) load(e.target.files[0]); });
+  byId('copy').addEventListener('click', () => {
+    navigator.clipboard.writeText(byId('share-text').textContent)
+      .then(() => tell('note', 'The share text is copied.'), () => tell('error', 'The clipboard refused the share text.'));
   });
 }
 
@@ -125,29 +132,29 @@ async function writeThrough() {
   }
 }
 
-function setUpFiles() {
+async function readFiles() {
+  performance.mark('zorps-runtime');
   FS.mkdir(HOME);
   FS.mount(IDBFS, {}, HOME);
-  addRunDependency('zorps-files');
-  syncFiles(true).then(() => {
-    // The first start takes the bundled list; later ones bring the player's
-    // list up to date with it, keeping the player's words.
-    if (!FS.analyzePath(LIST).exists) FS.writeFile(LIST, FS.readFile(BUNDLED));
-    FS.chdir(HOME);
-    ENV.ZORPS_BUNDLED_LIST = BUNDLED;
-    ENV.LANG = 'C.UTF-8';
-    for (const [param, name] of [['now', 'ZORPS_TEST_NOW'], ['seed', 'ZORPS_TEST_SEED']])
-      if (params.has(param)) ENV[name] = params.get(param);
-    watchFiles();
+  await syncFiles(true);
+  // The first start takes the bundled list; later ones bring the player's
+  // list up to date with it, keeping the player's words.
+  if (!FS.analyzePath(LIST).exists) {
+    FS.writeFile(LIST, FS.readFile(BUNDLED));
     dirty = true;
-    return writeThrough();
-  }).then(() => removeRunDependency('zorps-files'));
+  }
+  FS.chdir(HOME);
+  ENV.ZORPS_BUNDLED_LIST = BUNDLED;
+  ENV.LANG = 'C.UTF-8';
+  for (const [param, name] of [['now', 'ZORPS_TEST_NOW'], ['seed', 'ZORPS_TEST_SEED']])
+    if (params.has(param)) ENV[name] = params.get(param);
+  watchFiles();
+  performance.mark('zorps-files');
 }
 
 function download() {
-  const bytes = FS.readFile(LIST);
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.href = URL.createObjectURL(new Blob([FS.readFile(LIST)], { type: 'application/octet-stream' }));
   link.download = 'ZWORDS.ZOR';
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
@@ -160,21 +167,16 @@ async function load(file) {
   await writeThrough();
   location.reload();
 }
-document.getElementById('download').addEventListener('click', download);
-document.getElementById('load').addEventListener('change', (e) => { if (e.target.files[0]) load(e.target.files[0]); });
-document.getElementById('copy').addEventListener('click', () => {
-  navigator.clipboard.writeText(document.getElementById('share-text').textContent)
-    .then(() => tell('note', 'The share text is copied.'), () => tell('error', 'The clipboard refused the share text.'));
-});
 
 // ---- The game -------------------------------------------------------------
-
-let ended = null;         // resolves when the game has ended
 
 // The game's side of the terminal (src/console/browser/browser.cpp).
 const zorps = {
   start() { term.focus(); },
-  write(bytes) { term.write(bytes); },
+  write(bytes) {
+    if (performance.getEntriesByName('zorps-first-write').length === 0) performance.mark('zorps-first-write');
+    term.write(bytes);
+  },
   wake() { if (wakeWait) wakeWait(); },
   async waitForKeys(ms, into, room) {
     await writeThrough();
@@ -191,40 +193,46 @@ const zorps = {
     HEAPU8.set(taken, into);
     return taken.length;
   },
-  async end() {
-    await writeThrough();
-  },
+  async end() { await writeThrough(); },
   tell,
 };
 
-function startGame() {
-  ended = new Promise((resolve) => { gameEnded = resolve; });
-  window.Module = {
-    arguments: daily ? ['--daily'] : [],
-    zorps,
-    preRun: [setUpFiles],
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-  };
-  const script = document.createElement('script');
-  script.src = 'zorps.js';
-  document.body.appendChild(script);
-  return ended;
+// What the game waits for before it starts, each a promise.
+const pageReady = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
+const terminalOpen = pageReady.then(setUpTerminal);
+
+// One day's game at a time in this browser profile: a second tab refuses.
+// The lock is held until the game has ended.
+function dailyLock() {
+  if (!daily || !navigator.locks) return Promise.resolve();
+  return new Promise((granted) => {
+    navigator.locks.request(DAILY_LOCK, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        pageReady.then(() => {
+          tell('error', "The day's game is being played in another tab: it can be played once. Reload when it has ended.");
+          setState('refused');
+        });
+        return undefined;
+      }
+      granted();
+      return new Promise((resolve) => { gameEnded = resolve; });
+    });
+  });
 }
 
+window.Module = {
+  arguments: daily ? ['--daily'] : [],
+  zorps,
+  preRun: [() => {
+    addRunDependency('zorps-start');
+    Promise.all([terminalOpen, dailyLock(), readFiles()]).then(() => removeRunDependency('zorps-start'));
+  }],
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+};
 setState('loading');
-if (daily && navigator.locks) {
-  // One day's game at a time in this browser profile: a second tab refuses.
-  navigator.locks.request(DAILY_LOCK, { ifAvailable: true }, (lock) => {
-    if (!lock) {
-      tell('error', "The day's game is being played in another tab: it can be played once. Reload when it has ended.");
-      setState('refused');
-      return undefined;
-    }
-    return startGame();
-  });
-} else {
-  startGame();
-}
+const program = document.createElement('script');
+program.src = 'zorps.js';
+document.head.appendChild(program);
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') navigator.serviceWorker.register('sw.js');

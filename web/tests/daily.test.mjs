@@ -36,7 +36,7 @@ test("the day's word is the terminal game's for the same clock, and a second tab
     const second = await site.browser.context.newPage();
     await second.goto(`${site.url}?daily&now=${NOON}`);
     await waitForText(second, '#status', 'being played in another tab');
-    assert.equal(await second.evaluate(() => document.body.dataset.state), 'refused');
+    assert.equal(await second.evaluate(() => document.documentElement.dataset.state), 'refused');
 
     // Given up; the share text shows, and the second tab shows it too.
     await pageKeys(site.page, 'Escape');

@@ -40,7 +40,7 @@ export async function screenText(page) {
 export async function waitFor(page, text) {
   const until = Date.now() + WAIT_MS;
   for (;;) {
-    const state = await page.evaluate(() => document.body.dataset.state);
+    const state = await page.evaluate(() => document.documentElement.dataset.state);
     const screen = await screenText(page);
     if (screen.includes(text) && state !== 'busy' && state !== 'loading') return screen;
     if (Date.now() > until) throw new Error(`no "${text}" on the page (state ${state}):\n${screen}`);
