@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 
+#include "console/backend/text.h"
 #include "console/console.h"
-#include "console/termcheck.h"
 #include "console/terminal.h"
+#include "console/tty/checks.h"
+#include "console/tty/tty.h"
 #include "history/history.h"
+#include "install/install.h"
 #include "main/program.h"
 #include "play/play.h"
 #include "words/words.h"
@@ -25,7 +28,8 @@ namespace {
 // must still be read once the terminal is given back goes into `out` (for
 // standard output) and `err` (for standard error).
 int RunInSession(const std::function<void()>& run, std::string& out, std::string& err) {
-  terminal::Session session;
+  terminal::TtyBackend tty;
+  const terminal::Session session(tty);
   if (!session.Opened()) {
     err = session.Error();
     return 1;
@@ -59,6 +63,29 @@ int RunInSession(const std::function<void()>& run, std::string& out, std::string
     return 1;
   }
   return 0;
+}
+
+// Runs `run` in a terminal session, as RunInSession, and adds to `err` a
+// history failure the game did not get to tell. The exit status.
+int PlayInSession(const std::function<void()>& run, std::string& out, std::string& err) {
+  int status = 1;
+  try {
+    status = RunInSession(run, out, err);
+  } catch (const std::exception& e) {
+    // Thrown inside one of RunInSession's handlers (memory running out during
+    // the save after a signal): caught here, so the session is still unwound
+    // and gives the terminal back instead of std::terminate leaving it raw.
+    err = std::string("zorps: ") + e.what();
+  }
+  if (const std::string failure = history::FailureToTell(); !failure.empty())
+    err += (err.empty() ? "zorps: " : "\nzorps: ") + failure;
+  return status;
+}
+
+// What is left to say once the terminal is given back, on the normal screen.
+void Tell(const std::string& out, const std::string& err) {
+  std::fputs(out.c_str(), stdout);
+  if (!err.empty()) std::fprintf(stderr, "%s\n", err.c_str());
 }
 
 constexpr int kUsageStatus = 2;
@@ -203,7 +230,7 @@ int TellAction(const Options& options) {
 }
 
 // Where the install put the bundled list relative to the game's program
-// (packaging/install.cmake), or the layouts history knows.
+// (packaging/install.cmake), or the layouts the install room knows.
 #ifdef ZORPS_LIST_FROM_GAME
 constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
 #else
@@ -216,7 +243,7 @@ constexpr int kSignalStatus = 128;
 // The day's game of `date` in a terminal session, with the word of the
 // bundled list; its result to share once the terminal is given back.
 int PlayDaysWord(const std::string& date, bool utf8) {
-  const std::string bundled = history::BundledListPath(kListFromGame);
+  const std::string bundled = install::BundledListPath(kListFromGame);
   if (bundled.empty()) {
     std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
     return 1;
@@ -233,14 +260,7 @@ int PlayDaysWord(const std::string& date, bool utf8) {
   words::SetDayWords(list);
   std::string out;
   std::string errText;
-  int status = 1;
-  try {
-    status = RunInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
-  } catch (const std::exception& e) {
-    errText = std::string("zorps: ") + e.what();  // as in main
-  }
-  if (const std::string failure = history::FailureToTell(); !failure.empty())
-    errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
+  int status = PlayInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
   if (status == 0 && !play::DailyStopReason().empty()) {
     errText = "zorps: the day's game stopped: its start could not be recorded in " + std::string(history::kFileName) +
               ": " + play::DailyStopReason();
@@ -252,8 +272,7 @@ int PlayDaysWord(const std::string& date, bool utf8) {
     if (status != 0) out += "\nThe day's game was stopped, so it counts as given up.\n";
     out += "\n" + history::ShareText(*result, utf8);
   }
-  std::fputs(out.c_str(), stdout);
-  if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
+  Tell(out, errText);
   return status;
 }
 
@@ -336,19 +355,7 @@ int main(int argc, char** argv) {
   }
   std::string out;
   std::string err;
-  int status = 1;
-  try {
-    status = RunInSession(shell::RunProgram, out, err);
-  } catch (const std::exception& e) {
-    // Thrown inside one of RunInSession's handlers (memory running out during
-    // the save after a signal): caught here, so the session is still unwound
-    // and gives the terminal back instead of std::terminate leaving it raw.
-    err = std::string("zorps: ") + e.what();
-  }
-  // A history failure that the play-again screen did not get to tell.
-  if (const std::string failure = history::FailureToTell(); !failure.empty())
-    err += (err.empty() ? "zorps: " : "\nzorps: ") + failure;
-  std::fputs(out.c_str(), stdout);
-  if (!err.empty()) std::fprintf(stderr, "%s\n", err.c_str());
+  const int status = PlayInSession(shell::RunProgram, out, err);
+  Tell(out, err);
   return status;
 }

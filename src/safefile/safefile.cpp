@@ -18,8 +18,6 @@
 #include <optional>
 #include <vector>
 
-#include "console/console.h"
-
 namespace safefile {
 
 namespace {
@@ -35,6 +33,8 @@ struct InjectedFault {
   int times = 1;
 };
 InjectedFault Fault;
+
+LockWaitNotice Notice = nullptr;  // SetLockWaitNotice
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -66,7 +66,7 @@ int LockWithin(int fd, int lock, int waitMs) {
     result = kLocked;
     if (waited >= waitMs) break;
     // The wait may take seconds: what the screen should show is shown first.
-    if (waited == 0) console::Flush();
+    if (waited == 0 && Notice != nullptr) Notice();
     const timespec pause{0, kLockTryMs * 1000000L};
     if (ppoll(nullptr, 0, &pause, &sleeping) < 0) {
       result = errno;  // EINTR: see GoOnSignalsHeldBack
@@ -241,6 +241,28 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
 
 int Lock(int fd, int lock, int waitMs) { return LockWithin(fd, lock, waitMs); }
 
+Fd OpenLockFile(const std::string& path, bool readOnly, int& err, struct stat& st) {
+  constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
+  const mode_t mask = umask(0);
+  umask(mask | kOthersBits);
+  Fd fd = OpenRegular(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, err, st, false);
+  umask(mask);
+  return fd;
+}
+
+int LockWhole(int fd, bool look) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (look) {
+    if (fcntl(fd, F_OFD_GETLK, &whole) != 0) return NoLocksHere(errno) ? 0 : errno;
+    return whole.l_type == F_UNLCK ? 0 : kLocked;
+  }
+  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+  if (errno == EAGAIN || errno == EACCES) return kLocked;
+  return NoLocksHere(errno) ? 0 : errno;
+}
+
 bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -351,6 +373,8 @@ int CopyRange(int in, int out, off_t from, off_t to) {
   if (const int err = copy(from, half)) return err;
   return copy(half, to);
 }
+
+void SetLockWaitNotice(LockWaitNotice notice) { Notice = notice; }
 
 void InjectWriteFault(int at, WriteFault kind, int times) { Fault = {at, kind, times}; }
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
+#include "safefile/safefile.h"
 #include "words/listfile.h"
 #include "words/store_internal.h"
 #include "words/words.h"
@@ -24,9 +24,17 @@ namespace {
 // shows its progress row before it reads.
 constexpr off_t kLargeListBytes = off_t{32} * 1024;
 
+// A wait for another program's lock (of the list, or later of the history)
+// may take seconds: the screen is sent first, so the player sees what the
+// game is doing instead of a frozen screen.
+void FlushBeforeLockWaits() { safefile::SetLockWaitNotice(console::Flush); }
+
 }  // namespace
 
-void LoadWordList() {
+void LoadWordList() { LoadWordList(BundledUpdate{}); }
+
+void LoadWordList(const BundledUpdate& update) {
+  FlushBeforeLockWaits();
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
@@ -35,12 +43,6 @@ void LoadWordList() {
   // goes out with the menu, sending nothing more.
   if (struct stat st{}; stat(FileName().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargeListBytes)
     console::Flush();
-  // The launcher names the bundled list it was installed with: the list is
-  // first brought up to date with it (a failure leaves the list as it was,
-  // and is no reason not to play).
-  BundledUpdate update;
-  if (const char* bundled = std::getenv(kBundledListVariable); bundled && bundled[0] != '\0')
-    update = UpdateFromBundled(bundled);
   const ListFile file = internal::LoadInto(true);
   // The row shows the count once it is known, before the words are read.
   if (file.error == 0 && file.image.count >= 0) {
@@ -74,6 +76,7 @@ void LoadWordList() {
 
 void SaveWordList() {
   if (!ListChanged()) return;
+  FlushBeforeLockWaits();
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   console::PutText("Sorting and saving new word list ");
