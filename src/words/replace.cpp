@@ -67,7 +67,7 @@ void RemoveStaleTemps(const fs::path& dir, const std::string& prefix) {
 // a sparse file stays sparse and is copied in the time its data takes.
 int CopyTail(int in, int out, off_t from, off_t to) {
 #ifndef SEEK_DATA
-  return from < to ? CopyData(in, out, from, to) : 0;  // a system that cannot tell holes from data
+  return from < to ? safefile::CopyRange(in, out, from, to) : 0;  // a system that cannot tell holes from data
 #else
   while (from < to) {
     off_t data = lseek(in, from, SEEK_DATA);
