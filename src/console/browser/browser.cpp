@@ -3,9 +3,11 @@
 
 #include <emscripten.h>
 
+#include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "console/backend/params.h"
+#include "console/backend/xterm.h"
 
 namespace terminal {
 namespace {
@@ -31,7 +33,8 @@ EM_ASYNC_JS(void, zorps_term_end, (), { await Module.zorps.end(); });
 
 }  // namespace
 
-bool BrowserBackend::Start(const GameSize& /*game*/, void (*reached)(int step), std::string& /*error*/) {
+bool BrowserBackend::Start(const GameSize& game, void (*reached)(int step), std::string& /*error*/) {
+  size_ = game;
   zorps_term_start();
   for (const int step : {kTypeRead, kSignalsCaught, kModesSet}) reached(step);
   return true;
@@ -56,9 +59,26 @@ void TellPage(const char* kind, const std::string& text) { zorps_term_tell(kind,
 void BrowserBackend::Wake() { zorps_term_wake(); }
 
 bool BrowserBackend::Size(int& rows, int& cols) {
-  rows = console::kRows;
-  cols = console::kCols;
+  rows = size_.rows;
+  cols = size_.cols;
   return true;
 }
+
+std::string BrowserBackend::String(const char* name) const {
+  for (const auto& [cap, value] : kXtermStrings)
+    if (std::strcmp(cap, name) == 0) return value;
+  return {};
+}
+
+int BrowserBackend::Number(const char* name) const { return std::strcmp(name, "colors") == 0 ? kXtermColours : -1; }
+
+bool BrowserBackend::Flag(const char* name) const {
+  for (const char* flag : kXtermFlags)
+    if (std::strcmp(flag, name) == 0) return true;
+  return false;
+}
+
+std::string BrowserBackend::Fill(const std::string& cap, int a) const { return FillParameters(cap, a); }
+std::string BrowserBackend::Fill(const std::string& cap, int a, int b) const { return FillParameters(cap, a, b); }
 
 }  // namespace terminal
