@@ -56,17 +56,18 @@ function type(text) {
   if (wakeWait) wakeWait();
 }
 
-// The font size at which 80 columns fill the window's width (and 25 rows fit
-// above the buttons), from the width of one character of the terminal's font.
+// The font size at which 80 columns fill the window's width and 25 rows fit
+// above the buttons: the terminal is measured at one size and scaled.
 function fitFont() {
-  const probe = document.createElement('canvas').getContext('2d');
-  const base = 100;
-  probe.font = `${base}px monospace`;
-  const perPixel = probe.measureText('M').width / base;
-  const below = byId('below').offsetHeight + 24;
-  const byWidth = (window.innerWidth - 16) / (COLS * perPixel);
-  const byHeight = (window.innerHeight - below) / (ROWS * 1.2);
-  term.options.fontSize = Math.max(6, Math.floor(Math.min(byWidth, byHeight)));
+  const trial = 20;
+  term.options.fontSize = trial;
+  const screen = term.element.querySelector('.xterm-screen');
+  const width = screen.offsetWidth;
+  const height = screen.offsetHeight;
+  if (!width || !height) return;
+  const room = window.innerHeight - byId('below').offsetHeight - 24;
+  const scale = Math.min((window.innerWidth - 16) / width, room / height);
+  term.options.fontSize = Math.max(6, Math.floor(trial * scale));
 }
 
 // The buttons under the terminal send what the terminal's own keys send, in
