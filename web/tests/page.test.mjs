@@ -51,7 +51,7 @@ test('the menu appears, drawn from the DOM, and the page asks nothing of another
   }
 });
 
-test('a game with a fixed secret shows its counts and its score', async () => {
+test('a game with a fixed secret shows its counts, its hint and its score', async () => {
   const site = await openSite();
   try {
     const secret = await secretOfSeed(site, 7);
@@ -64,6 +64,14 @@ test('a game with a fixed secret shows its counts and its score', async () => {
       const screen = await waitFor(site.page, `${guess}   ${common(guess, secret)}`);
       assert.match(screen, new RegExp(`${guess}   ${common(guess, secret)}║`));
     }
+    // The helper's engine runs in the page too (without threads there): the
+    // hint counts the words left, then names a guess.
+    await pageKeys(site.page, '?');
+    await waitFor(site.page, 'words of the list fit every clue so far');
+    await pageKeys(site.page, '?');
+    const until = Date.now() + 20000;
+    while ((await screenText(site.page)).includes('<?> again') && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+    assert.ok(!(await screenText(site.page)).includes('<?> again'), 'no best guess named');
     await pageKeys(site.page, secret, 'Enter');
     const won = await waitFor(site.page, 'You guessed the word!');
     // Found with the second guess: the second row's points, added to the
