@@ -88,7 +88,11 @@ function setUpTerminal() {
   fitFont();
   window.addEventListener('resize', fitFont);
   term.onData(type);
-  term.onBinary((data) => type(Array.from(data, (c) => String.fromCharCode(c.charCodeAt(0) & 0xff)).join('')));
+  // Binary data (the terminal's mouse reports) is one byte a character.
+  term.onBinary((data) => {
+    for (let i = 0; i < data.length; ++i) keys.push(data.charCodeAt(i) & 0xff);
+    if (wakeWait) wakeWait();
+  });
   for (const button of document.querySelectorAll('#keys button')) {
     button.addEventListener('click', () => {
       type(BUTTON_KEYS[button.dataset.key](term.modes.applicationCursorKeysMode));
