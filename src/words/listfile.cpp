@@ -258,6 +258,11 @@ ListFile LoadInto(bool create) {
   return file;
 }
 
+// std::ranges::equal, which not every standard library has yet.
+bool SameBytes(std::span<const unsigned char> a, const std::vector<unsigned char>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 int SaveSorted(std::span<const Word> sorted) {
   // The list is sorted in memory now, whatever happens to the file below.
   std::vector<Word> merged;
@@ -267,7 +272,7 @@ int SaveSorted(std::span<const Word> sorted) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
     didMerge = TheFile.seen && current.image.ok && current.image.size > 0 &&
-               !std::ranges::equal(internal::ListPart(current.bytes, current.image), *TheFile.seen);
+               !SameBytes(internal::ListPart(current.bytes, current.image), *TheFile.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
       written = EncodeList(merged);
