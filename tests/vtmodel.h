@@ -21,7 +21,7 @@ struct Cell {
 class Terminal {
  public:
   Terminal(int rows, int cols, bool bce)
-      : rows_(rows), cols_(cols), bce_(bce), cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {}
+      : cols_(cols), bce_(bce), cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols)) {}
 
   void Feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) i = Step(bytes, i);
@@ -108,7 +108,7 @@ class Terminal {
     return j + 1;
   }
 
-  int rows_, cols_;
+  int cols_;
   bool bce_;
   std::vector<Cell> cells_;
   int y_ = 0, x_ = 0, fg_ = -1, bg_ = -1;
