@@ -4,7 +4,7 @@
 // arrows, and a whole game kept in the history across a reload.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openSite, pageFile, pageKeys, screenText, start, waitFor } from './lib.mjs';
+import { openSite, pageFile, pageKeys, start, waitFor } from './lib.mjs';
 
 const MENU = 'Press number of your choice';
 const GUESS_PROMPT = 'Enter a 5-letter word.';
@@ -90,7 +90,8 @@ function highlight(screen) {
   const lines = screen.split('\n').slice(1, 1 + ROWS);
   const found = [];
   lines.forEach((line, row) => {
-    for (const m of line.matchAll(/»([A-Z]{5})«/g)) found.push({ row, column: (m.index - 1) / COLUMN_WIDTH, word: m[1] });
+    for (const m of line.matchAll(/»([A-Z]{5})«/g))
+      found.push({ row, column: (m.index - 1) / COLUMN_WIDTH, word: m[1] });
   });
   assert.ok(found.length <= 1, `more than one highlight:\n${screen}`);
   return found[0] || null;
