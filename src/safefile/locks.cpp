@@ -90,8 +90,10 @@ namespace {
 #if !ZORPS_HAVE_OFD_LOCKS
 // The files this process holds a record lock on, each with the descriptors
 // of it opened since: closing one would drop the lock, so they stay open
-// until it goes.
+// until it goes. A child forked meanwhile holds none of them: record locks
+// are not inherited, so each names the process that took it.
 struct HeldFile {
+  pid_t holder;
   dev_t dev;
   ino_t ino;
   std::vector<Fd> kept;
@@ -99,8 +101,9 @@ struct HeldFile {
 std::vector<HeldFile> HeldHere;
 
 std::vector<HeldFile>::iterator FindHeld(dev_t dev, ino_t ino) {
+  const pid_t self = getpid();
   return std::find_if(HeldHere.begin(), HeldHere.end(),
-                      [&](const HeldFile& h) { return h.dev == dev && h.ino == ino; });
+                      [&](const HeldFile& h) { return h.holder == self && h.dev == dev && h.ino == ino; });
 }
 #endif
 
@@ -175,7 +178,7 @@ int WholeLock::Take(Fd fd, bool look) {
   dev_ = st.st_dev;
   ino_ = st.st_ino;
 #if !ZORPS_HAVE_OFD_LOCKS
-  HeldHere.push_back({dev_, ino_, {}});
+  HeldHere.push_back({getpid(), dev_, ino_, {}});
 #endif
   return 0;
 }
