@@ -24,9 +24,6 @@ constexpr int kLockTryMs = 10;
 
 LockWaitNotice Notice = nullptr;  // SetLockWaitNotice
 
-// The signals that end the game; any other is held back or not ours.
-constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 // Sleeps one try's pause with the signals of `sleeping` held and the others
 // let in; 0, or EINTR when a signal came. ppoll sets the mask and sleeps in
 // one step. Without it, an ending signal already waiting ends the sleep
@@ -39,6 +36,8 @@ int SleepLettingSignalsIn(const sigset_t& sleeping) {
   const timespec pause{0, kLockTryMs * 1000000L};
   return ppoll(nullptr, 0, &pause, &sleeping) < 0 ? errno : 0;
 #else
+  // The signals that end the game; any other is held back or not ours.
+  constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   sigset_t pending;
   if (sigpending(&pending) == 0)
     for (const int sig : kEnding)
