@@ -283,6 +283,7 @@ std::string NotOwnLock(const struct stat& st) {
 
 int DailyLock::Take(const std::string& path, bool readOnly) {
   refusal_.clear();
+  inLockFile_ = false;
   int err = 0;
   struct stat st {};
   fs::path target;
@@ -300,6 +301,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
     struct stat lst {};
     const bool there = lstat(lockPath.c_str(), &lst) == 0;
+    inLockFile_ = true;  // from here on an error is the lock file's
     if (!there && errno != ENOENT) return errno;
     if (readOnly && !there) return 0;  // no day's game ever locked it
     if (there && S_ISLNK(lst.st_mode)) {
@@ -318,6 +320,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
     struct stat now {};
     if (lstat(lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) continue;
     lock_ = std::move(taken);  // a second Take replaces the first
+    inLockFile_ = false;
     return 0;
   }
   return EAGAIN;
