@@ -297,8 +297,7 @@ int PlayDaily(bool shareOnly) {
   const std::string shown = history::kFileName;
   history::DailyLock lock;
   if (const int locked = lock.Take(path, lookOnly); locked == history::kDailyBusy) {
-    std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n",
-               stderr);
+    std::fputs("zorps: the day's game is being played in another terminal: one game a day\n", stderr);
     return 1;
   } else if (!lock.Refusal().empty()) {
     std::fprintf(stderr, "zorps: no day's game: its lock file %s is not yours alone: %s\n",
