@@ -62,6 +62,10 @@ TEST(Review, ASecretNoLongerListedIsSaid) {
   const std::string text = review::Format(walk, "SLANT", 2);
   EXPECT_NE(text.find("SLANT is no longer in the word list"), std::string::npos) << text;
   EXPECT_NE(text.find("the helper cannot find SLANT in this list"), std::string::npos) << text;
+  // A list of one word says "1 word", listed or not.
+  EXPECT_EQ(review::Format(walk, "SLANT", 1).rfind("SLANT is no longer in the word list (1 word): ", 0), 0u);
+  const review::Walk alone = review::Replay({"SLANT"}, "SLANT", {{"SLANT", 5}});
+  EXPECT_EQ(review::Format(alone, "SLANT", 1).rfind("The word list holds 1 word, SLANT among them.\n", 0), 0u);
 }
 
 class ReviewToolTest : public ::testing::Test {

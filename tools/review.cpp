@@ -53,6 +53,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 }
 
 std::string Guesses(int n) { return std::to_string(n) + (n == 1 ? " guess" : " guesses"); }
+std::string Words(int n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
 }  // namespace
 
@@ -100,10 +101,10 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret, con
 std::string Format(const Walk& walk, const std::string& secret, int listSize) {
   std::string out;
   if (walk.secretListed)
-    out += "The word list holds " + std::to_string(listSize) + " words, " + secret + " among them.\n\n";
+    out += "The word list holds " + Words(listSize) + ", " + secret + " among them.\n\n";
   else
-    out += secret + " is no longer in the word list (" + std::to_string(listSize) +
-           " words): the counts are those of the list as it is now.\n\n";
+    out += secret + " is no longer in the word list (" + Words(listSize) +
+           "): the counts are those of the list as it is now.\n\n";
   out += "  #  guess  count  before  after  helper's best  it leaves (at most)\n";
   for (std::size_t i = 0; i < walk.steps.size(); ++i) {
     const Step& s = walk.steps[i];
