@@ -306,6 +306,10 @@ int PlayDaily(bool shareOnly) {
     std::fprintf(stderr, "zorps: no day's game: its lock file %s is not yours alone: %s\n",
                  terminal::ShownText(history::LockPath(shown)).c_str(), lock.Refusal().c_str());
     return 1;
+  } else if (locked != 0 && lock.InLockFile()) {
+    std::fprintf(stderr, "zorps: no day's game: its lock file %s cannot be used: %s\n",
+                 terminal::ShownText(history::LockPath(shown)).c_str(), history::ReasonText(locked).c_str());
+    return 1;
   } else if (locked != 0) {
     return NoHistory(shown, locked);
   }
