@@ -57,6 +57,9 @@ TEST(Contrast, LetterStatesReadOnTheUsual256ColourTerminals) {
     EXPECT_GE(Contrast(rgb(plain.fg), rgb(plain.bg)), 4.5);
     EXPECT_GE(Contrast(rgb(known.fg), rgb(known.bg)), 4.5);
     EXPECT_GE(Contrast(rgb(extra.fg), rgb(plain.fg)), 2.0);
+    // The focus frame, the mark of where the keys go, reads as well as a letter.
+    const terminal::Pen focus = On(colour::Focus, a);
+    EXPECT_GE(Contrast(rgb(focus.fg), rgb(focus.bg)), 3.0);
     // Crossed-off and tried letters still differ: by an attribute.
     EXPECT_NE(crossed, tried);
   }
@@ -98,6 +101,7 @@ TEST(Contrast, DirectColourTakesThePalettesRgbValues) {
   EXPECT_EQ(a.colours, terminal::kDirectColours);
   EXPECT_EQ(On(colour::CrossedOff, a).fg, 0x5f87ff);
   EXPECT_EQ(On(colour::CrossedOff, a).bg, 0x0000af);
+  EXPECT_GE(Contrast(On(colour::Focus, a).fg, On(colour::Focus, a).bg), 3.0);
 }
 
 // On 16 and 8 colours the player's own palette rules: the terminal's
@@ -110,4 +114,5 @@ TEST(Contrast, SixteenAndEightColoursKeepTheTerminalsOwnColours) {
   terminal::Abilities direct;
   direct.colours = terminal::kDirectColours;
   EXPECT_EQ(On(colour::CrossedOff, direct).fg, terminal::XtermRgb(terminal::kPaletteOfPc[colour::LightBlue]));
+  EXPECT_GE(Contrast(On(colour::Focus, direct).fg, On(colour::Focus, direct).bg), 3.0);
 }

@@ -16,7 +16,9 @@
 
 #include "boxes/boxes.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "history/history.h"
+#include "msgbox/msgbox.h"
 #include "play/play.h"
 #include "play_screen.h"
 #include "screen.h"
@@ -794,6 +796,45 @@ TEST_F(HistoryPlayTest, TheDaysGameIsInTheHistoryFromItsFirstGuessAndSettledAtIt
   const std::string told = history::DailyPlayedText(read.games[0], true);
   EXPECT_EQ(told.find("PLANT"), std::string::npos) << told;
   EXPECT_EQ(told.find("HELLO"), std::string::npos) << told;
+}
+
+// The day's game names itself and its date on the guess list's frame, the
+// rest of the screen as in a series game; one that ends or stops shows it to the end.
+TEST_F(HistoryPlayTest, TheDaysGameShowsTheDaysWordAndItsDate) {
+  Queue("HELLO", Enter);
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
+  using namespace glyph;
+  EXPECT_EQ(console::TextAt(1, 4, 12), FrameTopLeft + std::string("Day's word") + FrameTopRight);
+  EXPECT_EQ(console::TextAt(22, 4, 12), FrameBottomLeft + std::string("2026-12-20") + FrameBottomRight);
+  EXPECT_EQ(console::TextAt(2, 6, 9), "HELLO   1");
+  EXPECT_NE(msgbox::MessageLine().find("Enter a 5-letter word."), std::string::npos);
+  // A series game's frame stays a plain line.
+  Queue("HELLO", Enter);
+  EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
+  EXPECT_EQ(console::TextAt(1, 4, 12), FrameTopLeft + std::string(10, FrameHorizontal) + FrameTopRight);
+  EXPECT_EQ(console::TextAt(22, 4, 12), FrameBottomLeft + std::string(10, FrameHorizontal) + FrameBottomRight);
+}
+
+// The share text says when a hint was used: the count alone is one.
+TEST_F(HistoryPlayTest, TheShareTextSaysAHintWasUsed) {
+  for (const bool hinted : {false, true}) {
+    SCOPED_TRACE(hinted);
+    TempWorkDir each;
+    if (hinted) {
+      Queue("HELLO", Enter, "?", "PLANT", Enter, Pause, "x");
+    } else {
+      Queue("HELLO", Enter, "PLANT", Enter, Pause, "x");
+    }
+    EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));
+    ASSERT_TRUE(play::DailyResult());
+    EXPECT_EQ(history::ShareText(*play::DailyResult(), false),
+              std::string("Zorps, the day's word of 2026-12-20: won\n2/20 guesses, 96 points") +
+                  (hinted ? ", a hint used" : "") + "\n15\n");
+    // What a second --daily tells says it as well, from the history.
+    const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
+    ASSERT_EQ(read.games.size(), 1u);
+    EXPECT_EQ(history::DailyPlayedText(read.games[0], false).find(", a hint used") != std::string::npos, hinted);
+  }
 }
 
 TEST_F(HistoryPlayTest, ADaysGameThatNeverEndsCountsAsLostAndAStopBeforeAGuessAsNothing) {

@@ -67,6 +67,15 @@ TEST(Looks, EveryTerminalKeepsTheLetterStatesApartAsFarAsItsAttributesAllow) {
           if (count >= 2) { EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried})); }
           if (count >= 3) { EXPECT_TRUE(PairwiseDifferent({l.plain, l.known, l.crossedOff, l.tried, l.extra})); }
           if (count >= 1) { EXPECT_NE(On(colour::Focus, a), On(colour::Text, a)); }
+          // xterm draws dim only on coloured text: with two attributes besides
+          // dim, the letter states differ by more than dim.
+          if (std::bitset<8>(has & ~terminal::kDim).count() >= 2) {
+            const auto drawn = [](Look look) {
+              look.attributes &= ~terminal::kDim;
+              return look;
+            };
+            EXPECT_TRUE(PairwiseDifferent({drawn(l.plain), drawn(l.known), drawn(l.crossedOff), drawn(l.tried)}));
+          }
           // Only the attributes the terminal has.
           for (const Look& look : {l.plain, l.known, l.crossedOff, l.tried, l.extra})
             EXPECT_EQ(look.attributes & ~has, 0u);
@@ -88,15 +97,15 @@ TEST(Looks, TheUsualTerminalsGetTheirOwnAttributes) {
       {"no colour, with dim (NO_COLOR on xterm)",
        {0, all, all},
        kBold | kUnderline,
-       kDim,
-       kDim | kUnderline,
+       kDim | kReverse,
+       kDim | kReverse | kUnderline,
        kItalic,
        kReverse},
       {"no colour, no italics (NO_COLOR on linux)",
        {0, all & ~kItalic, all},
        kBold | kUnderline,
-       kDim,
-       kDim | kUnderline,
+       kDim | kReverse,
+       kDim | kReverse | kUnderline,
        kUnderline,
        kReverse},
       {"no colour, no dim (vt100, xterm-mono)",

@@ -62,6 +62,10 @@ TEST(Review, ASecretNoLongerListedIsSaid) {
   const std::string text = review::Format(walk, "SLANT", 2);
   EXPECT_NE(text.find("SLANT is no longer in the word list"), std::string::npos) << text;
   EXPECT_NE(text.find("the helper cannot find SLANT in this list"), std::string::npos) << text;
+  // A list of one word says "1 word", listed or not.
+  EXPECT_EQ(review::Format(walk, "SLANT", 1).rfind("SLANT is no longer in the word list (1 word): ", 0), 0u);
+  const review::Walk alone = review::Replay({"SLANT"}, "SLANT", {{"SLANT", 5}});
+  EXPECT_EQ(review::Format(alone, "SLANT", 1).rfind("The word list holds 1 word, SLANT among them.\n", 0), 0u);
 }
 
 class ReviewToolTest : public ::testing::Test {
@@ -87,8 +91,10 @@ class ReviewToolTest : public ::testing::Test {
 TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
   ToolRun last = Tool({"review", "--last"});
   EXPECT_EQ(last.status, 0) << last.err;
-  EXPECT_NE(last.out.find("Game 2 of 2, 2026-12-21 09:30 UTC: MOIST, given up after 1 guess, 0 points."),
-            std::string::npos)
+  EXPECT_NE(
+      last.out.find(
+          "Game 1 of 2 (counting back from the last), 2026-12-21 09:30 UTC: MOIST, given up after 1 guess, 0 points."),
+      std::string::npos)
       << last.out;
   // A game not won reads as one not won.
   EXPECT_NE(last.out.find("\nYou did not find MOIST in 1 guess; "), std::string::npos) << last.out;
@@ -97,8 +103,10 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
   EXPECT_NE(unfinished.out.find("\nYou did not find SLANT in 2 guesses; "), std::string::npos) << unfinished.out;
   const ToolRun second = Tool({"review", "--game", "2"});
   EXPECT_EQ(second.status, 0) << second.err;
-  EXPECT_NE(second.out.find("Game 1 of 2, 2026-12-20 08:00 UTC: SLANT, won with the 4th guess, 94 points."),
-            std::string::npos)
+  EXPECT_NE(
+      second.out.find(
+          "Game 2 of 2 (counting back from the last), 2026-12-20 08:00 UTC: SLANT, won with the 4th guess, 94 points."),
+      std::string::npos)
       << second.out;
   const ToolRun given = Tool({"review", "--secret", "slant", "crane=2", "CHANT=3", "PLANT=4", "SLANT=5"});
   EXPECT_EQ(given.status, 0) << given.err;
@@ -120,6 +128,21 @@ TEST_F(ReviewToolTest, ReviewsTheLastTheNthOrTheCluesGiven) {
   const ToolRun missing = Tool({"review", "--game", "3"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("holds 2 games"), std::string::npos) << missing.err;
+}
+
+// --last and --game 1 name the same game, by the same number; a game given up
+// before its first guess says so in one line after the game's.
+TEST_F(ReviewToolTest, TheLastGameIsGameOneAndOneWithoutAGuessSaysSo) {
+  EXPECT_EQ(Tool({"review", "--last"}).out, Tool({"review", "--game", "1"}).out);
+  history::Game none;
+  none.time = "2026-12-22T10:00:00Z";
+  none.secret = "CHANT";
+  ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", none), 0);
+  const ToolRun last = Tool({"review", "--last"});
+  EXPECT_EQ(last.status, 0) << last.err;
+  EXPECT_EQ(last.out,
+            "Game 1 of 3 (counting back from the last), 2026-12-22 10:00 UTC: CHANT, given up after 0 guesses, 0 "
+            "points.\nNo guess was made in this game: there is nothing to review.\n");
 }
 
 TEST_F(ReviewToolTest, StatsOfTheHistoryBesideTheListOrNamed) {

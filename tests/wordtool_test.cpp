@@ -132,7 +132,8 @@ TEST_F(WordToolTest, CheckReportsEveryProblem) {
       {"good list", words::EncodeList(WordsOf({"ABACK", "BLAME"})), 0, "2 words in 2 groups, 0 problems"},
       {"negative count", Bytes({0xFE, 0xFF}), 1, "the word count -2 is negative"},
       {"count larger than the groups", Bytes({3, 0, 1, 'A', 'B', 'A', 'C', 'K'}), 1,
-       "the count 3 is larger than the groups hold (1 words read"},
+       "the count 3 is larger than the groups hold (1 word read"},
+      {"one word", words::EncodeList(WordsOf({"ABACK"})), 0, "ZWORDS.ZOR: 1 word in 1 group, 0 problems\n"},
       {"characters outside A-Z", Bytes({1, 0, 1, 'A', 'b', 'A', '1', 'K'}), 1,
        "word 1 (AbA1K) has characters outside A-Z"},
       {"out of order", Bytes({2, 0, 2, 'A', 'B', 'Z', 'Z', 'Z', 'A', 'A', 'A'}), 1, "word 2 (ABAAA) is out of order"},
@@ -353,20 +354,34 @@ TEST_F(WordToolTest, FailuresAreReportedWithStatusOne) {
     const char* what;
     std::vector<std::string> args;
     const char* message;
+    const char* summary;  // what import prints on standard output
   } cases[] = {
-      {"import of a folder", {"import", "folder"}, "zorps-words: cannot read folder: it is a folder"},
+      {"import of a folder",
+       {"import", "folder"},
+       "zorps-words: cannot read folder: it is a folder",
+       "added 0, skipped 0 already listed, refused 0; 1 file not read\n"},
       {"import of an endless device",
        {"import", "/dev/zero"},
-       "/dev/zero:1: refused, the line is longer than 1024 bytes; the rest of the file is skipped"},
-      {"a missing input", {"import", "missing.txt"}, "zorps-words: cannot read missing.txt: no such file or folder"},
+       "/dev/zero:1: refused, the line is longer than 1024 bytes; the rest of the file is skipped",
+       "added 0, skipped 0 already listed, refused 1\n"},
+      {"a missing input",
+       {"import", "missing.txt"},
+       "zorps-words: cannot read missing.txt: no such file or folder",
+       "added 0, skipped 0 already listed, refused 0; 1 file not read\n"},
+      {"two missing inputs",
+       {"import", "missing.txt", "gone.txt"},
+       "zorps-words: cannot read gone.txt: no such file or folder",
+       "added 0, skipped 0 already listed, refused 0; 2 files not read\n"},
       {"a list that is a folder",
        {"--file", "folder", "export"},
-       "zorps-words: cannot read folder: not a regular file"},
+       "zorps-words: cannot read folder: not a regular file",
+       ""},
   };
   for (const Case& c : cases) {
     const ToolRun r = Tool(c.args);
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+    if (*c.summary != 0) { EXPECT_EQ(r.out, c.summary) << c.what; }
   }
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ABACK"})));
 }

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
 // check: the list file read as the game reads it, every problem reported.
+#include <cstddef>
 #include <ostream>
+#include <string>
 
 #include "commands.h"
 #include "words/words.h"
 #include "wordtool.h"
 
 namespace wordtool {
+namespace {
+
+// `n` and `noun`, in the plural unless `n` is 1: "1 word", "2 words".
+std::string Counted(std::size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+}  // namespace
 
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   const words::ListFile file = ReadPuttingRight(path, err);
@@ -28,7 +38,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
       problem("the count " + std::to_string(image.count) + ": " + image.error);
     else
       problem("the count " + std::to_string(image.count) + " is larger than the groups hold (" +
-              std::to_string(image.words.size()) + " words read before the file ends)");
+              Counted(image.words.size(), "word") + " read before the file ends)");
   }
   for (std::size_t g = 0; g < image.groupSizes.size(); ++g) {
     const int n = image.groupSizes[g];
@@ -61,8 +71,8 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     out << shownPath << ": info: " << after << " bytes after the last group"
         << (after == image.size - image.used ? "" : " and the merge base")
         << " (left from an older, longer list; the game ignores them)\n";
-  out << shownPath << ": " << image.words.size() << " words in " << image.groupSizes.size() << " groups, " << problems
-      << (problems == 1 ? " problem\n" : " problems\n");
+  out << shownPath << ": " << Counted(image.words.size(), "word") << " in " << Counted(image.groupSizes.size(), "group")
+      << ", " << Counted(static_cast<std::size_t>(problems), "problem") << "\n";
   if (!Flushed(out, err)) return 1;
   return problems > 0 ? 1 : 0;
 }

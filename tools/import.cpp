@@ -78,6 +78,7 @@ class LineReader {
 // What an import did, over all its inputs.
 struct ImportCounts {
   int added = 0, skipped = 0, refused = 0;
+  int unread = 0;     // inputs that could not be opened or read to their end: no line of theirs is refused
   bool full = false;  // the list is full: said once
 };
 
@@ -143,7 +144,7 @@ void ImportLines(LineReader& reader, const std::string& name, ImportCounts& coun
     if (r == LineReader::kEnd) break;
     if (r == LineReader::kError) {
       err << "zorps-words: cannot read " << name << ": " << words::Reason(reader.error()) << "\n";
-      ++counts.refused;
+      ++counts.unread;
       break;
     }
     if (r == LineReader::kTooLong) {
@@ -157,7 +158,7 @@ void ImportLines(LineReader& reader, const std::string& name, ImportCounts& coun
 }
 
 // Imports one input: the file `file`, or standard input for "-". A file that
-// cannot be opened (or is a folder) counts as one refusal.
+// cannot be opened (or is a folder) is one not read.
 void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts, std::ostream& err) {
   if (file == "-") {
     LineReader reader(StreamFill(in));
@@ -169,7 +170,7 @@ void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts
   const safefile::Fd fd = safefile::OpenToRead(file, openError);
   if (openError != 0) {
     err << "zorps-words: cannot read " << name << ": " << words::Reason(openError) << "\n";
-    ++counts.refused;
+    ++counts.unread;
     return;
   }
   LineReader reader(FileFill(fd));
@@ -195,10 +196,11 @@ int Import(const std::string& path, const std::vector<std::string>& files, std::
       return 1;
     }
   }
-  out << "added " << counts.added << ", skipped " << counts.skipped << " already listed, refused " << counts.refused
-      << "\n";
+  out << "added " << counts.added << ", skipped " << counts.skipped << " already listed, refused " << counts.refused;
+  if (counts.unread > 0) out << "; " << counts.unread << (counts.unread == 1 ? " file" : " files") << " not read";
+  out << "\n";
   if (!Flushed(out, err)) return 1;
-  return counts.refused > 0 ? 1 : 0;
+  return counts.refused + counts.unread > 0 ? 1 : 0;
 }
 
 }  // namespace wordtool

@@ -53,6 +53,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 }
 
 std::string Guesses(int n) { return std::to_string(n) + (n == 1 ? " guess" : " guesses"); }
+std::string Words(int n) { return std::to_string(n) + (n == 1 ? " word" : " words"); }
 
 }  // namespace
 
@@ -100,10 +101,10 @@ Walk Replay(const std::vector<std::string>& list, const std::string& secret, con
 std::string Format(const Walk& walk, const std::string& secret, int listSize) {
   std::string out;
   if (walk.secretListed)
-    out += "The word list holds " + std::to_string(listSize) + " words, " + secret + " among them.\n\n";
+    out += "The word list holds " + Words(listSize) + ", " + secret + " among them.\n\n";
   else
-    out += secret + " is no longer in the word list (" + std::to_string(listSize) +
-           " words): the counts are those of the list as it is now.\n\n";
+    out += secret + " is no longer in the word list (" + Words(listSize) +
+           "): the counts are those of the list as it is now.\n\n";
   out += "  #  guess  count  before  after  helper's best  it leaves (at most)\n";
   for (std::size_t i = 0; i < walk.steps.size(); ++i) {
     const Step& s = walk.steps[i];
@@ -215,10 +216,10 @@ bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std
   const history::Game& game = read.games[read.games.size() - static_cast<std::size_t>(r.back)];
   r.secret = game.secret;
   for (const history::Clue& c : game.clues) r.clues.push_back(helper::Clue{c.guess, c.count});
-  out << "Game " << read.games.size() + 1 - static_cast<std::size_t>(r.back) << " of " << read.games.size() << ", "
-      << game.Date() << " " << game.time.substr(11, 5) << " UTC"
-      << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": " << r.secret << ", "
-      << history::HowItWent(game) << ", " << game.points << " points.\n";
+  // Numbered as --game numbers it: 1 is the last game.
+  out << "Game " << r.back << " of " << read.games.size() << " (counting back from the last), " << game.Date() << " "
+      << game.time.substr(11, 5) << " UTC" << (game.mode == history::Mode::Daily ? " (the day's word)" : "") << ": "
+      << r.secret << ", " << history::HowItWent(game) << ", " << game.points << " points.\n";
   if (read.torn + read.malformed > 0)
     out << "(" << read.torn + read.malformed << (read.torn + read.malformed == 1 ? " damaged line" : " damaged lines")
         << " of the history skipped.)\n";
@@ -237,6 +238,11 @@ int Review(const std::string& listPath, const std::string& historyPath, const Co
   Request r;
   if (!ParseOperands(line, operands, r, err) || !Consistent(r, err)) return 2;
   if (r.fromHistory && !TakeGame(historyPath, r, out, err)) return 1;
+  if (r.clues.empty()) {
+    // A game given up before its first guess: no guess to walk through.
+    out << "No guess was made in this game: there is nothing to review.\n";
+    return Flushed(out, err) ? 0 : 1;
+  }
   std::vector<std::string> list;
   if (!wordtool::LoadWords(listPath, list, err)) return 1;
   out << Format(Replay(list, r.secret, r.clues), r.secret, static_cast<int>(list.size()));

@@ -56,14 +56,21 @@ constexpr EightEntry kEight[16] = {
     {ansi::kWhite, true, ansi::kBlue},     // bright white on light grey
 };
 
+// Whether `a` and `b` are told apart on a terminal that draws dim only on
+// coloured text (xterm without colours): by an attribute other than dim.
+bool ApartWithoutDim(unsigned a, unsigned b) { return (a & ~kDim) != (b & ~kDim); }
+
 // The first of `wanted`, else of every other set of attributes the terminal
 // has (fewest first), that it has and that `taken` does not hold yet; 0 when
-// none is left. What it gives is added to `taken`.
+// none is left. A set told apart from plain text and from every taken one by
+// more than dim comes first, one apart by dim alone only when none is left.
+// What it gives is added to `taken`.
 unsigned Pick(std::initializer_list<unsigned> wanted, unsigned has, std::vector<unsigned>& taken) {
-  const auto isFree = [&](unsigned set) {
+  const auto isFree = [&](unsigned set, bool beyondDim) {
     if (set == 0 || (set & ~has) != 0) return false;
+    if (beyondDim && !ApartWithoutDim(set, 0)) return false;
     for (unsigned t : taken)
-      if (t == set) return false;
+      if (beyondDim ? !ApartWithoutDim(t, set) : t == set) return false;
     return true;
   };
   const auto count = [](unsigned set) {
@@ -72,19 +79,22 @@ unsigned Pick(std::initializer_list<unsigned> wanted, unsigned has, std::vector<
     return n;
   };
   unsigned got = 0;
-  for (unsigned set : wanted)
-    if (got == 0 && isFree(set)) got = set;
-  for (int bits = 1; got == 0 && bits <= count(kEveryAttribute); ++bits)
-    for (unsigned set = 1; got == 0 && set <= kEveryAttribute; ++set)
-      if (count(set) == bits && isFree(set)) got = set;
+  for (const bool beyondDim : {true, false}) {
+    for (unsigned set : wanted)
+      if (got == 0 && isFree(set, beyondDim)) got = set;
+    for (int bits = 1; got == 0 && bits <= count(kEveryAttribute); ++bits)
+      for (unsigned set = 1; got == 0 && set <= kEveryAttribute; ++set)
+        if (count(set) == bits && isFree(set, beyondDim)) got = set;
+  }
   if (got != 0) taken.push_back(got);
   return got;
 }
 
 // Without colours, the meanings by attributes alone. The letters' looks are
 // taken in turn, each different from those before it: known letters bold and
-// underlined, crossed-off ones dim (reverse where the terminal has no dim),
-// tried ones as crossed-off ones and underlined, the extra occurrences of a
+// underlined, crossed-off ones in reverse video, dim too where the terminal
+// draws it (xterm draws dim only on coloured text, so dim alone would look
+// plain), tried ones as crossed-off ones and underlined, the extra occurrences of a
 // known letter and the placeholders in italics (else underlined). The focus
 // frame, never beside a letter's look it could be taken for, is reverse.
 struct NoColourLooks {
@@ -94,7 +104,7 @@ NoColourLooks LooksWithoutColour(unsigned has) {
   std::vector<unsigned> letters;
   NoColourLooks l{};
   l.known = Pick({kBold | kUnderline, kBold, kUnderline, kReverse}, has, letters);
-  l.crossedOff = Pick({kDim, kReverse, kItalic}, has, letters);
+  l.crossedOff = Pick({kDim | kReverse, kReverse, kItalic}, has, letters);
   l.tried = Pick({l.crossedOff | kUnderline, l.crossedOff | kReverse, l.crossedOff | kItalic}, has, letters);
   l.extra = Pick({kItalic, kUnderline}, has, letters);
   std::vector<unsigned> frames;
@@ -153,7 +163,7 @@ const std::array<int, 16> kPaletteOfPc = {
     19,   // blue           #0000af: darker than xterm's 4, so that light blue reads on it
     34,   // green          #00af00
     37,   // cyan           #00afaf
-    124,  // red            #af0000
+    196,  // red            #ff0000: the focus frame, 3:1 and more on the blue
     127,  // magenta        #af00af
     130,  // brown          #af5f00
     248,  // light grey     #a8a8a8: set apart from white, as an extra occurrence must be

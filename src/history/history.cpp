@@ -324,7 +324,9 @@ std::string ShareText(const Game& g, bool utf8) {
     out += "given up";
   out += '\n';
   out += std::to_string(n) + "/" + std::to_string(rules::kMaxGuesses) + " guesses, " + std::to_string(g.points);
-  out += g.points == 1 ? " point\n" : " points\n";
+  out += g.points == 1 ? " point" : " points";
+  if (g.hinted) out += ", a hint used";
+  out += '\n';
   if (n > 0) {
     for (const Clue& c : g.clues) {
       const int count = std::clamp(c.count, 0, words::kWordLength);

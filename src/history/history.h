@@ -239,7 +239,8 @@ std::optional<Game> DailyIn(const std::string& path, std::string_view date, Scan
 // result to share, and when the next word comes.
 std::string DailyPlayedText(const Game& game, bool utf8);
 // The day's result to share, without the word or the guesses: the date, won
-// or not, the guesses used of 20, the points, and the count of every guess
+// or not, the guesses used of 20, the points, whether a hint was used (the
+// count alone is one), and the count of every guess
 // as a row of bars (`utf8`) or digits.
 std::string ShareText(const Game& game, bool utf8);
 

@@ -113,6 +113,9 @@ constexpr const char* kUsage =
     "  --stats          print the statistics of your games (--json: as JSON)\n"
     "  --daily          play the day's word, once a day (it turns at local midnight)\n"
     "  --daily --share  print the day's result to share, without the word\n"
+    "In play, ? in Your Guess shows how many words of the list fit every clue so\n"
+    "far, and ? again the helper's best guess: either one is a hint, and the game\n"
+    "is recorded and shared as hinted.\n"
     "Options may be shortened while they stay unambiguous (--st for --stats).\n"
     "zorps-words(1) edits the list outside the game. See zorps(6) for the screens,\n"
     "keys and scoring.\n";
@@ -297,8 +300,7 @@ int PlayDaily(bool shareOnly) {
   const std::string shown = history::kFileName;
   history::DailyLock lock;
   if (const int locked = lock.Take(path, lookOnly); locked == history::kDailyBusy) {
-    std::fputs("zorps: the day's game is being played elsewhere (in another terminal); it can be played once\n",
-               stderr);
+    std::fputs("zorps: the day's game is being played in another terminal: one game a day\n", stderr);
     return 1;
   } else if (!lock.Refusal().empty()) {
     std::fprintf(stderr, "zorps: no day's game: its lock file %s is not yours alone: %s\n",

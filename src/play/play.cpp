@@ -27,6 +27,9 @@ namespace {
 // the question's box, clear of everything else on that screen.
 constexpr int kFailureRowBelowBox = 2;
 
+// The title on the guess list's frame in the day's game, above its date.
+constexpr const char* kDaysWordTitle = "Day's word";
+
 // The game as it stands: `outcome`, with the guess list's clues, the score
 // and whether a hint was asked for.
 void TakeStanding(history::Game& game, history::Outcome outcome) {
@@ -204,10 +207,29 @@ bool AskPlayAgain() {
   return console::GetYesNo() == 'Y';
 }
 
+namespace {
+
+// `text` centred on the frame line of the guess list at `row`, cut to its width.
+void PutOnGuessListFrame(int row, const std::string& text) {
+  const boxes::BoxRect box = boxes::GetBoxRect(boxes::GuessListBox);
+  const int width = box.Right - box.Left - 1;
+  const int length = std::min(static_cast<int>(text.size()), width);
+  console::SetColour(colour::Text, colour::Background, colour::Background);
+  console::MoveCursor(row, box.Left + 1 + (width - length) / 2, false);
+  console::PutText(text.substr(0, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
 void PlayDailyGame(const std::string& word, const std::string& day) {
   LastDaily.reset();
   DailyStop.clear();
   InitPlayScreen();
+  // The day's game tells itself apart from a series game: the guess list's
+  // frame names the day's word and its date.
+  const boxes::BoxRect list = boxes::GetBoxRect(boxes::GuessListBox);
+  PutOnGuessListFrame(list.Top, kDaysWordTitle);
+  PutOnGuessListFrame(list.Bottom, day);
   words::SetSecretWord(word);
   PlayOneGame(history::Mode::Daily, day);
 }

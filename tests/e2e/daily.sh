@@ -114,8 +114,9 @@ for when in "before a guess" "after a guess"; do
   out=$(cd "$three" && "$bin" --daily </dev/null 2>&1)
   rc=$?
   [ $rc = 1 ] || fail "a second terminal $when: exit status $rc: $out"
-  [ "$out" = "zorps: the day's game is being played elsewhere (in another terminal); it can be played once" ] ||
+  [ "$out" = "zorps: the day's game is being played in another terminal: one game a day" ] ||
     fail "a second terminal $when: $out"
+  [ ${#out} -le 80 ] || fail "a second terminal $when: a line wider than the terminal: $out"
   e2e_keys c r a n e Enter
   e2e_wait_for "CRANE" || fail "no guess shown"
 done

@@ -52,11 +52,13 @@ json=$("$tool" --history "$work/ZHISTORY.TSV" stats --json) || fail "zorps-words
 case $json in *'"played":2,"won":1,"lost":0,"given_up":1,'*) ;; *) fail "stats --json: $json" ;; esac
 
 review=$("$tool" --file "$work/ZWORDS.ZOR" review --game 2) || fail "zorps-words review --game 2: exit status $?"
-printf '%s\n' "$review" | grep -q '^Game 1 of 2, .* UTC: HELLO, won with the 1st guess, 100 points\.$' ||
+printf '%s\n' "$review" | grep -q '^Game 2 of 2 (counting back from the last), .* UTC: HELLO, won with the 1st guess, 100 points\.$' ||
   fail "review of the won game: $review"
 printf '%s\n' "$review" | grep -q '^  1  HELLO      5       1      1  HELLO          finds it$' || fail "review's row: $review"
 review=$(cd "$work" && "$tool" review --last) || fail "zorps-words review --last: exit status $?"
 printf '%s\n' "$review" | grep -q 'HELLO, given up after 0 guesses, 0 points\.$' || fail "review --last: $review"
+[ "$(printf '%s\n' "$review" | sed -n '2,$p')" = "No guess was made in this game: there is nothing to review." ] ||
+  fail "review --last of a game without a guess: $review"
 
 # A FIFO in the history's place: nothing waits on it, the games go on, and
 # the failure is told once, on the play-again screen.
@@ -110,6 +112,9 @@ done
 for args in -h --help; do
   out=$(cd "$work" && "$bin" $args </dev/null) || fail "zorps $args: exit status $?"
   case $out in "Usage: zorps "*) ;; *) fail "zorps $args: $out" ;; esac
+  # What ? does, and that the count alone is a hint.
+  grep -q "^In play, ? in Your Guess shows how many words" <<<"$out" && grep -q "either one is a hint" <<<"$out" ||
+    fail "zorps $args: ? and its hint not told: $out"
 done
 # The version, then the copyright and the licence, as GNU tools give them.
 out=$(cd "$work" && "$bin" --version)

@@ -174,14 +174,14 @@ e2e_screen() { tm capture-pane -p -t game; }
 # The screen with its SGR colours. On a 256-colour terminal the game takes
 # the sixteen PC colours from the 256-colour palette (src/console/looks.cpp,
 # kPaletteOfPc); those entries read here as the 16-colour codes of the same
-# PC colours (PC red, 38;5;124, as 31), so a check names a colour one way on
+# PC colours (PC red, 38;5;196, as 31), so a check names a colour one way on
 # every terminal. Other entries stay as they are.
 e2e_screen_sgr() {
   tm capture-pane -p -e -t game | perl -pe '
     BEGIN {
-      %fg = (16, 30, 19, 34, 34, 32, 37, 36, 124, 31, 127, 35, 130, 33, 248, 37,
+      %fg = (16, 30, 19, 34, 34, 32, 37, 36, 196, 31, 127, 35, 130, 33, 248, 37,
              240, 90, 69, 94, 83, 92, 87, 96, 203, 91, 207, 95, 227, 93, 231, 97);
-      %bg = (16, 40, 19, 44, 34, 42, 37, 46, 124, 41, 127, 45, 130, 43, 248, 47);
+      %bg = (16, 40, 19, 44, 34, 42, 37, 46, 196, 41, 127, 45, 130, 43, 248, 47);
     }
     s{\e\[([0-9;]*)m}{
       my @p = split /;/, $1, -1; my @o;
