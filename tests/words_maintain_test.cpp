@@ -457,6 +457,36 @@ TEST_F(MaintainTest, AListAtTheFilesLimitSaysDeletingMakesRoom) {
   }
 }
 
+// At the file's limit a deletion makes room at once, in the sorted part or in
+// the words added since the load; a list full for the room a load gives
+// stays full until a restart, whatever is deleted.
+TEST_F(MaintainTest, ADeletionAtTheFilesLimitMakesRoomAtOnce) {
+  for (const int loaded : {words::kMaxWords, words::kMaxWords - 5}) {
+    SCOPED_TRACE(loaded);
+    words::SetList(WordsOf(ManyWords(loaded)));
+    while (!words::ListIsFull()) words::AppendWord("ZZZZZ");
+    words::DeleteEntry(words::WordCount() + words::AddedCount());  // the last word, sorted or added
+    EXPECT_FALSE(words::ListIsFull());
+    console::Reset();
+    EXPECT_TRUE(AddWords("zebra", Enter));
+    EXPECT_TRUE(words::IsKnownWord("ZEBRA"));
+    EXPECT_TRUE(words::ListIsFull());
+    EXPECT_EQ(words::WordsHeld(), words::kMaxWords);
+    // The save writes the words held, the file's most.
+    words::SetFileName("ZWORDS.ZOR");
+    EXPECT_EQ(words::SaveWordListQuietly(), "");
+    EXPECT_EQ(words::ReadImage(ReadFile("ZWORDS.ZOR")).count, words::kMaxWords);
+  }
+  words::SetList(WordsOf(ManyWords(1000)));
+  while (!words::ListIsFull()) words::AppendWord("ZZZZZ");
+  const int capacity = words::Capacity();
+  words::DeleteEntry(1);
+  EXPECT_TRUE(words::ListIsFull());
+  words::AppendWord("ZEBRA");
+  EXPECT_FALSE(words::IsKnownWord("ZEBRA"));
+  EXPECT_EQ(words::Capacity(), capacity);
+}
+
 TEST_F(FullListTest, KnownWordAndWrongLengthStillGetTheirOwnMessages) {
   EXPECT_TRUE(AddWords("hello", Enter, "abc", Enter));
   EXPECT_TEXT_AT(6, 1, "          That word is already in the list");

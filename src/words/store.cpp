@@ -21,6 +21,7 @@ struct Store {
   std::vector<Word> WordList;      // position p is WordList[p - 1]; its size is the capacity
   int WordCount = 0;               // the sorted part, positions 1 to WordCount
   int AddedCount = 0;              // the tail, appended since the last load or save
+  int DeletedCount = 0;            // entries of both parts deleted since then, still in their places
   internal::TailCounts tailWords;  // the words of the tail, for IsKnownWord
   bool ListChanged = false;        // something was added or deleted since then
   int PrefixIndex[26][26] = {};    // first position of each two-letter prefix, 0 for none
@@ -80,6 +81,7 @@ void Undelete(const Word& w) {
 void SetSorted(int n, bool changed) {
   TheStore.WordCount = n;
   TheStore.AddedCount = 0;
+  TheStore.DeletedCount = 0;
   TheStore.tailWords.Clear();
   TheStore.ListChanged = changed;
 }
@@ -173,8 +175,10 @@ std::string ToString(const Word& w) { return std::string(w.begin(), w.end()); }
 
 int WordCount() { return TheStore.WordCount; }
 int AddedCount() { return TheStore.AddedCount; }
-// What is left of the capacity, never past the most words the file can count.
-int AddRoom() { return std::min(Capacity(), kMaxWords) - TheStore.WordCount; }
+// What is left of the capacity, never past the most words the file can count:
+// a deleted word gives its room back at once, though its entry stays until the save.
+int AddRoom() { return std::min(Capacity(), kMaxWords + TheStore.DeletedCount) - TheStore.WordCount; }
+int WordsHeld() { return TheStore.WordCount + TheStore.AddedCount - TheStore.DeletedCount; }
 bool ListChanged() { return TheStore.ListChanged; }
 bool ListIsFull() { return TheStore.AddedCount >= AddRoom(); }
 
@@ -191,6 +195,7 @@ void DeleteEntry(int position) {
   ++TheStore.deleted[entry];
   if (position > TheStore.WordCount) TheStore.tailWords.Remove(WordKey(entry));
   entry = kDeletedWord;
+  ++TheStore.DeletedCount;
   TheStore.ListChanged = true;
 }
 

@@ -55,7 +55,7 @@ void AddWordsScreen() {
       Refuse("          That word is already in the list");
     } else if (ListIsFull()) {
       // At the file's own limit a restart gives no room: only deleting does.
-      if (WordCount() + AddedCount() >= kMaxWords) {
+      if (WordsHeld() >= kMaxWords) {
         Refuse("          The word list holds the most words a list can hold.");
         console::PutLine("          Deleting words makes room for more.");
       } else {

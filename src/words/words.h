@@ -97,7 +97,8 @@ std::string GetSecretWord();
 // The store's state.
 int WordCount();
 int AddedCount();
-int AddRoom();  // what is left of the capacity (at most kMaxWords words in all)
+int AddRoom();    // what is left of the capacity (at most kMaxWords words in all, deleted ones not counted)
+int WordsHeld();  // the words of both parts, less the deleted ones: what a save writes
 // No room for another word: AppendWord would add nothing.
 bool ListIsFull();
 bool ListChanged();
