@@ -6,17 +6,30 @@
 # rules from rules/, not from a box of the play screen. Every quoted #include is followed to the file it names (beside
 # the including file first, then from src/, then from tools/, as the compiler
 # finds it), so "../play/play.h" counts as much as "play/play.h".
+# A room is a folder of src/ or, for the terminal backends and their seam,
+# a folder of src/console/ (console/tty...). The terminal backends stand
+# below the portable console, on floor -1, and are reached through the seam
+# (console/backend/backend.h): only start-up includes one, to choose the
+# terminal, and a backend includes no other.
 # The floors, from the bottom (docs/ARCHITECTURE.md draws them):
 # Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
-    console | rules | safefile) echo 0 ;;
+    console/backend | console/tty | console/memory) echo -1 ;;
+    console | rules | safefile | install) echo 0 ;;
     boxes | msgbox) echo 1 ;;
     words | helper) echo 2 ;;
     guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;
     play | plain | instruct) echo 4 ;;
     menu | main) echo 5 ;;
     *) echo "" ;;
+  esac
+}
+# The terminal backends.
+is_backend() {
+  case $1 in
+    console/tty | console/memory) return 0 ;;
+    *) return 1 ;;
   esac
 }
 # The boxes of the play screen.
@@ -33,11 +46,14 @@ complain() {
   echo "layers: $*" >&2
   status=1
 }
-# The room of a path relative to the root: src/ROOM/... gives ROOM, tools/...
-# gives "tools", anything else nothing.
+# The room of a path relative to the root: src/ROOM/FILE gives ROOM,
+# src/ROOM/SUB/FILE gives ROOM/SUB, tools/... gives "tools", anything else
+# nothing.
 room_of() {
+  local rest=${1#src/}
   case $1 in
-    src/*/*) local rest=${1#src/}; echo "${rest%%/*}" ;;
+    src/*/*/*) echo "${rest%/*}" ;;
+    src/*/*) echo "${rest%%/*}" ;;
     tools/*) echo tools ;;
     *) echo "" ;;
   esac
@@ -53,7 +69,7 @@ resolve() {
     fi
   done
 }
-for file in src/*/* tools/*.cpp tools/*.h; do
+for file in src/*/* src/*/*/* tools/*.cpp tools/*.h; do
   [ -f "$file" ] || continue
   room=$(room_of "$file")
   own=
@@ -65,6 +81,10 @@ for file in src/*/* tools/*.cpp tools/*.h; do
     path=$(resolve "$file" "$name")
     [ -n "$path" ] || { complain "$file includes \"$name\", which is no file of src/ or tools/"; continue; }
     target=$(room_of "$path")
+    if is_backend "$target" && [ "$target" != "$room" ] && [ "$room" != main ]; then
+      complain "$file includes $path, a terminal backend: only start-up chooses one; the console reaches it through console/backend/backend.h"
+      continue
+    fi
     if [ "$room" = tools ] || [ "$room" = history ]; then
       if is_play_box "$target"; then
         complain "$file includes $path, a play box: the rules it needs are in rules/"

@@ -2,10 +2,7 @@
 // The letter states read on the 256-colour terminals: the palette entries the
 // game takes for the PC colours, measured by WCAG contrast on xterm's
 // 256-colour values, with the looks each terminal's own description gives.
-#include <curses.h>
 #include <gtest/gtest.h>
-#include <term.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 
 #include "console/colours.h"
 #include "console/looks.h"
+#include "console/tty/tty.h"
 
 namespace {
 
@@ -32,18 +30,16 @@ double Contrast(int a, int b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-terminal::Look On(int fg, const terminal::Abilities& a, Mark mark = Mark::kNone) {
+terminal::Pen On(int fg, const terminal::Abilities& a, Mark mark = Mark::kNone) {
   return terminal::LookOf(fg, colour::Background, mark, a);
 }
 
 // The abilities the description of `term` gives, as the driver reads them.
 terminal::Abilities AbilitiesOf(const char* term) {
-  int status = 0;
   unsetenv("NO_COLOR");
-  if (setupterm(term, STDERR_FILENO, &status) != OK) return {};
-  const terminal::Abilities a = terminal::ReadAbilities();
-  del_curterm(cur_term);
-  return a;
+  const terminal::Terminfo description(term);
+  if (description.Empty()) return {};
+  return terminal::ReadAbilities(description);
 }
 
 }  // namespace
@@ -54,8 +50,8 @@ TEST(Contrast, LetterStatesReadOnTheUsual256ColourTerminals) {
     const terminal::Abilities a = AbilitiesOf(term);
     ASSERT_EQ(a.colours, terminal::kPaletteColours);
     const auto rgb = terminal::XtermRgb;
-    const terminal::Look plain = On(colour::Text, a), known = On(colour::Known, a), crossed = On(colour::CrossedOff, a),
-                         tried = On(colour::CrossedOff, a, Mark::kTried), extra = On(colour::Placeholder, a);
+    const terminal::Pen plain = On(colour::Text, a), known = On(colour::Known, a), crossed = On(colour::CrossedOff, a),
+                        tried = On(colour::CrossedOff, a, Mark::kTried), extra = On(colour::Placeholder, a);
     EXPECT_GE(Contrast(rgb(crossed.fg), rgb(crossed.bg)), 3.0);
     EXPECT_GE(Contrast(rgb(tried.fg), rgb(tried.bg)), 3.0);
     EXPECT_GE(Contrast(rgb(plain.fg), rgb(plain.bg)), 4.5);
@@ -109,8 +105,8 @@ TEST(Contrast, DirectColourTakesThePalettesRgbValues) {
 TEST(Contrast, SixteenAndEightColoursKeepTheTerminalsOwnColours) {
   terminal::Abilities sixteen;
   sixteen.colours = terminal::kSixteenColours;
-  EXPECT_EQ(On(colour::CrossedOff, sixteen).fg, COLOR_BLUE + 8);
-  EXPECT_EQ(On(colour::CrossedOff, sixteen).bg, COLOR_BLUE);
+  EXPECT_EQ(On(colour::CrossedOff, sixteen).fg, terminal::ansi::kBlue + 8);
+  EXPECT_EQ(On(colour::CrossedOff, sixteen).bg, terminal::ansi::kBlue);
   terminal::Abilities direct;
   direct.colours = terminal::kDirectColours;
   EXPECT_EQ(On(colour::CrossedOff, direct).fg, terminal::XtermRgb(terminal::kPaletteOfPc[colour::LightBlue]));

@@ -76,3 +76,23 @@ TEST_F(RecordGuess, ATwentyFirstGuessFailsNamingIt) {
   EXPECT_EQ(gueslist::GuessCount(), 20);
   EXPECT_EQ(console::TextAt(21, 6, 9), "LEVEL   3");
 }
+
+// The guess list keeps the game's clues, which the hint and the history read:
+// each guess with its count, the word found counting five while its row keeps
+// the points on offer; a new game starts with none.
+TEST_F(RecordGuess, KeepsTheCluesTheHintAndTheHistoryRead) {
+  const std::string secret = words::GetSecretWord();
+  const std::string guesses[] = {"QUICK", "LEVEL", secret};
+  for (const std::string& g : guesses) gueslist::RecordGuess(g);
+  ASSERT_EQ(gueslist::Clues().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(gueslist::Clues()[i].guess, guesses[i]);
+    EXPECT_EQ(gueslist::Clues()[i].count, rules::CommonLetters(guesses[i], secret)) << guesses[i];
+  }
+  EXPECT_EQ(gueslist::Clues()[2].count, rules::kWordLength);
+  EXPECT_EQ(console::TextAt(4, 6, 9), secret + "  " + std::to_string(kPointsOffered[2]));
+  EXPECT_EQ(score::Score(), gueslist::Clues()[0].count + gueslist::Clues()[1].count + kPointsOffered[2]);
+  gueslist::InitGuessList();
+  EXPECT_TRUE(gueslist::Clues().empty());
+  EXPECT_EQ(gueslist::GuessCount(), 0);
+}

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "console/keywait.h"
 #include "helper/helper.h"
 #include "history/history.h"
 #include "play_screen.h"
@@ -25,7 +24,7 @@ std::vector<std::string> SomeBundledWords(std::size_t count) {
   std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
   std::vector<std::string> list;
   for (std::string line; std::getline(in, line) && list.size() < count;) {
-    for (char& c : line) c = console::UpperCase(c);
+    for (char& c : line) c = rules::UpperCase(c);
     if (words::IsWordText(line)) list.push_back(line);
   }
   std::sort(list.begin(), list.end());
@@ -100,7 +99,7 @@ TEST_F(HintTest, AGameWithAHintIsMarkedSoInTheHistory) {
   EXPECT_FALSE(Play(guesses[0], Enter, secret, Enter, Pause, "k", "N"));
   FixSecret(7);
   EXPECT_FALSE(Play("?", "?", secret, Enter, Pause, "k", "N"));
-  const history::Read read = history::ReadHistory(history::kFileName);
+  const history::GamesRead read = history::ReadHistory(history::kFileName);
   ASSERT_EQ(read.games.size(), 2u);
   EXPECT_FALSE(read.games[0].hinted);
   EXPECT_TRUE(read.games[1].hinted);

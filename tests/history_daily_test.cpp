@@ -16,6 +16,7 @@
 
 #include "console/console.h"
 #include "history/history.h"
+#include "install/install.h"
 #include "play/play.h"
 #include "play_screen.h"
 #include "screen.h"
@@ -141,7 +142,7 @@ TEST(HistoryOrder, ADaysGameCountsWhereItWasPlayed) {
     SCOPED_TRACE(c.what);
     std::string text = std::string(history::kHeader) + "\n";
     for (const Game& g : c.lines) text += history::FormatLine(g);
-    history::Read read;
+    history::GamesRead read;
     history::ParseText(text, read);
     EXPECT_EQ(read.malformed, 0);
     std::string order;
@@ -164,7 +165,7 @@ TEST(HistoryOrder, ADaysGameOpenBehindTooManyGamesCountsOnce) {
   const int many = static_cast<int>(history::Pairing::kMostHeldBack) + 10;
   for (int i = 0; i < many; ++i) text += history::FormatLine(SeriesWon(i % 60));
   text += history::FormatLine(Daily(Outcome::Won, {{"CRANE", 2}, {"PLANT", 5}}));
-  history::Read read;
+  history::GamesRead read;
   history::ParseText(text, read);
   ASSERT_EQ(read.games.size(), static_cast<std::size_t>(many + 1));
   EXPECT_TRUE(read.games.front().unfinished);
@@ -239,7 +240,7 @@ TEST_F(DailyStopTest, ASignalGivesTheDaysGameUpWithItsGuesses) {
       } catch (const console::Interrupted& stop) { stopped = stop.signal == signal; }
       console::SetDriver(nullptr);
       EXPECT_TRUE(stopped);
-      const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+      const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
       ASSERT_EQ(read.games.size(), 1u) << Text("ZHISTORY.TSV");  // the stop before a guess adds nothing
       EXPECT_EQ(read.games[0].outcome, Outcome::GaveUp);
       EXPECT_FALSE(read.games[0].unfinished);
@@ -368,4 +369,23 @@ TEST(DailyLock, NoOtherUserCanHoldTheDaysLock) {
   ASSERT_EQ(chmod("ZHISTORY.LCK", 0600), 0);
   EXPECT_EQ(theirs.Take("ZHISTORY.TSV", false), history::kForeign);
   EXPECT_EQ(theirs.Refusal(), "belongs to another user");
+}
+
+// The day's word and the list's upgrade find the bundled list in one place:
+// the one the launcher names first, else the one the install put beside the
+// game (here named relative to the test's own program).
+TEST(BundledListPlace, TheLaunchersListFirstElseTheOneBesideTheGame) {
+  TempWorkDir dir;
+  const std::string beside = (fs::current_path() / "ZWORDS.ZOR").string();
+  WriteFile("ZWORDS.ZOR", std::vector<unsigned char>{'0'});
+  unsetenv(install::kBundledListVariable);
+  EXPECT_EQ(install::NamedBundledList(), "");
+  EXPECT_EQ(install::BundledListPath(beside.c_str()), beside);
+  EXPECT_EQ(install::BundledListPath((fs::current_path() / "none.zor").c_str()), "");
+  setenv(install::kBundledListVariable, "", 1);  // named empty: none named
+  EXPECT_EQ(install::BundledListPath(beside.c_str()), beside);
+  setenv(install::kBundledListVariable, "/usr/share/games/zorps/ZWORDS.ZOR", 1);
+  EXPECT_EQ(install::NamedBundledList(), "/usr/share/games/zorps/ZWORDS.ZOR");
+  EXPECT_EQ(install::BundledListPath(beside.c_str()), "/usr/share/games/zorps/ZWORDS.ZOR");
+  unsetenv(install::kBundledListVariable);
 }

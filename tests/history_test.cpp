@@ -103,7 +103,7 @@ TEST(HistoryFormat, TheHintFieldAndLinesWrittenBeforeIt) {
         std::string("1\t2026-12-21T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5") + bad))
         << bad;
   // The hinted wins are counted apart, in the text and in the JSON.
-  history::Read read;
+  history::GamesRead read;
   history::ParseText(std::string(history::kHeader) +
                          "\n1\t2026-12-20T01:49:05Z\tPLANT\twon\t3\t93\tseries\tCRANE=2 MOIST=1 PLANT=5\n" + line,
                      read);
@@ -173,7 +173,7 @@ TEST(HistoryFile, NewFileStartsWithTheHeaderAndAppendsOneLineAGame) {
   ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
   EXPECT_EQ(Text("ZHISTORY.TSV"),
             std::string(history::kHeader) + "\n" + history::FormatLine(kWon) + history::FormatLine(kWon));
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), 2u);
   EXPECT_EQ(read.torn + read.malformed + read.error, 0);
 }
@@ -201,7 +201,7 @@ TEST(HistoryFile, TwoWritersAtOnceInterleaveNothing) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.torn + read.malformed, 0);
   std::set<std::pair<std::string, std::string>> seen;
   for (const Game& g : read.games) seen.insert({g.secret, g.time});
@@ -218,7 +218,7 @@ TEST(HistoryFile, TornAndMalformedLinesAreSkippedAndCounted) {
   Append("ZHISTORY.TSV", "a line edited by hand\n");
   const std::string line = history::FormatLine(kWon);
   Append("ZHISTORY.TSV", line.substr(0, 20));  // a game killed in the middle of its write
-  history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), 1u);
   EXPECT_EQ(read.malformed, 1);
   EXPECT_EQ(read.torn, 1);
@@ -240,7 +240,7 @@ TEST(HistoryFile, AHistorySavedBackWithCarriageReturnsReadsWhole) {
   std::string twice = line;
   twice.insert(twice.size() - 1, "\r");  // two carriage returns: not one a spreadsheet adds
   Append("ZHISTORY.TSV", std::string(history::kHeader) + "\r\n" + line + line + twice);
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), 2u);
   EXPECT_EQ(read.malformed, 1);
   EXPECT_EQ(read.torn, 0);
@@ -286,7 +286,7 @@ TEST(HistoryFile, RotationKeepsEveryGameOnce) {
   ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", last), 0);
   EXPECT_EQ(Text("ZHISTORY.1.TSV"), text);  // moved whole, not rewritten
   EXPECT_EQ(Text("ZHISTORY.TSV"), std::string(history::kHeader) + "\n" + history::FormatLine(last));
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), static_cast<std::size_t>(games + 1));
   EXPECT_EQ(read.malformed + read.torn, 0);
   std::set<std::string> seen;
@@ -329,7 +329,7 @@ TEST(HistoryFile, WritersMeetingARotationLoseNoGame) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), static_cast<std::size_t>(games + kWriters));
   EXPECT_EQ(read.torn + read.malformed, 0);
 }
@@ -506,8 +506,8 @@ TEST(HistoryFile, ALinkPlantedAfterTheLinksWereLookedAtIsNotFollowed) {
 namespace {
 
 // A crafted history: series games and daily games over a few days.
-history::Read Crafted() {
-  history::Read read;
+history::GamesRead Crafted() {
+  history::GamesRead read;
   auto won = [](const std::string& day, int guesses, int points, Mode mode = Mode::Series) {
     std::vector<Clue> clues(static_cast<std::size_t>(guesses - 1), Clue{"CRANE", 2});
     clues.push_back({"PLANT", 5});
@@ -534,7 +534,7 @@ TEST(HistoryStats, TheEarliestOfEqualBestGamesIsTheBest) {
   auto won = [](const std::string& day, int points) {
     return MakeGame(day + "T10:00:00Z", "PLANT", Outcome::Won, {{"CRANE", 2}, {"PLANT", 5}}, points);
   };
-  history::Read read;
+  history::GamesRead read;
   read.games = {won("2026-12-01", 87), won("2026-12-02", 92), won("2026-12-03", 92), won("2026-12-04", 87)};
   const history::Stats s = history::Compute(read, history::DayNumber("2026-12-05"));
   ASSERT_TRUE(s.best);
@@ -561,11 +561,11 @@ TEST(HistoryStats, CraftedHistoryGivesExactFigures) {
   EXPECT_EQ(s.longestDailyStreak, 2);
   // Two days later the daily streak is over; a lost daily game ends one too.
   EXPECT_EQ(history::Compute(Crafted(), history::DayNumber("2026-12-08")).dailyStreak, 0);
-  history::Read lostDaily = Crafted();
+  history::GamesRead lostDaily = Crafted();
   lostDaily.games.push_back(MakeGame("2026-12-07T09:00:00Z", "PLANT", Outcome::GaveUp, {}, 0, Mode::Daily));
   EXPECT_EQ(history::Compute(lostDaily, history::DayNumber("2026-12-07")).dailyStreak, 0);
   // Two daily games on one day (histories merged by hand): the first one counts.
-  history::Read twice = Crafted();
+  history::GamesRead twice = Crafted();
   twice.games.push_back(MakeGame("2026-12-06T11:00:00Z", "PLANT", Outcome::GaveUp, {}, 0, Mode::Daily));
   const history::Stats t = history::Compute(twice, history::DayNumber("2026-12-07"));
   EXPECT_EQ(t.dailyPlayed, 4);
@@ -732,7 +732,7 @@ TEST_F(HistoryPlayTest, EveryEndedGameIsRecorded) {
   // secret word was picked).
   Queue("HELLO", Enter, Pause, "x", "Y", "WORLD", Enter, "Y", Esc, "Y", Pause, "x");
   EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), 2u) << Text("ZHISTORY.TSV");
   EXPECT_EQ(read.games[0].outcome, Outcome::Won);
   EXPECT_EQ(read.games[0].points, 100);
@@ -777,7 +777,7 @@ TEST_F(HistoryPlayTest, TheDaysGameIsInTheHistoryFromItsFirstGuessAndSettledAtIt
   EXPECT_FALSE(RunsOutOfKeys([] { play::PlayDailyGame("PLANT", "2026-12-20"); }));  // one game, no question after it
   const std::string text = Text("ZHISTORY.TSV");
   EXPECT_NE(text.find("\tPLANT\tstarted\t0\t0\tdaily\t\tday=2026-12-20\n"), std::string::npos) << text;
-  history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), 1u) << text;
   EXPECT_EQ(read.games[0].mode, Mode::Daily);
   EXPECT_EQ(read.games[0].outcome, Outcome::Won);
@@ -816,7 +816,7 @@ TEST_F(HistoryPlayTest, ADaysGameThatNeverEndsCountsAsLostAndAStopBeforeAGuessAs
   // played; the statistics count it lost.
   Queue("HELLO", Enter, Pause, "x");
   EXPECT_TRUE(RunsOutOfKeys([] { play::PlayGame(); }));
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), 2u);
   EXPECT_TRUE(read.games[0].unfinished);
   EXPECT_EQ(read.games[1].mode, Mode::Series);
@@ -863,7 +863,7 @@ TEST_F(HistoryPlayTest, ASeriesGameStoppedByASignalIsRecordedAsGivenUp) {
   } catch (const console::Interrupted& stop) { stopped = stop.signal == SIGHUP; }
   console::SetDriver(nullptr);
   EXPECT_TRUE(stopped);
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   ASSERT_EQ(read.games.size(), 1u);
   EXPECT_EQ(read.games[0].outcome, Outcome::GaveUp);
   ASSERT_EQ(read.games[0].clues.size(), 1u);
@@ -907,7 +907,7 @@ TEST(HistoryFile, ALineTooLongIsSkippedWithoutBeingKept) {
   ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
   Append("ZHISTORY.TSV", std::string(300000, 'x') + "\n");
   ASSERT_EQ(history::AppendGame("ZHISTORY.TSV", kWon), 0);
-  const history::Read read = history::ReadHistory("ZHISTORY.TSV");
+  const history::GamesRead read = history::ReadHistory("ZHISTORY.TSV");
   EXPECT_EQ(read.games.size(), 2u);
   EXPECT_EQ(read.malformed, 1);
   EXPECT_EQ(read.torn, 0);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,23 +11,25 @@
 #include "console/console.h"
 #include "console/keydecode.h"
 
+namespace keycode = terminal::keycode;
+
 TEST(KeyMap, TerminalKeysBecomeTheGamesCodes) {
   struct Case {
     int code;
     bool isKeyCode;
     std::string key;
   } cases[] = {
-      {KEY_UP, true, console::Extended(72)},
-      {KEY_DOWN, true, console::Extended(80)},
-      {KEY_LEFT, true, console::Extended(75)},
-      {KEY_RIGHT, true, console::Extended(77)},
-      {KEY_HOME, true, console::Extended(71)},
-      {KEY_END, true, console::Extended(79)},
-      {KEY_PPAGE, true, console::Extended(73)},
-      {KEY_NPAGE, true, console::Extended(81)},
-      {KEY_DC, true, console::Extended(83)},
-      {KEY_BACKSPACE, true, "\x08"},
-      {KEY_ENTER, true, "\r"},
+      {keycode::kUp, true, console::Extended(72)},
+      {keycode::kDown, true, console::Extended(80)},
+      {keycode::kLeft, true, console::Extended(75)},
+      {keycode::kRight, true, console::Extended(77)},
+      {keycode::kHome, true, console::Extended(71)},
+      {keycode::kEnd, true, console::Extended(79)},
+      {keycode::kPgUp, true, console::Extended(73)},
+      {keycode::kPgDn, true, console::Extended(81)},
+      {keycode::kDel, true, console::Extended(83)},
+      {keycode::kBackspace, true, "\x08"},
+      {keycode::kEnter, true, "\r"},
       {8, false, "\x08"},
       {127, false, "\x08"},
       {13, false, "\r"},
@@ -43,8 +44,8 @@ TEST(KeyMap, TerminalKeysBecomeTheGamesCodes) {
       {0x00C7, false, "\x80"},  // Ç
       {0x20AC, false, ""},      // € has no code page 437 code
       {0x263A, false, ""},      // a glyph of a control code is dropped
-      {KEY_F(1), true, console::Extended(59)},
-      {KEY_MOUSE, true, ""},
+      {keycode::F(1), true, console::Extended(59)},
+      {keycode::F(11), true, ""},
       {0, false, ""},  // Ctrl+Space: not half an extended key
   };
   for (const Case& c : cases) EXPECT_EQ(terminal::MapKey(c.code, c.isKeyCode), c.key) << c.code;
@@ -137,11 +138,11 @@ TEST(KeyDecoding, TheTerminalsOwnKeyStringsComeFirst) {
   const terminal::KeyStrings own = {
       {"\x1b"
        "A",
-       KEY_UP},                 // a VT52's arrow: Esc and a letter, else Alt with it
-      {"\x1b!5", KEY_F(5)},     // a form no usual sequence has
-      {"\x1b[A", KEY_DOWN},     // the usual Up's sequence, meaning another key here
-      {"\x1b[30~", KEY_F(10)},  // F10 where it is not the usual one
-      {"\x1bOM", KEY_ENTER},
+       keycode::kUp},                // a VT52's arrow: Esc and a letter, else Alt with it
+      {"\x1b!5", keycode::F(5)},     // a form no usual sequence has
+      {"\x1b[A", keycode::kDown},    // the usual Up's sequence, meaning another key here
+      {"\x1b[30~", keycode::F(10)},  // F10 where it is not the usual one
+      {"\x1bOM", keycode::kEnter},
   };
   const DecodeCase cases[] = {
       {"\x1b"
@@ -190,7 +191,7 @@ TEST(KeyDecoding, OnlyKeyStringsThatBeginWithEscAndCanBeMatchedAreRead) {
     return found == description.end() ? std::string() : found->second;
   });
   const terminal::KeyStrings want = {
-      {"\x1bOA", KEY_UP}, {"\x1bOM", KEY_ENTER}, {longest, KEY_F(2)}, {"\x1b[21~", KEY_F(10)}};
+      {"\x1bOA", keycode::kUp}, {"\x1bOM", keycode::kEnter}, {longest, keycode::F(2)}, {"\x1b[21~", keycode::F(10)}};
   EXPECT_EQ(got, want);
 }
 
@@ -245,7 +246,7 @@ TEST(KeyInput, KeysComeOneReadAtATime) {
 }
 
 TEST(KeyInput, TheTerminalsOwnKeyStringMayComeInPieces) {
-  KeyFeed feed({{"\x1b!5", KEY_F(5)}});
+  KeyFeed feed({{"\x1b!5", keycode::F(5)}});
   feed.Read("\x1b");
   feed.Read("!");
   feed.Read("5x");

@@ -2,7 +2,6 @@
 // How the driver shows the game's colours on each kind of terminal: every
 // meaning a colour carries keeps a look of its own, chosen from the
 // attributes the terminal has.
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -16,7 +15,7 @@ namespace {
 
 using colour::Mark;
 using terminal::Abilities;
-using terminal::Look;
+using Look = terminal::Pen;
 
 Look On(int fg, const Abilities& a, Mark mark = Mark::kNone) {
   return terminal::LookOf(fg, colour::Background, mark, a);
@@ -125,32 +124,36 @@ TEST(Looks, WithColoursTriedLettersAreLightBlueWithOneAttributeMore) {
   // 16 colours: light blue (bright blue) on blue, underlined when tried.
   constexpr short kBright = 8;
   const Abilities sixteen{16, all, all};
-  EXPECT_EQ(On(colour::CrossedOff, sixteen), (Look{COLOR_BLUE + kBright, COLOR_BLUE, 0}));
-  EXPECT_EQ(On(colour::CrossedOff, sixteen, Mark::kTried), (Look{COLOR_BLUE + kBright, COLOR_BLUE, kUnderline}));
-  EXPECT_EQ(On(colour::Known, sixteen), (Look{COLOR_YELLOW + kBright, COLOR_BLUE, 0}));
+  EXPECT_EQ(On(colour::CrossedOff, sixteen), (Look{terminal::ansi::kBlue + kBright, terminal::ansi::kBlue, 0}));
+  EXPECT_EQ(On(colour::CrossedOff, sixteen, Mark::kTried),
+            (Look{terminal::ansi::kBlue + kBright, terminal::ansi::kBlue, kUnderline}));
+  EXPECT_EQ(On(colour::Known, sixteen), (Look{terminal::ansi::kYellow + kBright, terminal::ansi::kBlue, 0}));
   // 8 colours: the cyan stand-in in bold; the Linux console cannot underline
   // in colour, so there the tried letters are in reverse video.
   const Abilities xterm{8, all, all};
   const Abilities linuxConsole{8, all & ~kItalic, kBold | kReverse};
-  EXPECT_EQ(On(colour::CrossedOff, xterm), (Look{COLOR_CYAN, COLOR_BLUE, kBold}));
-  EXPECT_EQ(On(colour::CrossedOff, xterm, Mark::kTried), (Look{COLOR_CYAN, COLOR_BLUE, kBold | kUnderline}));
-  EXPECT_EQ(On(colour::CrossedOff, linuxConsole, Mark::kTried), (Look{COLOR_CYAN, COLOR_BLUE, kBold | kReverse}));
+  EXPECT_EQ(On(colour::CrossedOff, xterm), (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold}));
+  EXPECT_EQ(On(colour::CrossedOff, xterm, Mark::kTried),
+            (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold | kUnderline}));
+  EXPECT_EQ(On(colour::CrossedOff, linuxConsole, Mark::kTried),
+            (Look{terminal::ansi::kCyan, terminal::ansi::kBlue, kBold | kReverse}));
   // The mark means something on light blue only.
   EXPECT_EQ(On(colour::Text, xterm, Mark::kTried), On(colour::Text, xterm));
   EXPECT_EQ(On(colour::Text, Abilities{0, all, all}, Mark::kTried), Look{});
 }
 
 TEST(EightColours, NoForegroundFallsOnItsOwnBackground) {
-  const short curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  const short curses[8] = {terminal::ansi::kBlack,  terminal::ansi::kBlue, terminal::ansi::kGreen,
+                           terminal::ansi::kCyan,   terminal::ansi::kRed,  terminal::ansi::kMagenta,
+                           terminal::ansi::kYellow, terminal::ansi::kWhite};
   for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < 16; ++fg)
       if (fg != bg) { EXPECT_NE(terminal::OnEightColours(fg, bg).colour, curses[bg]) << fg << " on " << bg; }
   // Light blue on blue becomes cyan; elsewhere it stays bold blue.
-  EXPECT_EQ(terminal::OnEightColours(colour::LightBlue, colour::Blue).colour, COLOR_CYAN);
-  EXPECT_EQ(terminal::OnEightColours(colour::LightBlue, colour::Black).colour, COLOR_BLUE);
+  EXPECT_EQ(terminal::OnEightColours(colour::LightBlue, colour::Blue).colour, terminal::ansi::kCyan);
+  EXPECT_EQ(terminal::OnEightColours(colour::LightBlue, colour::Black).colour, terminal::ansi::kBlue);
   EXPECT_TRUE(terminal::OnEightColours(colour::LightBlue, colour::Black).bold);
-  EXPECT_EQ(terminal::OnEightColours(colour::White, colour::Blue).colour, COLOR_WHITE);
+  EXPECT_EQ(terminal::OnEightColours(colour::White, colour::Blue).colour, terminal::ansi::kWhite);
   EXPECT_TRUE(terminal::OnEightColours(colour::White, colour::Blue).bold);
 }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/memory/memory.h"
+#include "console/terminal.h"
 
 // The blank white-on-blue screen the game's screens start from, with the
 // box table loaded and nothing queued.
@@ -20,6 +23,27 @@ inline void StartBlankScreen() {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
 }
+
+// A session on a terminal in memory (xterm-256color's capabilities): the
+// bytes of its script reach the console's waits through the driver and the
+// key decoder, and what the driver sends collects in `memory`.
+struct MemoryTerminal {
+  explicit MemoryTerminal(int rows = console::kRows, int cols = console::kCols) : memory(rows, cols) {
+    console::Reset();
+  }
+  ~MemoryTerminal() { Close(); }
+  MemoryTerminal(const MemoryTerminal&) = delete;
+  MemoryTerminal& operator=(const MemoryTerminal&) = delete;
+
+  bool Open() {
+    session.emplace(memory);
+    return session->Opened();
+  }
+  void Close() { session.reset(); }
+
+  terminal::MemoryBackend memory;
+  std::optional<terminal::Session> session;
+};
 
 namespace testing_keys {
 

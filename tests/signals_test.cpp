@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "console/signals.h"
+#include "console/tty/signals.h"
 
 namespace {
 

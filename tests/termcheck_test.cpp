@@ -20,10 +20,11 @@
 #include <regex>
 #include <string>
 
+#include "console/backend/text.h"
 #include "console/console.h"
-#include "console/termcheck.h"
 #include "console/terminal.h"
-#include "console/ttyio.h"
+#include "console/tty/checks.h"
+#include "console/tty/tty.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ TEST(SessionStart, AFailedSetUpGivesTheTerminalBack) {
       sigaction(SIGINT, nullptr, &interrupt);
       sigaction(SIGSEGV, nullptr, &segv);
       terminal::InjectSetUpFault(step);
-      const terminal::Session session;
+      terminal::TtyBackend tty;
+      const terminal::Session session(tty);
       if (session.Opened()) return kOpened;
       if (session.Error().find("zorps: cannot set up the terminal: ") != 0) return kNoMessage;
       termios now{};
@@ -177,7 +179,8 @@ TEST(SessionStart, ASizeNoWindowHasIsUsedOnlyAsFarAsItCanBe) {
     SCOPED_TRACE(resized ? "after a resize" : "at the start");
     const unsigned short first = resized ? 25 : 65535;
     const OnTerminal run = RunOnTerminal(first, resized ? 80 : 65535, [resized] {
-      const terminal::Session session;
+      terminal::TtyBackend tty;
+      const terminal::Session session(tty);
       if (!session.Opened()) return kNotOpened;
       if (resized) {
         const winsize huge{65535, 65535, 0, 0};

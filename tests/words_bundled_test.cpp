@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "install/install.h"
+#include "main/program.h"
 #include "screen.h"
 #include "words/words.h"
 #include "words_fixture.h"
@@ -186,11 +188,11 @@ TEST_F(BundledTest, TheBaseIsReadOnlyWhenWhole) {
 TEST_F(BundledTest, AtStartTheListIsBroughtUpToDateWithTheBundledListOnce) {
   InstallBundled({"ABACK", "BLAME", "CRANE"});
   WriteFile("ZWORDS.ZOR", ReadFile("bundled.zor"));
-  setenv(words::kBundledListVariable, "bundled.zor", 1);
+  setenv(install::kBundledListVariable, "bundled.zor", 1);
   const auto start = [] {
     console::Reset();
     console::QueueKeys({console::kPause, "x"});
-    words::LoadWordList();
+    shell::LoadUpToDateList();
     return Row(4);
   };
   // The first start gives the list its base and changes no word.
@@ -211,7 +213,7 @@ TEST_F(BundledTest, AtStartTheListIsBroughtUpToDateWithTheBundledListOnce) {
   EXPECT_EQ(start(), "");
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), merged);
   EXPECT_FALSE(fs::exists(words::kBundledCopyName));  // the base is in the list only
-  unsetenv(words::kBundledListVariable);
+  unsetenv(install::kBundledListVariable);
 }
 
 // One list shared through hard links by two players, each with a folder of

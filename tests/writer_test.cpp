@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "console/linedraw.h"
 #include "console/looks.h"
+#include "console/memory/memory.h"
 #include "console/writer.h"
 
 namespace {
@@ -46,6 +48,12 @@ const terminal::TermStrings& Xterm() {
   return t;
 }
 
+// The terminal in memory that fills in the strings' parameters, without terminfo.
+const terminal::MemoryBackend& Filler() {
+  static const terminal::MemoryBackend memory;
+  return memory;
+}
+
 TermCell Letter(char c, Pen pen) {
   TermCell cell;
   cell.bytes[0] = c;
@@ -68,7 +76,7 @@ struct Case {
 TEST(Writer, SendsOnlyWhatTheChangeNeeds) {
   const auto at = [](int y, int x, Pen pen) {
     return [=](Writer& w) {
-      w.Normal();
+      w.ResetPen();
       w.MoveTo(y, x);
       w.Put(y, x, Letter('A', pen));
     };
@@ -103,7 +111,7 @@ TEST(Writer, SendsOnlyWhatTheChangeNeeds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Writer w(Xterm(), 25, 80);
+    Writer w(Xterm(), Filler(), 25, 80);
     c.before(w);
     w.Take();
     c.change(w);
@@ -114,7 +122,7 @@ TEST(Writer, SendsOnlyWhatTheChangeNeeds) {
 // An update ends with the last cell or move it needs: no reset of the
 // colours follows, and what is set holds into the next update.
 TEST(Writer, NoResetAtTheEndOfAnUpdate) {
-  Writer w(Xterm(), 25, 80);
+  Writer w(Xterm(), Filler(), 25, 80);
   w.Put(0, 0, Letter('A', kWhiteOnBlue));
   const std::string first = w.Take();
   EXPECT_EQ(first.substr(first.size() - 1), "A");
@@ -125,7 +133,7 @@ TEST(Writer, NoResetAtTheEndOfAnUpdate) {
 // After Forget (Ctrl+L, a resize, a return from Ctrl+Z) nothing is assumed:
 // the cursor is addressed and the colours set again.
 TEST(Writer, ForgetsTheTerminalsStateWhenTold) {
-  Writer w(Xterm(), 25, 80);
+  Writer w(Xterm(), Filler(), 25, 80);
   w.Put(0, 0, Letter('A', kWhiteOnBlue));
   w.Take();
   w.Forget();
@@ -142,15 +150,15 @@ TEST(Writer, LineDrawingWhereTheTerminalHasIt) {
   vt100.acsc = "qqxx";
   TermCell line = Letter(terminal::LineDrawingFor(U'═'), Pen{});
   line.lineDrawing = true;
-  Writer w(vt100, 25, 80);
-  w.Normal();
+  Writer w(vt100, Filler(), 25, 80);
+  w.ResetPen();
   w.MoveTo(0, 0);
   w.Take();
   w.Put(0, 0, line);
   w.Put(0, 1, Letter('A', Pen{}));
   EXPECT_EQ(w.Take(), "\016q\017A");
-  Writer plain(Xterm(), 25, 80);
-  plain.Normal();
+  Writer plain(Xterm(), Filler(), 25, 80);
+  plain.ResetPen();
   plain.MoveTo(0, 0);
   plain.Take();
   plain.Put(0, 0, line);
@@ -158,8 +166,8 @@ TEST(Writer, LineDrawingWhereTheTerminalHasIt) {
   // With smacs but no rmacs the set could not be left again: ASCII, no smacs.
   terminal::TermStrings noExit = vt100;
   noExit.rmacs.clear();
-  Writer once(noExit, 25, 80);
-  once.Normal();
+  Writer once(noExit, Filler(), 25, 80);
+  once.ResetPen();
   once.MoveTo(0, 0);
   once.Take();
   once.Put(0, 0, line);
@@ -197,7 +205,7 @@ TEST(Writer, ClearsWithWhatTheTerminalHas) {
   };
   for (const ClearCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Writer w(c.strings, 3, 4);
+    Writer w(c.strings, Filler(), 3, 4);
     w.Clear();
     w.MoveTo(0, 0);
     w.Put(0, 0, Letter('A', Pen{}));

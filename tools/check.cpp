@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "commands.h"
-#include "console/keywait.h"
+#include "rules/rules.h"
 #include "words/words.h"
 #include "wordtool.h"
 
@@ -40,7 +40,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     const words::Word& w = image.words[i];
     const std::string shown = "word " + std::to_string(i + 1) + " (" + Printable(words::ToString(w)) + ")";
     bool letters = true;
-    for (unsigned char c : w) letters = letters && console::IsUpperLetter(c);
+    for (unsigned char c : w) letters = letters && rules::IsUpperLetter(c);
     if (!letters) problem(shown + " has characters outside A-Z");
     if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
     if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");

@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "commands.h"
-#include "console/keywait.h"
 #include "helper/helper.h"
 #include "history/history.h"
 #include "rules/rules.h"
@@ -149,7 +148,7 @@ bool ParseOperands(const wordtool::CommandLine& line, const std::vector<std::str
   if (line.last) r.back = 1;
   if (line.secret) {
     r.secret = *line.secret;
-    for (char& c : r.secret) c = console::UpperCase(c);
+    for (char& c : r.secret) c = rules::UpperCase(c);
     r.fromHistory = false;
     if (!words::IsWordText(r.secret)) {
       err << "zorps-words: review: the secret word must be five letters A-Z: " << wordtool::Printable(*line.secret)
@@ -201,7 +200,7 @@ bool Consistent(const Request& r, std::ostream& err) {
 // Takes the secret word and the clues of game `r.back` of the history into
 // `r` and says which game it is; false after saying why it cannot.
 bool TakeGame(const std::string& historyPath, Request& r, std::ostream& out, std::ostream& err) {
-  const history::Read read = history::ReadHistory(historyPath);
+  const history::GamesRead read = history::ReadHistory(historyPath);
   if (read.error != 0) {
     err << "zorps-words: cannot read the history "
         << wordtool::Printable(read.inRotated ? history::RotatedPath(historyPath) : historyPath) << ": "

@@ -59,7 +59,7 @@ std::vector<std::string> Keys(std::initializer_list<std::string> parts) {
 // `zorps --stats` in a terminal, for a crafted history whose bars end on
 // whole or half cells, the two block glyphs code page 437 has.
 void StatsScene() {
-  history::Read read;
+  history::GamesRead read;
   // The guesses of the games won, in the order played; 0 a loss, -1 a give-up.
   const int games[] = {4, 5, 3, 6, 5, 4, 7, 5, 6, 5, 0, 4, 5, 6, 3, 7, 7, 6, 4, -1, 6, 10, 8, 4, 4, 7, 6, 5};
   int day = 1;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console/keydecode.h"
 
-#include <curses.h>
-
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -23,20 +21,62 @@ struct Sequence {
   bool isKeyCode;
 };
 constexpr Sequence kSequences[] = {
-    {"[A", KEY_UP, true},     {"[B", KEY_DOWN, true},    {"[C", KEY_RIGHT, true},  {"[D", KEY_LEFT, true},
-    {"OA", KEY_UP, true},     {"OB", KEY_DOWN, true},    {"OC", KEY_RIGHT, true},  {"OD", KEY_LEFT, true},
-    {"[H", KEY_HOME, true},   {"[F", KEY_END, true},     {"OH", KEY_HOME, true},   {"OF", KEY_END, true},
-    {"[1~", KEY_HOME, true},  {"[7~", KEY_HOME, true},   {"[4~", KEY_END, true},   {"[8~", KEY_END, true},
-    {"[2~", KEY_IC, true},    {"[3~", KEY_DC, true},     {"[5~", KEY_PPAGE, true}, {"[6~", KEY_NPAGE, true},
-    {"OP", KEY_F(1), true},   {"OQ", KEY_F(2), true},    {"OR", KEY_F(3), true},   {"OS", KEY_F(4), true},
-    {"[11~", KEY_F(1), true}, {"[12~", KEY_F(2), true},  {"[13~", KEY_F(3), true}, {"[14~", KEY_F(4), true},
-    {"[15~", KEY_F(5), true}, {"[17~", KEY_F(6), true},  {"[18~", KEY_F(7), true}, {"[19~", KEY_F(8), true},
-    {"[20~", KEY_F(9), true}, {"[21~", KEY_F(10), true}, {"[[A", KEY_F(1), true},  {"[[B", KEY_F(2), true},
-    {"[[C", KEY_F(3), true},  {"[[D", KEY_F(4), true},   {"[[E", KEY_F(5), true},  {"OM", KEY_ENTER, true},
-    {"Op", '0', false},       {"Oq", '1', false},        {"Or", '2', false},       {"Os", '3', false},
-    {"Ot", '4', false},       {"Ou", '5', false},        {"Ov", '6', false},       {"Ow", '7', false},
-    {"Ox", '8', false},       {"Oy", '9', false},        {"Oj", '*', false},       {"Ok", '+', false},
-    {"Ol", ',', false},       {"Om", '-', false},        {"On", '.', false},       {"Oo", '/', false},
+    {"[A", keycode::kUp, true},
+    {"[B", keycode::kDown, true},
+    {"[C", keycode::kRight, true},
+    {"[D", keycode::kLeft, true},
+    {"OA", keycode::kUp, true},
+    {"OB", keycode::kDown, true},
+    {"OC", keycode::kRight, true},
+    {"OD", keycode::kLeft, true},
+    {"[H", keycode::kHome, true},
+    {"[F", keycode::kEnd, true},
+    {"OH", keycode::kHome, true},
+    {"OF", keycode::kEnd, true},
+    {"[1~", keycode::kHome, true},
+    {"[7~", keycode::kHome, true},
+    {"[4~", keycode::kEnd, true},
+    {"[8~", keycode::kEnd, true},
+    {"[2~", keycode::kIns, true},
+    {"[3~", keycode::kDel, true},
+    {"[5~", keycode::kPgUp, true},
+    {"[6~", keycode::kPgDn, true},
+    {"OP", keycode::F(1), true},
+    {"OQ", keycode::F(2), true},
+    {"OR", keycode::F(3), true},
+    {"OS", keycode::F(4), true},
+    {"[11~", keycode::F(1), true},
+    {"[12~", keycode::F(2), true},
+    {"[13~", keycode::F(3), true},
+    {"[14~", keycode::F(4), true},
+    {"[15~", keycode::F(5), true},
+    {"[17~", keycode::F(6), true},
+    {"[18~", keycode::F(7), true},
+    {"[19~", keycode::F(8), true},
+    {"[20~", keycode::F(9), true},
+    {"[21~", keycode::F(10), true},
+    {"[[A", keycode::F(1), true},
+    {"[[B", keycode::F(2), true},
+    {"[[C", keycode::F(3), true},
+    {"[[D", keycode::F(4), true},
+    {"[[E", keycode::F(5), true},
+    {"OM", keycode::kEnter, true},
+    {"Op", '0', false},
+    {"Oq", '1', false},
+    {"Or", '2', false},
+    {"Os", '3', false},
+    {"Ot", '4', false},
+    {"Ou", '5', false},
+    {"Ov", '6', false},
+    {"Ow", '7', false},
+    {"Ox", '8', false},
+    {"Oy", '9', false},
+    {"Oj", '*', false},
+    {"Ok", '+', false},
+    {"Ol", ',', false},
+    {"Om", '-', false},
+    {"On", '.', false},
+    {"Oo", '/', false},
     {"OX", '=', false},
 };
 
@@ -160,21 +200,22 @@ Decoded DecodeEscape(std::string_view input, bool timedOut, bool utf8, const Key
 std::string MapKey(int code, bool isKeyCode) {
   if (isKeyCode) {
     switch (code) {
-      case KEY_UP: return console::Extended(console::kUp);
-      case KEY_DOWN: return console::Extended(console::kDown);
-      case KEY_LEFT: return console::Extended(console::kLeft);
-      case KEY_RIGHT: return console::Extended(console::kRight);
-      case KEY_HOME: return console::Extended(console::kHome);
-      case KEY_END: return console::Extended(console::kEnd);
-      case KEY_PPAGE: return console::Extended(console::kPgUp);
-      case KEY_NPAGE: return console::Extended(console::kPgDn);
-      case KEY_DC: return console::Extended(console::kDel);
-      case KEY_IC: return console::Extended(console::kIns);
-      case KEY_BACKSPACE: return std::string(1, console::kBackspace);
-      case KEY_ENTER: return std::string(1, console::kEnter);
+      case keycode::kUp: return console::Extended(console::kUp);
+      case keycode::kDown: return console::Extended(console::kDown);
+      case keycode::kLeft: return console::Extended(console::kLeft);
+      case keycode::kRight: return console::Extended(console::kRight);
+      case keycode::kHome: return console::Extended(console::kHome);
+      case keycode::kEnd: return console::Extended(console::kEnd);
+      case keycode::kPgUp: return console::Extended(console::kPgUp);
+      case keycode::kPgDn: return console::Extended(console::kPgDn);
+      case keycode::kDel: return console::Extended(console::kDel);
+      case keycode::kIns: return console::Extended(console::kIns);
+      case keycode::kBackspace: return std::string(1, console::kBackspace);
+      case keycode::kEnter: return std::string(1, console::kEnter);
       default:
         // F1 to F10 have the scan codes 59 to 68.
-        if (code >= KEY_F(1) && code <= KEY_F(10)) return console::Extended(static_cast<char>(59 + code - KEY_F(1)));
+        if (code >= keycode::F(1) && code <= keycode::F(10))
+          return console::Extended(static_cast<char>(59 + code - keycode::F(1)));
         return {};
     }
   }
@@ -204,11 +245,13 @@ KeyStrings ReadKeyStrings(const std::function<std::string(const char*)>& capabil
   struct Name {
     const char* cap;
     int code;
-  } names[] = {{"kcuu1", KEY_UP},   {"kcud1", KEY_DOWN}, {"kcub1", KEY_LEFT}, {"kcuf1", KEY_RIGHT}, {"khome", KEY_HOME},
-               {"kend", KEY_END},   {"kpp", KEY_PPAGE},  {"knp", KEY_NPAGE},  {"kdch1", KEY_DC},    {"kich1", KEY_IC},
-               {"kent", KEY_ENTER}, {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},   {"kf3", KEY_F(3)},    {"kf4", KEY_F(4)},
-               {"kf5", KEY_F(5)},   {"kf6", KEY_F(6)},   {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},
-               {"kf10", KEY_F(10)}};
+  } names[] = {{"kcuu1", keycode::kUp},    {"kcud1", keycode::kDown}, {"kcub1", keycode::kLeft},
+               {"kcuf1", keycode::kRight}, {"khome", keycode::kHome}, {"kend", keycode::kEnd},
+               {"kpp", keycode::kPgUp},    {"knp", keycode::kPgDn},   {"kdch1", keycode::kDel},
+               {"kich1", keycode::kIns},   {"kent", keycode::kEnter}, {"kf1", keycode::F(1)},
+               {"kf2", keycode::F(2)},     {"kf3", keycode::F(3)},    {"kf4", keycode::F(4)},
+               {"kf5", keycode::F(5)},     {"kf6", keycode::F(6)},    {"kf7", keycode::F(7)},
+               {"kf8", keycode::F(8)},     {"kf9", keycode::F(9)},    {"kf10", keycode::F(10)}};
   KeyStrings keyStrings;
   for (const Name& n : names) {
     const std::string seq = capability(n.cap);

@@ -14,12 +14,20 @@
 
 namespace terminal {
 
-// The terminal's own key strings, each with the ncurses KEY_ code of its key.
+// The keys a terminal sends as sequences, by codes of the decoder's own.
+namespace keycode {
+inline constexpr int kUp = 1, kDown = 2, kLeft = 3, kRight = 4, kHome = 5, kEnd = 6, kPgUp = 7, kPgDn = 8, kDel = 9,
+                     kIns = 10, kBackspace = 11, kEnter = 12;
+// Function key `n` (1 to 10).
+constexpr int F(int n) { return kEnter + n; }
+}  // namespace keycode
+
+// The terminal's own key strings, each with the key code of its key.
 using KeyStrings = std::vector<std::pair<std::string, int>>;
 
 // Turns a key code into the game's key: "" for nothing the game uses, one
 // character, or "\0" + scan code. `code` is a character when `isKeyCode` is
-// false (Unicode), otherwise an ncurses KEY_ code.
+// false (Unicode), otherwise a keycode.
 std::string MapKey(int code, bool isKeyCode);
 
 // What the bytes at the front of the terminal's input make.

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "console/looks.h"
 
-#include <curses.h>
-#include <term.h>
-
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "console/backend/backend.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/linedraw.h"
 #include "console/writer.h"
 
 namespace terminal {
@@ -27,9 +26,9 @@ ShownTables tables{};
 // PC colours 8 to 15 are 0 to 7 made bright; backgrounds are 0 to 7 only.
 constexpr int kBright = 8;
 
-// PC colour numbers to curses colours: PC 1 is blue, PC 4 red, and so on.
-constexpr short kPcToCurses[kBright] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                        COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// PC colour numbers to the terminal's: PC 1 is blue, PC 4 red, and so on.
+constexpr short kPcToAnsi[kBright] = {ansi::kBlack, ansi::kBlue,    ansi::kGreen,  ansi::kCyan,
+                                      ansi::kRed,   ansi::kMagenta, ansi::kYellow, ansi::kWhite};
 
 // With 8 colours, the bright half of the PC palette is the dark half in bold.
 // Many terminals (xterm, the Linux console) show bold without brightening it,
@@ -43,18 +42,18 @@ struct EightEntry {
   short onOwnBackground;
 };
 constexpr EightEntry kEight[16] = {
-    {COLOR_BLACK, false, COLOR_BLACK},   {COLOR_BLUE, false, COLOR_BLUE},
-    {COLOR_GREEN, false, COLOR_GREEN},   {COLOR_CYAN, false, COLOR_CYAN},
-    {COLOR_RED, false, COLOR_RED},       {COLOR_MAGENTA, false, COLOR_MAGENTA},
-    {COLOR_YELLOW, false, COLOR_YELLOW}, {COLOR_WHITE, false, COLOR_WHITE},
-    {COLOR_BLACK, true, COLOR_BLUE},     // dark grey on black
-    {COLOR_BLUE, true, COLOR_CYAN},      // light blue on blue: the crossed-off letters
-    {COLOR_GREEN, true, COLOR_YELLOW},   // light green on green
-    {COLOR_CYAN, true, COLOR_WHITE},     // light cyan on cyan
-    {COLOR_RED, true, COLOR_YELLOW},     // light red on red
-    {COLOR_MAGENTA, true, COLOR_WHITE},  // light magenta on magenta
-    {COLOR_YELLOW, true, COLOR_WHITE},   // yellow on brown
-    {COLOR_WHITE, true, COLOR_BLUE},     // bright white on light grey
+    {ansi::kBlack, false, ansi::kBlack},   {ansi::kBlue, false, ansi::kBlue},
+    {ansi::kGreen, false, ansi::kGreen},   {ansi::kCyan, false, ansi::kCyan},
+    {ansi::kRed, false, ansi::kRed},       {ansi::kMagenta, false, ansi::kMagenta},
+    {ansi::kYellow, false, ansi::kYellow}, {ansi::kWhite, false, ansi::kWhite},
+    {ansi::kBlack, true, ansi::kBlue},     // dark grey on black
+    {ansi::kBlue, true, ansi::kCyan},      // light blue on blue: the crossed-off letters
+    {ansi::kGreen, true, ansi::kYellow},   // light green on green
+    {ansi::kCyan, true, ansi::kWhite},     // light cyan on cyan
+    {ansi::kRed, true, ansi::kYellow},     // light red on red
+    {ansi::kMagenta, true, ansi::kWhite},  // light magenta on magenta
+    {ansi::kYellow, true, ansi::kWhite},   // yellow on brown
+    {ansi::kWhite, true, ansi::kBlue},     // bright white on light grey
 };
 
 // The first of `wanted`, else of every other set of attributes the terminal
@@ -186,14 +185,13 @@ int XtermRgb(int index) {
   return level(i / (kCubeSide * kCubeSide)) << 16 | level(i / kCubeSide % kCubeSide) << 8 | level(i % kCubeSide);
 }
 
-Abilities ReadAbilities() {
+Abilities ReadAbilities(const Capabilities& caps) {
   Abilities a;
-  std::string name = "colors";
-  const int colours = tigetnum(name.data());
+  const int colours = caps.Number("colors");
   // A description of 2^24 colours (xterm-direct) takes RGB values in setaf,
   // whether or not it has the RGB flag.
   const bool direct = colours >= kDirectColours;
-  const TermStrings t = ReadTermStrings();
+  const TermStrings t = ReadTermStrings(caps);
   if (!NoColourAsked() && !t.setaf.empty() && !t.setab.empty()) {
     a.colours = direct                       ? kDirectColours
                 : colours >= kPaletteColours ? kPaletteColours
@@ -203,13 +201,10 @@ Abilities ReadAbilities() {
   }
   // no_color_video: the attributes that cannot go with a colour, one bit each
   // in the order of sgr's parameters (italics an ncurses addition); -1 for none.
-  name = "ncv";
-  const int ncv = tigetnum(name.data());
+  const int ncv = caps.Number("ncv");
   constexpr int kNcvStandout = 1, kNcvUnderline = 2, kNcvReverse = 4, kNcvDim = 16, kNcvBold = 32, kNcvItalic = 32768;
-  name = "rev";
-  const char* rev = tigetstr(name.data());
-  // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
-  const bool reverseIsStandout = !rev || rev == reinterpret_cast<char*>(-1);
+  // Without rev of its own, reverse is standout (smso), as ReadTermStrings takes it.
+  const bool reverseIsStandout = caps.String("rev").empty();
   struct Bit {
     const std::string& has;
     unsigned ours;
@@ -232,8 +227,7 @@ void SetUpColours(const Abilities& abilities) {
   for (int m = 0; m < kMarks; ++m)
     for (int fg = 0; fg < kForegrounds; ++fg)
       for (int bg = 0; bg < kBackgrounds; ++bg) {
-        const Look look = LookOf(fg, bg, static_cast<colour::Mark>(m), abilities);
-        tables.pens[m][fg][bg] = Pen{look.fg, look.bg, look.attributes};
+        tables.pens[m][fg][bg] = LookOf(fg, bg, static_cast<colour::Mark>(m), abilities);
       }
   for (int c = 0; c < kCodes; ++c) {
     const auto code = static_cast<unsigned char>(c);
@@ -251,15 +245,15 @@ EightColour OnEightColours(int fg, int bg) {
   const int b = bg % kBright;
   const EightEntry& e = kEight[f];
   // A dark colour is its own stand-in, so only a bright one is changed here.
-  const bool ownBackground = e.colour == kPcToCurses[b];
+  const bool ownBackground = e.colour == kPcToAnsi[b];
   return {ownBackground ? e.onOwnBackground : e.colour, e.bold};
 }
 
-Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
+Pen LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
   const int f = fg % (2 * kBright);
   const int b = bg % kBright;
   const bool tried = f == colour::CrossedOff && mark == colour::Mark::kTried;
-  Look look;
+  Pen look;
   if (abilities.colours >= kPaletteColours) {
     look.fg = kPaletteOfPc[f];
     look.bg = kPaletteOfPc[b];
@@ -270,9 +264,9 @@ Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities) {
       look.bg = XtermRgb(look.bg) < kLowestRgb ? kLowestRgb : XtermRgb(look.bg);
     }
   } else if (abilities.colours > 0) {
-    look.bg = kPcToCurses[b];
+    look.bg = kPcToAnsi[b];
     if (abilities.colours >= 2 * kBright) {
-      look.fg = static_cast<short>(kPcToCurses[f % kBright] + (f >= kBright ? kBright : 0));
+      look.fg = static_cast<short>(kPcToAnsi[f % kBright] + (f >= kBright ? kBright : 0));
     } else {
       const EightColour e = OnEightColours(f, b);
       look.fg = e.colour;

@@ -13,8 +13,14 @@
 
 namespace terminal {
 
+// The eight colours of an 8- or 16-colour terminal, by their numbers in
+// setaf and setab (the bright ones are these plus eight).
+namespace ansi {
+inline constexpr short kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6, kWhite = 7;
+}  // namespace ansi
+
 // What an 8-colour terminal shows for PC foreground `fg` on PC background
-// `bg`: a curses colour, and whether it goes out in bold.
+// `bg`: one of its colours (ansi::), and whether it goes out in bold.
 struct EightColour {
   short colour;
   bool bold;
@@ -35,15 +41,6 @@ struct Abilities {
   unsigned withColour = 0;  // those of them it can show in colour (all but its no_color_video)
 };
 
-// How a cell goes out: terminal colours (-1 for the terminal's own, without
-// colours; 0xRRGGBB on a direct-colour terminal) and video attributes.
-struct Look {
-  int fg = -1;
-  int bg = -1;
-  unsigned attributes = 0;
-  bool operator==(const Look&) const = default;
-};
-
 // The look of a cell of PC foreground `fg` on PC background `bg` with `mark`
 // on a terminal with `abilities`. Every meaning the game shows by colour gets a
 // look of its own wherever it can meet another: the four states of a letter
@@ -54,16 +51,15 @@ struct Look {
 // On a terminal of 256 colours (or direct colour) the sixteen PC colours are
 // entries of the 256-colour palette (or their RGB values), chosen so that
 // every letter state reads whatever sixteen-colour theme the player has.
-Look LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities);
+Pen LookOf(int fg, int bg, colour::Mark mark, const Abilities& abilities);
 
 // The 256-colour palette entry each PC colour takes on a 256-colour terminal.
 extern const std::array<int, 16> kPaletteOfPc;
 // The RGB value (0xRRGGBB) of an entry of xterm's 256-colour palette.
 int XtermRgb(int index);
 
-// What the terminal description setupterm set up says the terminal can
-// show, with NO_COLOR heeded.
-Abilities ReadAbilities();
+// What the terminal with capabilities `caps` can show, with NO_COLOR heeded.
+Abilities ReadAbilities(const Capabilities& caps);
 
 // Works out the look of every cell colour for a terminal with `abilities`.
 void SetUpColours(const Abilities& abilities);

@@ -1,31 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "console/terminal.h"
 
-#include <curses.h>
-#include <langinfo.h>
-#include <sys/ioctl.h>
-#include <term.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <array>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "console/backend/backend.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keydecode.h"
+#include "console/locale.h"
 #include "console/looks.h"
-#include "console/signals.h"
-#include "console/termcheck.h"
-#include "console/ttyio.h"
 #include "console/writer.h"
 
 namespace terminal {
@@ -33,14 +22,13 @@ namespace {
 
 // Everything the driver keeps, in one place.
 struct State {
-  bool open = false;          // the game holds the terminal
-  bool modesSet = false;      // the game's termios modes are set
-  int setUpFault = 0;         // the step of the set-up a test makes fail, 0 for none
-  bool utf8 = false;          // the locale's characters are UTF-8
-  int height = 0, width = 0;  // the terminal's size (lines, columns)
-  termios shellModes{};       // the modes the game found, put back at the end
-  TermStrings strings;        // the terminal's own strings
-  Writer writer;              // composes each update's bytes
+  Backend* backend = nullptr;  // the terminal, while a session is open
+  bool open = false;           // the game holds the terminal
+  int setUpFault = 0;          // the step of the set-up a test makes fail, 0 for none
+  bool utf8 = false;           // the locale's characters are UTF-8
+  int height = 0, width = 0;   // the terminal's size (lines, columns)
+  TermStrings strings;         // the terminal's own strings
+  Writer writer;               // composes each update's bytes
   // What each cell of the terminal shows now, line by line.
   std::vector<TermCell> image;
   // The model's cells as last mirrored, to look only at rows that changed.
@@ -51,14 +39,15 @@ struct State {
   int shownBorder = -1;                  // border colour last painted around the screen
   std::string blockCursor;               // steady block cursor, when the terminal can set the shape
   std::string normalCursor;              // the terminal's own cursor shape
-  std::string crashRestore;              // what undoes the screen's modes after a crash or at Ctrl+Z
-  SizeRequest sizeRequest;               // the larger size the game asked a small terminal for
   KeyInput input;                        // bytes read from the keyboard, not yet a key
-  // The terminal's own key strings (from terminfo) and their KEY_ codes.
+  std::string read;                      // the bytes of one read, its room kept for the next
+  // The terminal's own key strings (from terminfo) and their key codes.
   KeyStrings keyStrings;
 };
 
 State Tty;
+
+bool Send(std::string_view bytes) { return Tty.backend->Send(bytes); }
 
 // One row short still plays: the terminal shows the model less a spare row.
 bool TooSmall() { return Tty.height < console::kShortRows || Tty.width < console::kCols; }
@@ -129,7 +118,7 @@ void PaintNotice() {
   std::snprintf(line, sizeof line, "The Game of Zorps needs %d x %d, this terminal is %d x %d.", console::kCols,
                 console::kShortRows, Tty.width, Tty.height);
   PutWrapped(PutWrapped(0, line), "Make the window larger to go on, or press Ctrl+C to quit.");
-  SendToTerminal(Tty.writer.Take());
+  Send(Tty.writer.Take());
 }
 
 void RepaintAll();
@@ -193,7 +182,7 @@ void Mirror() {
   Tty.writer.MoveTo(cursorLine < top + rows ? cursorLine : top + rows - 1, left + col - 1);
   if (visible) Tty.writer.ShowCursor(true, Tty.blockCursor);
   // An update cut short leaves the terminal unknown: the next one paints all.
-  if (!SendToTerminal(Tty.writer.Pending())) RepaintAll();
+  if (!Send(Tty.writer.Pending())) RepaintAll();
   Tty.writer.Drop();
 }
 
@@ -208,9 +197,9 @@ void RepaintAll() {
 // The terminal's size as it says, as far as the game uses it; the old one
 // where it does not say.
 void ReadSize() {
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    const TermSize size = UsableSize(ws.ws_row, ws.ws_col);
+  int rows = 0, cols = 0;
+  if (Tty.backend->Size(rows, cols)) {
+    const TermSize size = UsableSize(rows, cols);
     Tty.height = size.rows;
     Tty.width = size.cols;
   }
@@ -219,7 +208,7 @@ void ReadSize() {
 }
 
 void ApplyResize() {
-  TakeResized();  // the size taken now answers every resize signalled so far
+  Tty.backend->TakeResized();  // the size taken now answers every resize signalled so far
   ReadSize();
   console::SetShownRows(RowsShown());
   RepaintAll();
@@ -228,9 +217,9 @@ void ApplyResize() {
 // ---- Keys ----------------------------------------------------------------
 
 void CheckSignals() {
-  if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
-  if (TakeResized()) ApplyResize();
-  if (TakeResumed()) {
+  if (const int ending = Tty.backend->Ending(); ending != 0) throw console::Interrupted{ending};
+  if (Tty.backend->TakeResized()) ApplyResize();
+  if (Tty.backend->TakeResumed()) {
     // Back from Ctrl+Z, with the modes and the screen's strings set again:
     // the window may have changed size while the game was stopped, and the
     // SIGWINCH went to the shell then, so the size is taken as it is now.
@@ -239,8 +228,15 @@ void CheckSignals() {
 }
 
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, into the
-// driver's input. False when the time ran out with none.
-bool WaitForBytes(int ms) { return ReadKeyboardBytes(ms, Tty.input); }
+// driver's input. False when the time ran out with none. A terminal gone
+// away ends the game as a hang-up does.
+bool WaitForBytes(int ms) {
+  Tty.read.clear();
+  const Arrived arrived = Tty.backend->WaitForBytes(ms, Tty.read);
+  if (arrived == Arrived::kGone) throw console::Interrupted{Tty.backend->HangUp()};
+  if (!Tty.read.empty()) Tty.input.Add(Tty.read);
+  return arrived == Arrived::kSome;
+}
 
 // The next key from the keyboard; with `wait` false, "" when no key is there.
 // Bytes that begin a key are waited for a moment in either case.
@@ -274,13 +270,14 @@ struct TerminalDriver : console::Driver {
   std::string ReadKey(bool wait) override { return terminal::ReadKey(wait); }
   // The bell goes out at once, outside the updates.
   void Bell() override {
-    if (Tty.open) SendToTerminal(Tty.strings.bel.empty() ? std::string(1, console::kBell) : Tty.strings.bel);
+    if (Tty.open) Send(Tty.strings.bel.empty() ? std::string(1, console::kBell) : Tty.strings.bel);
   }
   void Flush() override {
     if (Tty.open) Mirror();
   }
   void StopIfInterrupted() override {
-    if (CaughtSignal() != 0) throw console::Interrupted{CaughtSignal()};
+    if (Tty.backend == nullptr) return;
+    if (const int ending = Tty.backend->Ending(); ending != 0) throw console::Interrupted{ending};
   }
 };
 
@@ -291,13 +288,14 @@ TerminalDriver driver;
 // The strings that set the screen's modes: the alternate screen, the line
 // drawing set ready, the keypad's application mode (which the terminal's key
 // strings assume: arrows as ESC O A).
-std::string TakeStrings() { return Capability("smcup") + Capability("enacs") + Capability("smkx"); }
+std::string TakeStrings(const Capabilities& caps) {
+  return caps.String("smcup") + caps.String("enacs") + caps.String("smkx");
+}
 
-void ReadCursorShapes() {
+void ReadCursorShapes(const Capabilities& caps) {
   constexpr int kSteadyBlock = 2;  // the DECSCUSR shape number Ss takes
-  const std::string set = Capability("Ss");
-  Tty.blockCursor = set.empty() ? std::string() : std::string(tiparm(set.c_str(), kSteadyBlock));
-  Tty.normalCursor = Capability("Se");
+  Tty.blockCursor = caps.Fill(caps.String("Ss"), kSteadyBlock);
+  Tty.normalCursor = caps.String("Se");
 }
 
 // Where a test has put a fault into the set-up, its step `step` fails.
@@ -309,37 +307,21 @@ void Reached(int step) {
 
 // Takes the terminal over, step by step; what a failed step leaves taken,
 // Close gives back.
-bool Open(std::string& error) {
-  if (!CheckStreams(error)) return false;
-  std::setlocale(LC_ALL, "");
-  Tty.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!CheckTerminalType(error, Tty.crashRestore)) return false;
-  Reached(kTypeRead);
-  if (!CatchSignals(error)) {
-    ReleaseTerminalType();
-    return false;
-  }
-  ArmCrashRestore(STDOUT_FILENO, Tty.crashRestore);
-  Reached(kSignalsCaught);
-  Tty.sizeRequest = AskForGameSize();
-  if (!SetGameModes(Tty.shellModes, error)) {
-    ReleaseSignals();
-    ReleaseTerminalType();
-    return false;
-  }
-  Tty.modesSet = true;
-  Reached(kModesSet);
-  ArmSuspend(TakeStrings());
-  Tty.strings = ReadTermStrings();
-  SetUpColours(ReadAbilities());
-  ReadCursorShapes();
-  Tty.keyStrings = ReadKeyStrings(Capability);
-  Tty.writer = Writer(Tty.strings, 0, 0);
+bool Open(Backend& backend, std::string& error) {
+  Tty.utf8 = console::TakeLocale(LC_ALL);
+  Tty.backend = &backend;
+  if (!backend.Start(GameSize{console::kRows, console::kShortRows, console::kCols}, Reached, error)) return false;
+  backend.ArmResume(TakeStrings(backend));
+  Tty.strings = ReadTermStrings(backend);
+  SetUpColours(ReadAbilities(backend));
+  ReadCursorShapes(backend);
+  Tty.keyStrings = ReadKeyStrings([&backend](const char* name) { return backend.String(name); });
+  Tty.writer = Writer(Tty.strings, backend, 0, 0);
   Tty.height = console::kRows;
   Tty.width = console::kCols;
   ReadSize();
   Tty.open = true;
-  Tty.writer.Send(TakeStrings());
+  Tty.writer.Send(TakeStrings(backend));
   RepaintAll();
   Tty.shownHidden = -1;
   Tty.input.Clear();
@@ -349,7 +331,7 @@ bool Open(std::string& error) {
   return true;
 }
 
-void Close() {
+void Close(Backend& backend) {
   console::SetDriver(nullptr);
   console::SetShownRows(console::kRows);
   if (Tty.open) {
@@ -360,16 +342,13 @@ void Close() {
     Tty.writer.MoveTo(Tty.height - 1, 0);
     Tty.writer.Send(Tty.normalCursor);
     Tty.writer.Send(Tty.strings.cnorm);
-    Tty.writer.Send(Capability("rmkx") + Capability("rmcup"));
-    SendToTerminal(Tty.writer.Take());
+    Tty.writer.Send(backend.String("rmkx") + backend.String("rmcup"));
+    Send(Tty.writer.Take());
     Tty.open = false;
   }
-  if (Tty.modesSet) tcsetattr(STDIN_FILENO, TCSADRAIN, &Tty.shellModes);
-  Tty.modesSet = false;
-  UndoSizeRequest(Tty.sizeRequest);
-  std::fflush(stdout);
-  ReleaseSignals();
-  ReleaseTerminalType();
+  backend.End();
+  Tty.backend = nullptr;
+  Tty.writer = Writer();
   Tty.input.Clear();
 }
 
@@ -377,20 +356,24 @@ void Close() {
 
 void InjectSetUpFault(int step) { Tty.setUpFault = step; }
 
-Session::Session() {
+TermSize UsableSize(int rows, int cols) {
+  return {rows < kMostLines ? rows : kMostLines, cols < kMostColumns ? cols : kMostColumns};
+}
+
+Session::Session(Backend& backend) : backend_(backend) {
   // Whatever a step of the set-up throws, the terminal is given back before
   // the message is shown.
   try {
-    opened_ = Open(error_);
+    opened_ = Open(backend_, error_);
   } catch (const std::exception& e) {
-    Close();
+    Close(backend_);
     error_ = std::string("zorps: cannot set up the terminal: ") + e.what();
   } catch (...) {
-    Close();
+    Close(backend_);
     error_ = "zorps: cannot set up the terminal";
   }
 }
 
-Session::~Session() { Close(); }
+Session::~Session() { Close(backend_); }
 
 }  // namespace terminal

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "console/writer.h"
 
-#include <curses.h>
-#include <term.h>
-
-#include <cstdio>
 #include <string>
 #include <utility>
 
+#include "console/backend/backend.h"
+#include "console/linedraw.h"
 #include "console/looks.h"
-#include "console/termcheck.h"
 
 namespace terminal {
 namespace {
@@ -35,21 +32,6 @@ std::string WithoutPadding(const char* s) {
   return out;
 }
 
-bool Flag(const char* name) {
-  std::string copy(name);
-  return tigetflag(copy.data()) > 0;
-}
-
-// A parameterised string filled in; "" where the terminal has no such string.
-std::string Fill(const std::string& cap, int a) {
-  if (cap.empty()) return {};
-  return WithoutPadding(tiparm(cap.c_str(), a));
-}
-std::string Fill(const std::string& cap, int a, int b) {
-  if (cap.empty()) return {};
-  return WithoutPadding(tiparm(cap.c_str(), a, b));
-}
-
 // The parameters of `s` when it is one SGR sequence (ESC [ digits and
 // separators m), else false.
 bool SgrParameters(std::string_view s, std::string_view& params) {
@@ -62,17 +44,18 @@ bool SgrParameters(std::string_view s, std::string_view& params) {
 
 }  // namespace
 
-TermStrings ReadTermStrings() {
+TermStrings ReadTermStrings(const Capabilities& caps) {
   TermStrings t;
-  const auto plain = [](const char* name) { return WithoutPadding(Capability(name).c_str()); };
+  const auto raw = [&caps](const char* name) { return caps.String(name); };
+  const auto plain = [&](const char* name) { return WithoutPadding(raw(name).c_str()); };
   // Parameterised ones keep their padding until they are filled in.
-  t.cup = Capability("cup");
-  t.hpa = Capability("hpa");
-  t.vpa = Capability("vpa");
-  t.cuf = Capability("cuf");
-  t.cub = Capability("cub");
-  t.setaf = Capability("setaf");
-  t.setab = Capability("setab");
+  t.cup = raw("cup");
+  t.hpa = raw("hpa");
+  t.vpa = raw("vpa");
+  t.cuf = raw("cuf");
+  t.cub = raw("cub");
+  t.setaf = raw("setaf");
+  t.setab = raw("setab");
   t.cuf1 = plain("cuf1");
   t.cub1 = plain("cub1");
   t.cr = plain("cr");
@@ -85,18 +68,19 @@ TermStrings ReadTermStrings() {
   t.sitm = plain("sitm");
   t.smacs = plain("smacs");
   t.rmacs = plain("rmacs");
-  t.acsc = Capability("acsc");
+  t.acsc = raw("acsc");
   t.civis = plain("civis");
   t.cnorm = plain("cnorm");
   t.clear = plain("clear");
   t.ed = plain("ed");
   t.bel = plain("bel");
-  t.autoMargins = Flag("am");
-  t.newlineGlitch = Flag("xenl");
+  t.autoMargins = caps.Flag("am");
+  t.newlineGlitch = caps.Flag("xenl");
   return t;
 }
 
-Writer::Writer(TermStrings strings, int height, int width) : t_(std::move(strings)), height_(height), width_(width) {
+Writer::Writer(TermStrings strings, const Capabilities& caps, int height, int width)
+    : t_(std::move(strings)), caps_(&caps), height_(height), width_(width) {
   // A set the writer could switch on but never off again would take the text
   // after a frame with it: without both strings every frame goes in ASCII.
   if (!t_.smacs.empty() && !t_.rmacs.empty())
@@ -119,6 +103,16 @@ const std::string& Writer::Filled(std::vector<std::string>& cache, std::size_t a
   std::string& s = cache[at];
   if (s.empty() && !cap.empty()) s = b < 0 ? Fill(cap, a) : Fill(cap, a, b);
   return s;
+}
+
+std::string Writer::Fill(const std::string& cap, int a) const {
+  if (cap.empty() || caps_ == nullptr) return {};
+  return WithoutPadding(caps_->Fill(cap, a).c_str());
+}
+
+std::string Writer::Fill(const std::string& cap, int a, int b) const {
+  if (cap.empty() || caps_ == nullptr) return {};
+  return WithoutPadding(caps_->Fill(cap, a, b).c_str());
 }
 
 void Writer::Forget() {
@@ -206,8 +200,8 @@ void Writer::SetPen(const Pen& pen) {
   if (add & kUnderline) AddSgr(t_.smul);
   if (add & kReverse) AddSgr(t_.rev);
   if (add & kItalic) AddSgr(t_.sitm);
-  const auto colour = [](std::unordered_map<int, std::string>& cache, const std::string& cap,
-                         int c) -> const std::string& {
+  const auto colour = [this](std::unordered_map<int, std::string>& cache, const std::string& cap,
+                             int c) -> const std::string& {
     auto [at, added] = cache.try_emplace(c);
     if (added) at->second = Fill(cap, c);
     return at->second;
@@ -270,13 +264,13 @@ void Writer::ShowCursor(bool visible, const std::string& shape) {
   cursorShown_ = visible ? 1 : 0;
 }
 
-void Writer::Normal() {
+void Writer::ResetPen() {
   penKnown_ = false;
   SetPen(Pen{});
 }
 
 void Writer::Clear() {
-  Normal();
+  ResetPen();
   if (!t_.clear.empty()) {
     out_ += t_.clear;
   } else {
@@ -314,71 +308,6 @@ void Writer::Drop() {
 std::string Writer::Take() {
   sgrEnd_ = std::string::npos;
   return std::exchange(out_, {});
-}
-
-char LineDrawingFor(char32_t glyph) {
-  switch (glyph) {
-    case U'│':
-    case U'║': return 'x';
-    case U'─':
-    case U'═': return 'q';
-    case U'┌':
-    case U'╔':
-    case U'╒':
-    case U'╓': return 'l';
-    case U'┐':
-    case U'╗':
-    case U'╖':
-    case U'╕': return 'k';
-    case U'└':
-    case U'╚':
-    case U'╙':
-    case U'╘': return 'm';
-    case U'┘':
-    case U'╝':
-    case U'╜':
-    case U'╛': return 'j';
-    case U'├':
-    case U'╠':
-    case U'╞':
-    case U'╟': return 't';
-    case U'┤':
-    case U'╣':
-    case U'╡':
-    case U'╢': return 'u';
-    case U'┬':
-    case U'╦':
-    case U'╤':
-    case U'╥': return 'w';
-    case U'┴':
-    case U'╩':
-    case U'╧':
-    case U'╨': return 'v';
-    case U'┼':
-    case U'╬':
-    case U'╫':
-    case U'╪': return 'n';
-    case U'░':
-    case U'▒':
-    case U'▓': return 'a';
-    case U'█':
-    case U'▄':
-    case U'▌':
-    case U'▐':
-    case U'▀': return '0';
-    default: return 0;
-  }
-}
-
-// The stand-ins ncurses gives where a terminal has no line drawing.
-char AsciiStandIn(char vt100) {
-  switch (vt100) {
-    case 'x': return '|';
-    case 'q': return '-';
-    case 'a': return ':';
-    case '0': return '#';
-    default: return '+';
-  }
 }
 
 }  // namespace terminal

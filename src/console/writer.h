@@ -17,9 +17,11 @@
 
 namespace terminal {
 
+class Capabilities;
+
 // The terminfo strings the writer composes with ("" where the terminal has
 // none). Parameterised strings are kept as terminfo gives them; the writer
-// fills them in with tiparm and strips their padding.
+// has the terminal's capabilities fill them in and strips their padding.
 struct TermStrings {
   std::string cup, hpa, vpa, cuf, cub, cuf1, cub1, cr;         // cursor moves
   std::string sgr0, bold, dim, smul, rev, sitm, setaf, setab;  // attributes and colours
@@ -30,12 +32,13 @@ struct TermStrings {
   bool newlineGlitch = false;                                  // xenl: the cursor waits at the last column instead
 };
 
-// The strings of the terminal description setupterm set up.
-TermStrings ReadTermStrings();
+// The strings of the terminal with capabilities `caps`.
+TermStrings ReadTermStrings(const Capabilities& caps);
 
-// The colours and attributes a cell goes out in. Colours are the terminal's
-// numbers (a palette index, or 0xRRGGBB on a direct-colour terminal), -1 for
-// the terminal's own; attributes are the bits of looks.h (kBold...).
+// The colours and attributes a cell goes out in, its look. Colours are the
+// terminal's numbers (a palette index, or 0xRRGGBB on a direct-colour
+// terminal), -1 for the terminal's own (as without colours); attributes are
+// the bits of looks.h (kBold...).
 struct Pen {
   int fg = -1;
   int bg = -1;
@@ -63,7 +66,8 @@ struct TermCell {
 class Writer {
  public:
   Writer() = default;
-  Writer(TermStrings strings, int height, int width);
+  // Composes with `strings`, filled in by `caps`, which must outlive the writer.
+  Writer(TermStrings strings, const Capabilities& caps, int height, int width);
 
   // The terminal's size; a new size forgets where the cursor is.
   void SetSize(int height, int width);
@@ -91,8 +95,8 @@ class Writer {
   // Without `clear`, the cursor goes home and `ed` clears from there; without
   // either, blanks are printed over every line. The cursor ends at home.
   void Clear();
-  // Attributes and colours off (the terminal's own).
-  void Normal();
+  // Attributes and colours off: the terminal's own.
+  void ResetPen();
   // A terminfo string as it is (padding stripped), through the writer so it
   // stays in order with the rest.
   void Send(const std::string& capability);
@@ -124,7 +128,12 @@ class Writer {
   void SetLineDrawing(bool on);
   void PrintBlanks();
 
+  // A parameterised string filled in, its padding stripped; "" where the terminal has no such string.
+  std::string Fill(const std::string& cap, int a) const;
+  std::string Fill(const std::string& cap, int a, int b) const;
+
   TermStrings t_;
+  const Capabilities* caps_ = nullptr;
   std::array<char, 128> acs_{};  // the line-drawing set's byte for each VT100 one, 0 for none
   int height_ = 0, width_ = 0;
   int y_ = -1, x_ = -1;  // the cursor, -1 when unknown
@@ -136,17 +145,11 @@ class Writer {
   std::string out_;
   std::size_t sgrEnd_ = std::string::npos;  // where a mergeable SGR ends in out_
   // Parameterised strings once filled in, by their parameters: filling one
-  // in (tiparm) costs more than the rest of a cell's work.
+  // in costs more than the rest of a cell's work.
   const std::string& Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
                             int b = -1) const;
   mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_;
   mutable std::unordered_map<int, std::string> setaf_, setab_;
 };
-
-// The VT100 line-drawing character (acsc's first of a pair) for a box-drawing
-// glyph, 0 for other glyphs; and the ASCII stand-in where the terminal has no
-// line drawing for it.
-char LineDrawingFor(char32_t glyph);
-char AsciiStandIn(char vt100);
 
 }  // namespace terminal

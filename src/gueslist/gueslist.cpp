@@ -17,59 +17,56 @@
 namespace gueslist {
 namespace {
 
-struct GuessEntry {
-  std::string Word = "     ";
-  int Value = 0;
-};
-
-GuessEntry Guesses[rules::kMaxGuesses];
-int GuessCountValue = 0;
+// The game's clues, one a guess; the last one found the word when `found`.
+std::vector<rules::Clue> GameClues;
+bool Found = false;
 boxes::BoxRect ListRect;
+
+// The number shown in row n: the points on offer until the row is a guess
+// that missed, then that guess's count.
+int RowValue(int n) {
+  const bool missed = n <= GuessCount() && !(Found && n == GuessCount());
+  return missed ? GameClues[static_cast<std::size_t>(n - 1)].count : rules::PointsForFind(n);
+}
 
 }  // namespace
 
 void InitGuessList() {
-  for (int n = 1; n <= rules::kMaxGuesses; ++n) Guesses[n - 1] = GuessEntry{"     ", rules::PointsForFind(n)};
-  GuessCountValue = 0;
+  GameClues.clear();
+  GameClues.reserve(rules::kMaxGuesses);
+  Found = false;
   ListRect = boxes::GetBoxRect(boxes::GuessListBox);
   boxes::DrawFrameWhite(boxes::GuessListBox);
   console::SetColour(colour::Placeholder, colour::Background, colour::Background);
   for (int n = 1; n <= rules::kMaxGuesses; ++n) {
     console::MoveCursor(ListRect.Top + n, ListRect.Left + 2, false);
-    console::PutNumberField("----- ###", Guesses[n - 1].Value);
+    console::PutNumberField("----- ###", RowValue(n));
   }
   console::SetColour(colour::Text, colour::Background, colour::Background);
 }
 
 void RecordGuess(std::string_view word) {
   // The guess loop stops at the twentieth guess; a further one has no row.
-  if (GuessCountValue >= rules::kMaxGuesses)
-    throw std::logic_error("RecordGuess: guess " + std::to_string(GuessCountValue + 1) + " (" + std::string(word) +
+  if (GuessCount() >= rules::kMaxGuesses)
+    throw std::logic_error("RecordGuess: guess " + std::to_string(GuessCount() + 1) + " (" + std::string(word) +
                            ") recorded, but a game has only " + std::to_string(rules::kMaxGuesses) + " rows");
-  ++GuessCountValue;
-  GuessEntry& entry = Guesses[GuessCountValue - 1];
-  entry.Word = std::string(word);
   const std::string secret = words::GetSecretWord();
-  if (word == secret) {
-    // The row keeps the points on offer for this guess number.
-    score::AddToScore(rules::PointsForFind(GuessCountValue));
-  } else {
-    const int count = rules::CommonLetters(word, secret);
-    entry.Value = count;
-    if (count == 0) posslist::CrossOffWord(word);
-    score::AddToScore(count);
-    usedlist::MarkTried(word);
-  }
+  const int count = rules::CommonLetters(word, secret);
+  GameClues.push_back({std::string(word), count});
+  Found = word == secret;
+  if (!Found && count == 0) posslist::CrossOffWord(word);
+  score::AddToScore(rules::PointsFor(GuessCount(), Found, count));
+  if (!Found) usedlist::MarkTried(word);
   ShowGuessList();
 }
 
 void ShowGuessList() {
   const std::string crossedOff = posslist::GetCrossedOff();
   const std::string known = knwnlist::GetKnownLetters();
-  for (int n = 1; n <= GuessCountValue; ++n) {
+  for (int n = 1; n <= GuessCount(); ++n) {
     std::string unused = known;
     for (int h = 1; h <= words::kWordLength; ++h) {
-      const char c = Guesses[n - 1].Word[h - 1];
+      const char c = GameClues[static_cast<std::size_t>(n - 1)].guess[static_cast<std::size_t>(h - 1)];
       int shade = colour::Text;
       if (const auto at = unused.find(c); at != std::string::npos) {
         shade = colour::Known;
@@ -84,10 +81,12 @@ void ShowGuessList() {
       console::PutText(std::string(1, c));
     }
     console::SetColour(colour::Text, colour::Background, colour::Background);
-    console::PutNumberField(" ###", Guesses[n - 1].Value);
+    console::PutNumberField(" ###", RowValue(n));
   }
 }
 
-int GuessCount() { return GuessCountValue; }
+int GuessCount() { return static_cast<int>(GameClues.size()); }
+
+const std::vector<rules::Clue>& Clues() { return GameClues; }
 
 }  // namespace gueslist

@@ -5,6 +5,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
+#include "gueslist/gueslist.h"
 #include "helper/helper.h"
 #include "knwnlist/knwnlist.h"
 #include "msgbox/msgbox.h"
@@ -16,15 +17,20 @@ namespace {
 
 boxes::BoxRect GuessRect;
 
-// The hint: the clues of the game so far (every guess returned since
-// InitGuessBox, with the count the game shows for it), whether it was asked
-// for, and which of its lines is on the message line (0: none).
+// The hint: whether it was asked for, and which of its lines is on the
+// message line (0: none). Its clues are the guess list's.
 struct HintState {
-  std::vector<helper::Clue> clues;
   bool used = false;
   int shown = 0;
 };
 HintState Hint;
+
+// The clues of the game so far, as the helper takes them.
+std::vector<helper::Clue> CluesSoFar() {
+  std::vector<helper::Clue> clues;
+  for (const rules::Clue& c : gueslist::Clues()) clues.push_back({c.guess, c.count});
+  return clues;
+}
 
 // The words of the store, as the helper takes them (deleted entries are no
 // word of the form A-Z and are left out).
@@ -44,7 +50,7 @@ bool HintKey(char c) {
     if (Hint.shown == 0) msgbox::PushMessage();
     ++Hint.shown;
     Hint.used = true;
-    msgbox::ShowMessage(HintText(Hint.shown, Hint.clues));
+    msgbox::ShowMessage(HintText(Hint.shown, CluesSoFar()));
     return true;
   }
   if (Hint.shown == 0) return false;
@@ -73,7 +79,7 @@ bool GiveUp() {
   msgbox::PushMessage();
   msgbox::ShowMessage("Do you really want to stop?");
   for (;;) {
-    const char c = console::UpperCase(console::WaitChar());
+    const char c = rules::UpperCase(console::WaitChar());
     if (c == 'Y') return true;
     if (c == 'N') break;
   }
@@ -156,7 +162,7 @@ std::string EnterGuess() {
     console::SetColour(colour::Placeholder, colour::Background, colour::Background);
     MoveToField(typed.size(), true);
     if (key.size() != 1) continue;  // extended keys do nothing here
-    const char c = console::UpperCase(key[0]);
+    const char c = rules::UpperCase(key[0]);
     if (c == console::kTab) {
       msgbox::PushMessage();
       boxes::DrawFrameWhite(boxes::YourGuessBox);
@@ -172,12 +178,9 @@ std::string EnterGuess() {
       console::PutText("-");
     } else if (c == console::kEnter) {
       if (typed.size() != words::kWordLength) continue;
-      if (Accept(typed)) {
-        Hint.clues.push_back({typed, rules::CommonLetters(typed, words::GetSecretWord())});
-        return typed;
-      }
+      if (Accept(typed)) return typed;
       typed.clear();
-    } else if (console::IsUpperLetter(c) && typed.size() < words::kWordLength) {
+    } else if (rules::IsUpperLetter(c) && typed.size() < words::kWordLength) {
       typed += c;
       console::SetColour(colour::Text, colour::Background, colour::Background);
       console::PutText(std::string(1, c));

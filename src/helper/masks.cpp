@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "console/keywait.h"
 #include "helper/engine.h"
 #include "helper/helper.h"
+#include "rules/rules.h"
 
 namespace helper {
 namespace engine {
@@ -113,7 +113,7 @@ LetterMask MaskOf(std::string_view word) {
   LetterMask m;
   std::array<int, 26> seen{};
   for (char ch : word) {
-    if (!console::IsUpperLetter(ch)) continue;
+    if (!rules::IsUpperLetter(ch)) continue;
     const int letter = ch - 'A';
     const int k = seen[letter]++;
     const std::uint64_t bit = std::uint64_t{1} << (letter + (k % 2) * kFieldBits);
@@ -141,7 +141,7 @@ std::optional<Clue> ParseClue(std::string_view arg, std::string& why) {
     return std::nullopt;
   }
   std::string guess(arg.substr(0, eq));
-  for (char& c : guess) c = console::UpperCase(c);
+  for (char& c : guess) c = rules::UpperCase(c);
   if (!words::IsWordText(guess)) {
     why = "the guess must be five letters A-Z";
     return std::nullopt;

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The day's game: its word, from the bundled list of the installed game in
-// one fixed shuffled order, and the day's game of a history found in one pass.
-#include <unistd.h>
-
+// The day's game: its word, from the bundled list of the installed game
+// (found by install::BundledListPath) in one fixed shuffled order, and the
+// day's game of a history found in one pass.
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <filesystem>
 
 #include "history/history.h"
 #include "words/words.h"
@@ -14,16 +11,6 @@
 namespace history {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kListName = "ZWORDS.ZOR";
-
-// Where an install puts the bundled list, relative to the game's program
-// (libexec/zorps/zorps): the package's share/games/zorps/ and a plain
-// prefix's share/zorps/ (packaging/install.cmake).
-constexpr std::array<const char*, 2> kInstalledLists = {"../../share/games/zorps/ZWORDS.ZOR",
-                                                        "../../share/zorps/ZWORDS.ZOR"};
 
 // The fixed order of the day's words: the seed of the shuffle and the
 // splitmix64 steps that draw from it. Changing any of them changes every
@@ -37,27 +24,7 @@ std::uint64_t SplitMix(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-bool IsFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
-
 }  // namespace
-
-std::string BundledListPath(const char* fromProgram) {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  const fs::path folder = program.parent_path();
-  if (IsFile(folder / kListName)) return (folder / kListName).string();
-  if (fromProgram != nullptr && *fromProgram != '\0') {
-    const fs::path given = fs::path(fromProgram).is_absolute() ? fs::path(fromProgram) : folder / fromProgram;
-    if (IsFile(given)) return given.lexically_normal().string();
-  }
-  for (const char* relative : kInstalledLists)
-    if (IsFile(folder / relative)) return (folder / relative).lexically_normal().string();
-  return {};
-}
 
 std::vector<std::string> BundledWords(const std::string& path, int& err, std::string& why) {
   err = 0;

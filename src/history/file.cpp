@@ -250,8 +250,8 @@ Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>
   return scan;
 }
 
-Read ReadHistory(const std::string& path) {
-  Read read;
+GamesRead ReadHistory(const std::string& path) {
+  GamesRead read;
   const Scan scan = ScanHistory(path, [&read](const Game& g) { read.games.push_back(g); });
   read.torn = scan.torn;
   read.malformed = scan.malformed;
@@ -277,21 +277,6 @@ std::string NotOwnLock(const struct stat& st) {
   if (st.st_uid != geteuid()) return "belongs to another user";
   if ((st.st_mode & kOthersBits) != 0) return "can be opened by others than you (chmod 600 ends that)";
   return {};
-}
-
-// The open file description lock on the whole lock file: 0, kDailyBusy, or
-// the error. A file system without these locks leaves the game unlocked.
-int LockWhole(int fd, bool look) {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  if (look) {
-    if (fcntl(fd, F_OFD_GETLK, &whole) != 0) return safefile::NoLocksHere(errno) ? 0 : errno;
-    return whole.l_type == F_UNLCK ? 0 : kDailyBusy;
-  }
-  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
-  if (errno == EAGAIN || errno == EACCES) return kDailyBusy;
-  return safefile::NoLocksHere(errno) ? 0 : errno;
 }
 
 }  // namespace
@@ -321,14 +306,12 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
       refusal_ = "it is a symbolic link, not a lock file";
       return kForeign;
     }
-    const mode_t mask = umask(0);
-    umask(mask | kOthersBits);  // made 0600: the player's alone from the start
-    Fd lock = safefile::OpenRegular(lockPath, readOnly ? O_RDONLY : O_RDWR | O_CREAT, err, st, false);
-    umask(mask);
+    Fd lock = safefile::OpenLockFile(lockPath, readOnly, err, st);
     if (err == ELOOP) continue;  // a link put there meanwhile: looked at again
     if (err != 0) return err;
     if (refusal_ = NotOwnLock(st); !refusal_.empty()) return kForeign;
-    if (const int locked = LockWhole(lock.get(), readOnly); locked != 0 || readOnly) return locked;
+    if (const int locked = safefile::LockWhole(lock.get(), readOnly); locked != 0 || readOnly)
+      return locked == safefile::kLocked ? kDailyBusy : locked;
     // Locked: the path must still name it, else a second game would lock another file.
     struct stat now {};
     if (lstat(lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) continue;

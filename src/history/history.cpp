@@ -3,9 +3,6 @@
 // functions, with no file and no screen.
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <ctime>
 
 #include "history/history.h"
 #include "rules/rules.h"
@@ -60,16 +57,6 @@ std::string Ordinal(int n) {
 
 }  // namespace
 
-// Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
 std::string HowItWent(const Game& g) {
   const int n = static_cast<int>(g.clues.size());
   if (g.unfinished) return "not finished (counted as lost)";
@@ -97,7 +84,7 @@ std::string_view OutcomeName(Outcome outcome) {
 int PointsOf(const Game& g) {
   int points = 0;
   for (std::size_t i = 0; i < g.clues.size(); ++i)
-    points += g.clues[i].guess == g.secret ? rules::PointsForFind(static_cast<int>(i) + 1) : g.clues[i].count;
+    points += rules::PointsFor(static_cast<int>(i) + 1, g.clues[i].guess == g.secret, g.clues[i].count);
   return points;
 }
 
@@ -292,7 +279,7 @@ void Pairing::Flush(const std::function<void(const Game&)>& each) {
   meanwhile_.clear();
 }
 
-void ParseText(std::string_view text, Read& into) {
+void ParseText(std::string_view text, GamesRead& into) {
   LineReader reader;
   Pairing pairing;
   const auto keep = [&into](const Game& g) { into.games.push_back(g); };
@@ -309,46 +296,7 @@ void ParseText(std::string_view text, Read& into) {
   into.malformed += reader.malformed;
 }
 
-namespace {
-
-// The clock the tests set, or none.
-std::optional<std::time_t> FixedNow;
-
-}  // namespace
-
-std::time_t Now() { return FixedNow ? *FixedNow : std::time(nullptr); }
-
-void SetClock(std::optional<std::time_t> now) { FixedNow = now; }
-
-std::string NowUtc() {
-  const std::time_t now = Now();
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
-std::string LocalDate() {
-  const std::time_t now = Now();
-  std::tm local{};
-  localtime_r(&now, &local);  // reads TZ (tzset) as the system's clock shows it
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
-
-std::int64_t DayNumber(std::string_view date) {
-  const auto y = Number(date.substr(0, 4), 9999);
-  const auto m = date.size() >= 7 ? Number(date.substr(5, 2), 12) : std::nullopt;
-  const auto d = date.size() >= 10 ? Number(date.substr(8, 2), 31) : std::nullopt;
-  if (!y || !m || !d) return 0;
-  return DaysFromCivil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d));
-}
-
-std::int64_t Today() { return DayNumber(LocalDate()); }
-
-std::optional<Game> DailyOf(const Read& read, std::string_view date) {
+std::optional<Game> DailyOf(const GamesRead& read, std::string_view date) {
   for (const Game& g : read.games)
     if (g.mode == Mode::Daily && g.Day() == date) return g;
   return std::nullopt;

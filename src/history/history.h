@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/rules.h"
 #include "safefile/errors.h"
 
 namespace history {
@@ -42,10 +43,7 @@ inline bool InPlay(Outcome outcome) { return outcome == Outcome::Started || outc
 enum class Mode { Series, Daily };
 
 // One guess and the count the game showed for it (5 for the secret word).
-struct Clue {
-  std::string guess;
-  int count = 0;
-};
+using Clue = rules::Clue;
 
 // One finished game, as one line of the file.
 struct Game {
@@ -83,8 +81,8 @@ std::string_view OutcomeName(Outcome outcome);
 // How a game ended, in words: "won with the 4th guess", "given up after 3 guesses".
 std::string HowItWent(const Game& game);
 
-// What a read of a history found.
-struct Read {
+// The games a read of a history found, and what it could not take.
+struct GamesRead {
   std::vector<Game> games;  // oldest first: the rotated file's, then the file's
   int torn = 0;             // a last line without its line end (a write cut short)
   int malformed = 0;        // lines that are not a game (the header excepted)
@@ -92,7 +90,7 @@ struct Read {
   bool inRotated = false;   // the error is the rotated file's, not the history's own
 };
 // Parses a file's whole text.
-void ParseText(std::string_view text, Read& into);
+void ParseText(std::string_view text, GamesRead& into);
 
 // The pieces of one pass: lines into games, reusing one game's storage...
 class LineReader {
@@ -143,7 +141,7 @@ struct Scan {
 // and a rotation renames it whole). A missing file is an empty history.
 Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>& each);
 // The same, keeping every game (the review of one game needs them).
-Read ReadHistory(const std::string& path);
+GamesRead ReadHistory(const std::string& path);
 
 // The history beside the word list (words::FileName()), or beside the list at `listPath`.
 std::string HistoryPath();
@@ -165,7 +163,8 @@ std::string LockPath(const std::string& path);
 // alone (mode 0600). Never waits long for a lock. 0, or why not (as ReasonText).
 int AppendGame(const std::string& path, const Game& game);
 
-// The clock: the system's, or one the tests set.
+// The clock and the calendar (clock.cpp). The clock: the system's, or one
+// the tests set.
 std::time_t Now();
 void SetClock(std::optional<std::time_t> now);
 // The current time as the time field (UTC).
@@ -222,14 +221,14 @@ class Tally {
   // field can name (about 3.7 MB, made at the first day's game).
   std::vector<std::uint8_t> days_;
 };
-Stats Compute(const Read& read, std::int64_t today);
+Stats Compute(const GamesRead& read, std::int64_t today);
 // The statistics as text, `width` columns wide at most; the chart in block
 // characters (`utf8`) or '#'.
 std::string StatsText(const Stats& stats, int width, bool utf8, std::string_view source);
 std::string StatsJson(const Stats& stats);
 
 // The daily game of `date` (YYYY-MM-DD) in a history, the first one played.
-std::optional<Game> DailyOf(const Read& read, std::string_view date);
+std::optional<Game> DailyOf(const GamesRead& read, std::string_view date);
 // The same, reading the history at `path` in one pass.
 std::optional<Game> DailyIn(const std::string& path, std::string_view date, Scan& scan);
 // What `zorps --daily` says when the day's game was played already: the
@@ -240,11 +239,6 @@ std::string DailyPlayedText(const Game& game, bool utf8);
 // as a row of bars (`utf8`) or digits.
 std::string ShareText(const Game& game, bool utf8);
 
-// The bundled word list of the installed game: the ZWORDS.ZOR beside the
-// game's own program (a build folder), else where the install put it
-// relative to the program (`fromProgram`, from the build; else the layouts of
-// the install tree and the package). "" when none is there.
-std::string BundledListPath(const char* fromProgram = nullptr);
 // The word of `day` (days since 1970-01-01) from a bundled list: the list's
 // words sorted, in one fixed shuffled order, the day's number counting
 // through it, so no word comes back before every word has been the day's.

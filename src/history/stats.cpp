@@ -111,7 +111,7 @@ Stats Tally::Finish(const Scan& scan, std::int64_t today) const {
   return s;
 }
 
-Stats Compute(const Read& read, std::int64_t today) {
+Stats Compute(const GamesRead& read, std::int64_t today) {
   Tally tally;
   for (const Game& g : read.games) tally.Add(g);
   Scan scan;

@@ -11,10 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "console/backend/text.h"
 #include "console/console.h"
-#include "console/termcheck.h"
 #include "console/terminal.h"
+#include "console/tty/checks.h"
+#include "console/tty/tty.h"
 #include "history/history.h"
+#include "install/install.h"
+#include "main/linemode.h"
 #include "main/program.h"
 #include "plain/plain.h"
 #include "play/play.h"
@@ -26,9 +30,10 @@ namespace {
 // must still be read once the terminal is given back goes into `out` (for
 // standard output) and `err` (for standard error).
 // In the line mode (`plain`) the program runs without taking the terminal.
-int RunInSession(const std::function<void()>& run, std::string& out, std::string& err, bool plain = false) {
+int RunInSession(const std::function<void()>& run, std::string& out, std::string& err, bool plain) {
+  terminal::TtyBackend tty;
   std::optional<terminal::Session> session;
-  if (!plain && !session.emplace().Opened()) {
+  if (!plain && !session.emplace(tty).Opened()) {
     err = session->Error();
     return 1;
   }
@@ -61,6 +66,29 @@ int RunInSession(const std::function<void()>& run, std::string& out, std::string
     return 1;
   }
   return 0;
+}
+
+// Runs `run` in a terminal session, as RunInSession, and adds to `err` a
+// history failure the game did not get to tell. The exit status.
+int PlayInSession(const std::function<void()>& run, std::string& out, std::string& err, bool plain = false) {
+  int status = 1;
+  try {
+    status = RunInSession(run, out, err, plain);
+  } catch (const std::exception& e) {
+    // Thrown inside one of RunInSession's handlers (memory running out during
+    // the save after a signal): caught here, so the session is still unwound
+    // and gives the terminal back instead of std::terminate leaving it raw.
+    err = std::string("zorps: ") + e.what();
+  }
+  if (const std::string failure = history::FailureToTell(); !failure.empty())
+    err += (err.empty() ? "zorps: " : "\nzorps: ") + failure;
+  return status;
+}
+
+// What is left to say once the terminal is given back, on the normal screen.
+void Tell(const std::string& out, const std::string& err) {
+  std::fputs(out.c_str(), stdout);
+  if (!err.empty()) std::fprintf(stderr, "%s\n", err.c_str());
 }
 
 constexpr int kUsageStatus = 2;
@@ -218,7 +246,7 @@ int TellAction(const Options& options) {
 }
 
 // Where the install put the bundled list relative to the game's program
-// (packaging/install.cmake), or the layouts history knows.
+// (packaging/install.cmake), or the layouts the install room knows.
 #ifdef ZORPS_LIST_FROM_GAME
 constexpr const char* kListFromGame = ZORPS_LIST_FROM_GAME;
 #else
@@ -232,7 +260,7 @@ constexpr int kSignalStatus = 128;
 // bundled list; its result to share once the terminal is given back. In
 // the line mode (`plain`) as lines, without the terminal.
 int PlayDaysWord(const std::string& date, bool utf8, bool plain) {
-  const std::string bundled = history::BundledListPath(kListFromGame);
+  const std::string bundled = install::BundledListPath(kListFromGame);
   if (bundled.empty()) {
     std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
     return 1;
@@ -249,20 +277,10 @@ int PlayDaysWord(const std::string& date, bool utf8, bool plain) {
   words::SetDayWords(list);
   std::string out;
   std::string errText;
-  int status = 1;
-  try {
-    const auto run = [&word, &date, plain] {
-      if (!plain) return shell::RunDailyGame(word, date);
-      const plain::Session lineMode;
-      plain::StdLines lines;
-      plain::RunDaily(lines, word, date);
-    };
-    status = RunInSession(run, out, errText, plain);
-  } catch (const std::exception& e) {
-    errText = std::string("zorps: ") + e.what();  // as in main
-  }
-  if (const std::string failure = history::FailureToTell(); !failure.empty())
-    errText += (errText.empty() ? "zorps: " : "\nzorps: ") + failure;
+  const auto run = [&word, &date, plain] {
+    plain ? shell::RunPlainDaily(word, date) : shell::RunDailyGame(word, date);
+  };
+  int status = PlayInSession(run, out, errText, plain);
   const std::string& stopped = plain ? plain::DailyStopReason() : play::DailyStopReason();
   if (status == 0 && !stopped.empty()) {
     errText = "zorps: the day's game stopped: its start could not be recorded in " + std::string(history::kFileName) +
@@ -276,8 +294,7 @@ int PlayDaysWord(const std::string& date, bool utf8, bool plain) {
     if (status != 0) out += "\nThe day's game was stopped, so it counts as given up.\n";
     out += "\n" + history::ShareText(*result, utf8);
   }
-  std::fputs(out.c_str(), stdout);
-  if (!errText.empty()) std::fprintf(stderr, "%s\n", errText.c_str());
+  Tell(out, errText);
   return status;
 }
 
@@ -360,25 +377,8 @@ int main(int argc, char** argv) {
   }
   std::string out;
   std::string err;
-  int status = 1;
-  try {
-    const auto plainSeries = [] {
-      const plain::Session lineMode;
-      plain::StdLines lines;
-      plain::RunSeries(lines);
-    };
-    status = RunInSession(options->plain ? std::function<void()>(plainSeries) : shell::RunProgram, out, err,
-                          options->plain);
-  } catch (const std::exception& e) {
-    // Thrown inside one of RunInSession's handlers (memory running out during
-    // the save after a signal): caught here, so the session is still unwound
-    // and gives the terminal back instead of std::terminate leaving it raw.
-    err = std::string("zorps: ") + e.what();
-  }
-  // A history failure that the play-again screen did not get to tell.
-  if (const std::string failure = history::FailureToTell(); !failure.empty())
-    err += (err.empty() ? "zorps: " : "\nzorps: ") + failure;
-  std::fputs(out.c_str(), stdout);
-  if (!err.empty()) std::fprintf(stderr, "%s\n", err.c_str());
+  const int status =
+      PlayInSession(options->plain ? shell::RunPlainSeries : shell::RunProgram, out, err, options->plain);
+  Tell(out, err);
   return status;
 }

@@ -4,11 +4,22 @@
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "install/install.h"
 #include "menu/menu.h"
 #include "play/play.h"
 #include "words/words.h"
 
 namespace shell {
+
+void LoadUpToDateList() {
+  // The launcher names the bundled list it was installed with: the list is
+  // first brought up to date with it (a failure leaves the list as it was,
+  // and is no reason not to play); the load tells what changed.
+  words::BundledUpdate update;
+  if (const std::string bundled = install::NamedBundledList(); !bundled.empty())
+    update = words::UpdateFromBundled(bundled);
+  words::LoadWordList(update);
+}
 
 namespace {
 
@@ -17,7 +28,7 @@ template <typename Activity>
 void Run(Activity activity) {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
-  words::LoadWordList();
+  LoadUpToDateList();
   boxes::LoadBoxTable();
   activity();
   // A save that failed (a full disk, a lock kept by a stopped program) left

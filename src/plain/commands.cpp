@@ -88,9 +88,9 @@ void SayUntried(Lines& lines) {
   lines.Say("Untried letters: " + LetterList(untried) + ".");
 }
 
-void SayGuesses(Lines& lines, const GameState& state) {
+void SayGuesses(Lines& lines) {
   std::string list;
-  for (const history::Clue& clue : state.game.clues)
+  for (const rules::Clue& clue : gueslist::Clues())
     list += (list.empty() ? "" : ", ") + Shown(clue.guess) + " " + std::to_string(clue.count);
   lines.Say("Guesses: " + (list.empty() ? std::string("none yet") : list) + ".");
 }
@@ -125,7 +125,7 @@ void Notes(Lines& lines, GameState& state, std::string_view args) {
 void Hint(Lines& lines, GameState& state) {
   state.hinted = true;
   std::vector<helper::Clue> clues;
-  for (const history::Clue& clue : state.game.clues) clues.push_back({clue.guess, clue.count});
+  for (const rules::Clue& clue : gueslist::Clues()) clues.push_back({clue.guess, clue.count});
   std::string count = guess::HintText(1, clues);
   if (const auto key = count.find(" <"); key != std::string::npos) count.resize(key);
   lines.Say(count);
@@ -178,7 +178,7 @@ Asked Command(Lines& lines, GameState& state, std::string_view line) {
   } else if (name == "untried") {
     SayUntried(lines);
   } else if (name == "guesses") {
-    SayGuesses(lines, state);
+    SayGuesses(lines);
   } else if (name == "note" || name == "notes") {
     Notes(lines, state, args);
   } else if (name == "points" || name == "score") {

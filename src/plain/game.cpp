@@ -25,6 +25,7 @@ std::string DailyStop;
 
 void Record(GameState& state, history::Outcome outcome) {
   state.game.outcome = outcome;
+  state.game.clues = gueslist::Clues();
   state.game.points = score::Score();
   state.game.hinted = state.hinted;
   history::RecordGame(state.game);
@@ -71,8 +72,8 @@ std::string Counted(int n, const char* one, const char* many) {
 
 // The line that answers a guess just recorded.
 void SayAnswer(Lines& lines, const std::string& word, bool found) {
-  const std::string told = found ? "the word!" : Counted(rules::CommonLetters(word, words::GetSecretWord()),
-                                                          "letter in common.", "letters in common.");
+  const int common = gueslist::Clues().back().count;
+  const std::string told = found ? "the word!" : Counted(common, "letter in common.", "letters in common.");
   lines.Say(word + ": " + told + " Guess " + std::to_string(gueslist::GuessCount()) + " of " +
             std::to_string(rules::kMaxGuesses) + ", score " + std::to_string(score::Score()) + ".");
 }
@@ -130,7 +131,7 @@ void PlayOneGame(Lines& lines, history::Mode mode, const std::string& day) {
     for (;;) {
       const std::string g = NextGuess(lines, state);
       if (g.empty()) return end(history::Outcome::GaveUp);
-      if (mode == history::Mode::Daily && state.game.clues.empty()) {
+      if (mode == history::Mode::Daily && gueslist::GuessCount() == 0) {
         if (const int err = RecordStart(state.game); err != 0) {
           DailyStop = history::ReasonText(err);
           lines.Say("Day's game not recorded, so it stops: " + DailyStop);
@@ -138,7 +139,6 @@ void PlayOneGame(Lines& lines, history::Mode mode, const std::string& day) {
         }
       }
       gueslist::RecordGuess(g);
-      state.game.clues.push_back({g, rules::CommonLetters(g, words::GetSecretWord())});
       const bool found = g == words::GetSecretWord();
       SayAnswer(lines, g, found);
       if (found) return end(history::Outcome::Won);
@@ -147,7 +147,7 @@ void PlayOneGame(Lines& lines, history::Mode mode, const std::string& day) {
     }
   } catch (const console::Interrupted&) {
     // A day's game stopped before its first guess was never played.
-    if (!recorded && (mode == history::Mode::Series || !state.game.clues.empty())) {
+    if (!recorded && (mode == history::Mode::Series || gueslist::GuessCount() > 0)) {
       Record(state, history::Outcome::GaveUp);
       if (mode == history::Mode::Daily) LastDaily = state.game;
     }

@@ -13,7 +13,7 @@
 namespace plain {
 
 struct GameState {
-  history::Game game;              // the game as the history records it, its clues the guesses so far
+  history::Game game;              // the game as the history records it
   bool hinted = false;             // the player asked for a hint
   std::vector<std::string> notes;  // the notes, one a line, as typed
 };

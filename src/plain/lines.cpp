@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/signals.h"
 
 namespace plain {
 
@@ -70,6 +69,10 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+void Stops::Check() const {
+  if (const int signal = caught ? caught() : 0; signal != 0) throw console::Interrupted{signal};
+}
+
 std::optional<std::string> StdLines::Read() {
   for (;;) {
     if (const auto end = pending_.find('\n'); end != std::string::npos || (ended_ && !pending_.empty())) {
@@ -80,12 +83,12 @@ std::optional<std::string> StdLines::Read() {
       return line;
     }
     if (ended_) return std::nullopt;
-    console::StopIfInterrupted();
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeDescriptor(), POLLIN, 0}};
+    stops_.Check();
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stops_.wake, POLLIN, 0}};
     const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
     if (poll(fds, count, -1) < 0 && errno != EINTR) return std::nullopt;
-    if (const int signal = terminal::CaughtSignal(); signal != 0) throw console::Interrupted{signal};
-    if (count == 2 && (fds[1].revents & POLLIN) != 0) terminal::DrainWakePipe();
+    stops_.Check();
+    if (count == 2 && (fds[1].revents & POLLIN) != 0 && stops_.drain) stops_.drain();
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     char buffer[4096];
     const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);

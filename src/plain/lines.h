@@ -26,14 +26,27 @@ std::string Shown(std::string_view text);
 // A line longer than this is cut here (the rest is read and dropped).
 inline constexpr std::size_t kLongestLine = 200;
 
-// Standard input and output. Read waits on the input and on the signals'
-// wake pipe (terminal::CatchSignals), so Ctrl+C or SIGTERM ends the wait.
+// The signals that end the game, as start-up catches them: the first one
+// caught (0 for none), and a descriptor that is readable once one came (-1
+// for none), emptied by `drain`.
+struct Stops {
+  int (*caught)() = nullptr;
+  int wake = -1;
+  void (*drain)() = nullptr;
+  // Throws console::Interrupted when a signal has come.
+  void Check() const;
+};
+
+// Standard input and output. Read waits on the input and on the wake
+// descriptor, so Ctrl+C or SIGTERM ends the wait.
 class StdLines : public Lines {
  public:
+  explicit StdLines(const Stops& stops) : stops_(stops) {}
   std::optional<std::string> Read() override;
   void Say(std::string_view line) override;
 
  private:
+  Stops stops_;
   std::string pending_;         // read but not yet a whole line
   std::size_t lineLength_ = 0;  // bytes of the last line in pending_ so far
   bool ended_ = false;          // the input has ended

@@ -13,13 +13,13 @@
 
 namespace plain {
 
-// What the line mode needs around it while it runs: the signals caught (so
-// Ctrl+C and SIGTERM end a wait for a line) and a console whose waits for a
-// key, the word list's "Press a key." after a notice, go on at once.
-// Throws std::runtime_error when the signals cannot be caught.
+// What the line mode needs around it while it runs: a console whose waits
+// for a key (the word list's "Press a key." after a notice) go on at once,
+// and whose look for a signal sees the ones start-up caught.
+// Start-up catches the signals and hands them in as `stops`.
 class Session {
  public:
-  Session();
+  explicit Session(const Stops& stops);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The line mode's start-up and its surroundings: the signals, a console
 // that never waits for a key, the word list loaded with its messages said.
-#include <stdexcept>
 #include <string>
 
 #include "boxes/boxes.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/signals.h"
 #include "plain/plain.h"
 #include "words/words.h"
 
@@ -21,9 +19,8 @@ namespace {
 struct NoWaits : console::Driver {
   std::string ReadKey(bool wait) override { return wait ? std::string(1, console::kEnter) : std::string(); }
   void Bell() override {}
-  void StopIfInterrupted() override {
-    if (const int signal = terminal::CaughtSignal(); signal != 0) throw console::Interrupted{signal};
-  }
+  void StopIfInterrupted() override { stops.Check(); }
+  Stops stops;
 };
 NoWaits Keyboard;
 
@@ -53,15 +50,14 @@ void Start(Lines& lines) {
 
 }  // namespace
 
-Session::Session() {
-  std::string error;
-  if (!terminal::CatchSignals(error)) throw std::runtime_error(error);
+Session::Session(const Stops& stops) {
+  Keyboard.stops = stops;
   console::SetDriver(&Keyboard);
 }
 
 Session::~Session() {
   console::SetDriver(nullptr);
-  terminal::ReleaseSignals();
+  Keyboard.stops = {};
 }
 
 void RunSeries(Lines& lines) {

@@ -27,12 +27,19 @@ namespace {
 // the question's box, clear of everything else on that screen.
 constexpr int kFailureRowBelowBox = 2;
 
+// The game as it stands: `outcome`, with the guess list's clues, the score
+// and whether a hint was asked for.
+void TakeStanding(history::Game& game, history::Outcome outcome) {
+  game.outcome = outcome;
+  game.clues = gueslist::Clues();
+  game.points = score::Score();
+  game.hinted = guess::HintUsed();
+}
+
 // Records the game that just ended; a failure waits to be told on the
 // play-again screen (or after the program), never stopping the game.
 void Record(history::Game& game, history::Outcome outcome) {
-  game.outcome = outcome;
-  game.points = score::Score();
-  game.hinted = guess::HintUsed();
+  TakeStanding(game, outcome);
   history::RecordGame(game);
 }
 
@@ -56,9 +63,7 @@ int RecordStart(const history::Game& game) {
 // into the history before the count shows, so a kill loses none whose count
 // the player saw. A failure is told as a game's is; the game goes on.
 void RecordPlaying(history::Game& game) {
-  game.outcome = history::Outcome::Playing;
-  game.points = score::Score();
-  game.hinted = guess::HintUsed();
+  TakeStanding(game, history::Outcome::Playing);
   history::RecordGame(game);
 }
 
@@ -158,13 +163,12 @@ void PlayOneGame(history::Mode mode, const std::string& day) {
     for (;;) {
       const std::string g = guess::EnterGuess();
       const bool guessed = g.size() == words::kWordLength;
-      if (guessed && mode == history::Mode::Daily && game.clues.empty() && !StartRecorded(game)) {
+      if (guessed && mode == history::Mode::Daily && gueslist::GuessCount() == 0 && !StartRecorded(game)) {
         recorded = true;  // nothing to record: the day's game never began
         return;
       }
       if (guessed) {
         gueslist::RecordGuess(g);
-        game.clues.push_back({g, rules::CommonLetters(g, words::GetSecretWord())});
         if (g == words::GetSecretWord()) return end(history::Outcome::Won);
         if (gueslist::GuessCount() < rules::kMaxGuesses) {
           if (mode == history::Mode::Daily) RecordPlaying(game);
@@ -177,7 +181,7 @@ void PlayOneGame(history::Mode mode, const std::string& day) {
     // Ctrl+C, a hang-up, SIGTERM: the game is given up where it stood, with
     // its guesses; a day's game stopped before its first guess was never
     // played, and leaves nothing.
-    if (!recorded && (mode == history::Mode::Series || !game.clues.empty())) {
+    if (!recorded && (mode == history::Mode::Series || gueslist::GuessCount() > 0)) {
       Record(game, history::Outcome::GaveUp);
       if (mode == history::Mode::Daily) LastDaily = game;
     }

@@ -27,6 +27,8 @@ int CommonLetters(std::string_view guess, std::string_view secret) {
 
 int PointsForFind(int n) { return kPointsForFind[n - 1]; }
 
+int PointsFor(int n, bool found, int count) { return found ? PointsForFind(n) : count; }
+
 int MostPoints() { return (kMaxGuesses - 1) * kWordLength + PointsForFind(kMaxGuesses); }
 
 }  // namespace rules

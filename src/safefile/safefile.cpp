@@ -241,6 +241,28 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
 
 int Lock(int fd, int lock, int waitMs) { return LockWithin(fd, lock, waitMs); }
 
+Fd OpenLockFile(const std::string& path, bool readOnly, int& err, struct stat& st) {
+  constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
+  const mode_t mask = umask(0);
+  umask(mask | kOthersBits);
+  Fd fd = OpenRegular(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, err, st, false);
+  umask(mask);
+  return fd;
+}
+
+int LockWhole(int fd, bool look) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (look) {
+    if (fcntl(fd, F_OFD_GETLK, &whole) != 0) return NoLocksHere(errno) ? 0 : errno;
+    return whole.l_type == F_UNLCK ? 0 : kLocked;
+  }
+  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+  if (errno == EAGAIN || errno == EACCES) return kLocked;
+  return NoLocksHere(errno) ? 0 : errno;
+}
+
 bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }

@@ -157,6 +157,17 @@ int SyncFolder(const std::filesystem::path& file);
 // Locks `fd` (flock: LOCK_SH or LOCK_EX) as OpenLocked does, waiting at most
 // `waitMs`: 0 or the error (kLocked after the wait, EINTR at a signal).
 int Lock(int fd, int lock, int waitMs);
+// The lock file of a lock held for as long as a program runs (the day's
+// game's), opened as OpenRegular opens without following a link: read-only,
+// or read and write and, when missing, made the player's alone (mode 0600)
+// from the start. err and st as for OpenRegular.
+Fd OpenLockFile(const std::string& path, bool readOnly, int& err, struct stat& st);
+// Takes the open file description write lock on the whole file at `fd`, held
+// until its last descriptor closes, without waiting; with `look` only looks
+// whether another holds it. 0, kLocked when another holds it, or the error;
+// a file system without those locks leaves the file unlocked (0).
+int LockWhole(int fd, bool look);
+
 // Whether a lock failed only because the file system has no locks of that
 // kind (some network and FUSE ones; EINVAL is how fcntl's open file
 // description locks say so): the file is then used unlocked, as files were

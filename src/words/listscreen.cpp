@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +25,9 @@ constexpr off_t kLargeListBytes = off_t{32} * 1024;
 
 }  // namespace
 
-void LoadWordList() {
+void LoadWordList() { LoadWordList(BundledUpdate{}); }
+
+void LoadWordList(const BundledUpdate& update) {
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
@@ -35,12 +36,6 @@ void LoadWordList() {
   // goes out with the menu, sending nothing more.
   if (struct stat st{}; stat(FileName().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargeListBytes)
     console::Flush();
-  // The launcher names the bundled list it was installed with: the list is
-  // first brought up to date with it (a failure leaves the list as it was,
-  // and is no reason not to play).
-  BundledUpdate update;
-  if (const char* bundled = std::getenv(kBundledListVariable); bundled && bundled[0] != '\0')
-    update = UpdateFromBundled(bundled);
   const ListFile file = internal::LoadInto(true);
   // The row shows the count once it is known, before the words are read.
   if (file.error == 0 && file.image.count >= 0) {

@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "console/keywait.h"
+#include "rules/rules.h"
 #include "words/store_internal.h"
 #include "words/words.h"
 
@@ -248,7 +248,7 @@ void DeleteEntry(int position) {
 
 int PrefixIndex(char first, char second) {
   const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
-  if (!console::IsUpperLetter(a) || !console::IsUpperLetter(b)) return 0;
+  if (!rules::IsUpperLetter(a) || !rules::IsUpperLetter(b)) return 0;
   return List.PrefixIndex[a - 'A'][b - 'A'];
 }
 
@@ -265,14 +265,14 @@ void BuildPrefixIndex() {
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (console::IsUpperLetter(w[0]) && console::IsUpperLetter(w[1])) List.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (rules::IsUpperLetter(w[0]) && rules::IsUpperLetter(w[1])) List.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
 
 bool IsWordText(std::string_view text) {
   return text.size() == kWordLength &&
-         std::all_of(text.begin(), text.end(), [](char c) { return console::IsUpperLetter(c); });
+         std::all_of(text.begin(), text.end(), [](char c) { return rules::IsUpperLetter(c); });
 }
 
 bool IsKnownWord(std::string_view text) {
@@ -281,7 +281,7 @@ bool IsKnownWord(std::string_view text) {
   if (List.secretIsKnown && text == List.SecretWord) return true;
   if (!List.dayWords.empty() && std::binary_search(List.dayWords.begin(), List.dayWords.end(), text)) return true;
   const Word word = MakeWord(text);
-  if (!console::IsUpperLetter(word[0]) || !console::IsUpperLetter(word[1])) return false;
+  if (!rules::IsUpperLetter(word[0]) || !rules::IsUpperLetter(word[1])) return false;
   int k = List.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
   if (k != 0) {
     // Deleted entries are stepped over, so a word after one is still found

@@ -154,9 +154,9 @@ struct BundledUpdate {
 BundledUpdate UpdateFromBundled(const std::string& bundled);
 // "The word list got 40 new words and lost 14 with version 1.1."
 std::string BundledNotice(const BundledUpdate& update, const std::string& version);
-// The environment variable through which the launcher names the bundled
-// list to the game, which then brings the list up to date at start.
-inline constexpr const char* kBundledListVariable = "ZORPS_BUNDLED_LIST";
+// LoadWordList after the start-up brought the list up to date with the
+// bundled list (`update`, what UpdateFromBundled did): the load says so.
+void LoadWordList(const BundledUpdate& update);
 
 // Fills the store as a load of these words would (tests, benchmarks).
 void SetList(const std::vector<Word>& sorted);

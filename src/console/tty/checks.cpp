@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "console/termcheck.h"
+#include "console/tty/checks.h"
 
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "console/backend/text.h"
 
 namespace terminal {
 
@@ -22,25 +24,6 @@ std::string Capability(const char* name) {
   const char* v = tigetstr(copy.data());
   // NOLINTNEXTLINE(performance-no-int-to-ptr): (char*)-1 is how tigetstr says "not a string capability"
   return (v && v != reinterpret_cast<char*>(-1)) ? std::string(v) : std::string();
-}
-
-std::string ShownText(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    if (shown.size() >= kLongestShown) {
-      shown += "...";
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= ' ' && byte <= '~' && byte != '\\') {
-      shown += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      shown += hex;
-    }
-  }
-  return shown;
 }
 
 std::string UnusableTerminal() {

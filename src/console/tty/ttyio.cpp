@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "console/ttyio.h"
+#include "console/tty/ttyio.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
-#include "console/signals.h"
+#include "console/tty/signals.h"
 
 namespace terminal {
 
@@ -53,7 +51,7 @@ bool WaitForRoom(int ending, bool& woken) {
 
 }  // namespace
 
-bool SendToTerminal(const std::string& bytes) {
+bool SendToTerminal(std::string_view bytes) {
   const int ending = CaughtSignal();
   bool woken = false;
   bool sent = true;
@@ -75,30 +73,26 @@ bool SendToTerminal(const std::string& bytes) {
   return sent;
 }
 
-TermSize UsableSize(int rows, int cols) {
-  return {rows < kMostLines ? rows : kMostLines, cols < kMostColumns ? cols : kMostColumns};
-}
-
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and reads
-// the bytes that came. False when the time ran out with none.
-bool ReadKeyboardBytes(int ms, KeyInput& input) {
+// the bytes that came.
+Arrived ReadKeyboardBytes(int ms, std::string& into) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   const int n = poll(fds, 2, ms);
-  if (n < 0 && errno != EINTR) throw console::Interrupted{SIGHUP};
-  if (n <= 0) return n < 0;  // a signal: look at it before waiting on
+  if (n < 0 && errno != EINTR) return Arrived::kGone;
+  if (n <= 0) return n < 0 ? Arrived::kSome : Arrived::kNothing;  // a signal: look at it before waiting on
   if (fds[1].revents & POLLIN) DrainWakePipe();
   if (fds[0].revents & POLLIN) {
     char buf[4096];  // a tty hands out at most its 4 KiB buffer: a paste comes in few reads
     const ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
     // The terminal has gone away: end as on a hangup.
-    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) throw console::Interrupted{SIGHUP};
-    if (got > 0) input.Add(std::string_view(buf, static_cast<std::size_t>(got)));
-    return true;
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return Arrived::kGone;
+    if (got > 0) into.append(buf, static_cast<std::size_t>(got));
+    return Arrived::kSome;
   }
   // Hung up without bytes: end as on a hangup rather than poll on a
   // descriptor that stays ready forever.
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw console::Interrupted{SIGHUP};
-  return true;
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return Arrived::kGone;
+  return Arrived::kSome;
 }
 
 namespace {
@@ -110,15 +104,14 @@ void SendSizeRequest(int rows, int cols) {
 
 }  // namespace
 
-SizeRequest AskForGameSize() {
+SizeRequest AskForGameSize(const GameSize& game) {
   SizeRequest r;
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= console::kShortRows && ws.ws_col >= console::kCols))
-    return r;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || (ws.ws_row >= game.shortRows && ws.ws_col >= game.cols)) return r;
   r.oldRows = ws.ws_row;
   r.oldCols = ws.ws_col;
-  r.askedRows = ws.ws_row > console::kRows ? ws.ws_row : console::kRows;
-  r.askedCols = ws.ws_col > console::kCols ? ws.ws_col : console::kCols;
+  r.askedRows = ws.ws_row > game.rows ? ws.ws_row : game.rows;
+  r.askedCols = ws.ws_col > game.cols ? ws.ws_col : game.cols;
   r.sent = true;
   SendSizeRequest(r.askedRows, r.askedCols);
   return r;

@@ -7,8 +7,9 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
 
-#include "console/keydecode.h"
+#include "console/backend/backend.h"
 
 namespace terminal {
 
@@ -24,24 +25,11 @@ bool SetGameModes(termios& shell, std::string& error);
 // out when it takes more; a signal that ends the game, caught meanwhile,
 // ends the wait. False when not everything went out. A terminal gone away is
 // found by the next read.
-bool SendToTerminal(const std::string& bytes);
-
-// The most lines and columns the game uses of a terminal: room enough to
-// centre the screen on any real one, while a size a terminal reports that
-// no window has (65535 x 65535) takes no more memory or bytes than these.
-inline constexpr int kMostLines = 400;
-inline constexpr int kMostColumns = 1000;
-struct TermSize {
-  int rows = 0, cols = 0;
-  bool operator==(const TermSize&) const = default;
-};
-// The size the game uses of a terminal that says it is `rows` x `cols`.
-TermSize UsableSize(int rows, int cols);
+bool SendToTerminal(std::string_view bytes);
 
 // Waits up to `ms` (-1: for ever) for keyboard bytes or a signal, and adds
-// the bytes that came to `input`. False when the time ran out with none.
-// A terminal gone away throws console::Interrupted as a hang-up would.
-bool ReadKeyboardBytes(int ms, KeyInput& input);
+// the bytes that came to `into`.
+Arrived ReadKeyboardBytes(int ms, std::string& into);
 
 // The size request a terminal too small to play in got: the size it had and
 // the one the game asked for.
@@ -52,11 +40,11 @@ struct SizeRequest {
 };
 
 // Asks a terminal too small to play in (under 80 x 24) to grow to at least
-// 80 x 25, the whole screen, keeping a size it already has beyond that (the
+// the whole screen (80 x 25), keeping a size it already has beyond that (the
 // xterm window-size request; many terminals honour it, the rest ignore it),
 // and remembers the old size to ask for again at the end. A terminal one row
 // short plays as it is and is asked nothing.
-SizeRequest AskForGameSize();
+SizeRequest AskForGameSize(const GameSize& game);
 // Asks for the old size again at the end, while the window still has the
 // size the game asked for.
 void UndoSizeRequest(SizeRequest& request);

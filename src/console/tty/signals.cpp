@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "console/signals.h"
+#include "console/tty/signals.h"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -4,9 +4,7 @@
 // ncurses knows with cursor addressing. The error texts name what is wrong.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace terminal {
 
@@ -16,12 +14,6 @@ bool CheckStreams(std::string& error);
 // none. Ss and Se (set and reset the cursor shape) are extended names that
 // tmux and xterm-like terminals add.
 std::string Capability(const char* name);
-// Outside text (an environment variable, an argument) as a message may show
-// it: a byte that is not printable ASCII as \xNN, so the message cannot drive
-// the terminal it is written to, and text longer than kLongestShown
-// characters cut there, with "...".
-inline constexpr std::size_t kLongestShown = 100;
-std::string ShownText(std::string_view text);
 // The message for a terminal the game cannot draw on, naming its TERM as
 // ShownText shows it.
 std::string UnusableTerminal();

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// Where the installed game's own files are: the bundled word list, as the
+// launcher names it or as the install laid it out beside the game's program.
+// The list's upgrade at start and the day's word both find it here.
+#pragma once
+
+#include <string>
+
+namespace install {
+
+// The environment variable through which the launcher names the bundled
+// list to the game, which then brings the player's list up to date at start.
+inline constexpr const char* kBundledListVariable = "ZORPS_BUNDLED_LIST";
+
+// The bundled list the launcher names; "" when it names none.
+std::string NamedBundledList();
+
+// The bundled word list of the installed game: the one the launcher names,
+// else the ZWORDS.ZOR beside the game's own program (a build folder), else
+// where the install put it relative to the program (`fromProgram`, from the
+// build; else the layouts of the install tree and the package). "" when none
+// is there.
+std::string BundledListPath(const char* fromProgram = nullptr);
+
+}  // namespace install
