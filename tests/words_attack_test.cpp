@@ -1107,95 +1107,22 @@ TEST_F(WordAttackTest, ATrailerLeftBehindByAnotherSaveIsStaleAndLeftAlone) {
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), file) << "the stale trailer was acted on";
 }
 
-// A list marked by a rewrite that was cut off, with nothing to put it right
-// with: a read failure, which names the file and the reason, never a torn list.
-TEST_F(WordAttackTest, AMarkedListWithoutItsCopyIsAReadFailure) {
-  setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+// A list marked by a rewrite that was cut off, with no journal to put it
+// right with: a read failure, which names the file and the reason, never a
+// torn list. A file beside it by the name a copy of the old list had in
+// builds before 1.0.0 is no way back: both stay as they are.
+TEST_F(WordAttackTest, AMarkedListWithoutItsJournalIsAReadFailureAndStaysAsItIs) {
   std::vector<unsigned char> bytes = words::EncodeList(WordsOf({"ABACK", "BLAME"}));
   bytes[0] = 0x00;
   bytes[1] = 0x80;
   WriteFile("ZWORDS.ZOR", bytes);
+  const std::vector<unsigned char> beside = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D', 1, 2, 3};
+  WriteFile(".ZWORDS.ZOR.before-rewrite", beside);
   EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
   EXPECT_EQ(words::LoadWordListQuietly(), "Could not read ZWORDS.ZOR: a save was cut off and no copy is left");
   EXPECT_EQ(words::ReadListFile("ZWORDS.ZOR").image.error, "a save in place was cut off");
-  unsetenv("XDG_STATE_HOME");
-}
-
-// --- Copies an earlier version kept -------------------------------------
-
-// A copy of the old list as an earlier version's rewrite in place kept it:
-// "ZORPSOLD", the list's device, inode and size then, the count of bytes
-// kept, each a little-endian 64-bit number, then those bytes; made at `when`.
-void WriteOldCopy(const std::string& copy, const std::string& list, off_t oldSize,
-                  const std::vector<unsigned char>& kept, std::time_t when) {
-  const struct stat st = [&] {
-    struct stat s {};
-    stat(list.c_str(), &s);
-    return s;
-  }();
-  std::vector<unsigned char> data = {'Z', 'O', 'R', 'P', 'S', 'O', 'L', 'D'};
-  for (const std::uint64_t v :
-       {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(oldSize), std::uint64_t(kept.size())})
-    for (int i = 0; i < 8; ++i) data.push_back(static_cast<unsigned char>(v >> (8 * i)));
-  data.insert(data.end(), kept.begin(), kept.end());
-  WriteFile(copy, data);
-  const timespec times[2] = {{when, 0}, {when, 0}};
-  utimensat(AT_FDCWD, copy.c_str(), times, 0);
-}
-
-// The list marked as an earlier version's rewrite left it, over `bytes`.
-void WriteMarked(const std::string& path, std::vector<unsigned char> bytes) {
-  bytes[0] = 0x00;
-  bytes[1] = 0x80;
-  WriteFile(path, bytes);
-}
-
-// Two copies, one beside the list left by a rewrite killed after it was whole
-// and one in the state folder by the rewrite after it, which was cut off: the
-// newer is put back, the file cut back to its size then, and both copies go.
-TEST_F(WordAttackTest, OfTwoCopiesAnEarlierVersionKeptTheNewerIsPutBackAndBothGo) {
-  setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
-  fs::create_directories("state/zorps");
-  const std::vector<unsigned char> older = words::EncodeList(WordsOf({"ABACK"}));
-  std::vector<unsigned char> newer = words::EncodeList(WordsOf({"ABACK", "BLAME", "CRANE"}));
-  newer.insert(newer.end(), 5, 0xAA);
-  // The cut-off rewrite wrote more than the list then held.
-  WriteMarked("ZWORDS.ZOR", words::EncodeList(WordsOf(Sequence("QU", 30))));
-  const struct stat st = StatOf("ZWORDS.ZOR");
-  const std::string inState =
-      "state/zorps/ZWORDS.ZOR." + std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) + ".before-rewrite";
-  const std::time_t now = std::time(nullptr);
-  WriteOldCopy(".ZWORDS.ZOR.before-rewrite", "ZWORDS.ZOR", static_cast<off_t>(older.size()), older, now - 60);
-  WriteOldCopy(inState, "ZWORDS.ZOR", static_cast<off_t>(newer.size()), newer, now - 30);
-  console::Reset();
-  console::QueueKeys({console::kPause, "x"});
-  words::LoadWordList();
-  EXPECT_EQ(Row(4), "The last save of ZWORDS.ZOR was cut off: the list before it is back.");
-  EXPECT_EQ(StoredList(), (std::vector<std::string>{"ABACK", "BLAME", "CRANE"}));
-  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), newer) << "not the newer copy, or not cut back to its size";
-  EXPECT_FALSE(fs::exists(".ZWORDS.ZOR.before-rewrite"));
-  EXPECT_FALSE(fs::exists(inState));
-  unsetenv("XDG_STATE_HOME");
-}
-
-// The copy a killed rewrite of an earlier version left is taken only when it
-// is the player's own (or the list owner's): one another user put there is not.
-TEST_F(WordAttackTest, ACopyOfAnotherUserIsNotPutBack) {
-  if (geteuid() != 0) GTEST_SKIP() << "a copy of another owner needs root to set up; not run";
-  const std::vector<unsigned char> old = words::EncodeList(WordsOf(OldList()));
-  WriteMarked("ZWORDS.ZOR", words::EncodeList(WordsOf(NewList(Change::kShorter))));
-  const std::string copy = ".ZWORDS.ZOR.before-rewrite";
-  WriteOldCopy(copy, "ZWORDS.ZOR", static_cast<off_t>(old.size()), old, std::time(nullptr));
-  ASSERT_EQ(chown(copy.c_str(), kOtherUser, kOtherUser), 0);
-  EXPECT_EQ(LoadExpectingReadFailure("a save was cut off and no copy is left"), "");
-  ASSERT_EQ(chown(copy.c_str(), 0, 0), 0);
-  EXPECT_EQ(InChild([] {
-              const std::string outcome = LoadOutcome("ZWORDS.ZOR", Change::kShorter);
-              return outcome == "restored" ? std::string() : outcome;
-            }),
-            "");
-  EXPECT_FALSE(fs::exists(copy)) << "the copy was left after it was put back";
-  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), old);
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), bytes);
+  EXPECT_EQ(ReadFile(".ZWORDS.ZOR.before-rewrite"), beside);
 }
 
 TEST_F(WordAttackTest, ASaveRemovesTheTemporaryFilesKilledSavesLeft) {

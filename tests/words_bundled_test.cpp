@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The bundled list reaching players: the three-way merge, the merge base the
-// list carries past its words, and lists shared through hard links.
+// The bundled list reaching players: the merge of word lists (which a save's
+// merge shares), the three-way merge, the merge base the list carries past
+// its words, and lists shared through hard links.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "install/install.h"
 #include "main/program.h"
 #include "screen.h"
+#include "tool_run.h"
+#include "words/merge.h"
 #include "words/words.h"
 #include "words_fixture.h"
 #include "workdir.h"
@@ -51,6 +56,56 @@ std::optional<Base> BaseIn(const std::string& path) {
   const std::optional<words::MergeBase> base = words::CarriedBase(ReadFile(path));
   if (!base) return std::nullopt;
   return Base{Texts(base->bundled), Texts(base->own)};
+}
+
+// The one merge both a save (this run's deletions, counted, and additions
+// into another program's list) and the bundled list's update (every copy of
+// a dropped word, and the words it added) go through.
+TEST(WordMerge, TakesOutCountedCopiesAndAddsWhatNoCopyIsLeftOf) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    std::vector<std::pair<std::string, int>> removed;
+    std::vector<std::string> added, merged;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to do sorts the list, copies and all",
+       {"CRANE", "ABACK", "CRANE"},
+       {},
+       {},
+       {"ABACK", "CRANE", "CRANE"}},
+      {"a save's one deletion of a word held twice takes out one copy",
+       {"ABACK", "CRANE", "CRANE"},
+       {{"CRANE", 1}},
+       {},
+       {"ABACK", "CRANE"}},
+      {"a dropped word goes with every copy", {"ABACK", "CRANE", "CRANE"}, {{"CRANE", 2}}, {}, {"ABACK"}},
+      {"more removals than copies, or of a word not there, take out what is there",
+       {"ABACK", "CRANE"},
+       {{"CRANE", 3}, {"EAGLE", 1}},
+       {},
+       {"ABACK"}},
+      {"an added word comes in once, in order",
+       {"ABACK", "EAGLE"},
+       {},
+       {"CRANE", "ZEBRA"},
+       {"ABACK", "CRANE", "EAGLE", "ZEBRA"}},
+      {"an added word the list holds is not added again", {"ABACK", "CRANE"}, {}, {"CRANE"}, {"ABACK", "CRANE"}},
+      {"a word deleted and added back stays once", {"ABACK", "CRANE"}, {{"CRANE", 1}}, {"CRANE"}, {"ABACK", "CRANE"}},
+      {"an added word of which a copy stays is not added", {"CRANE", "CRANE"}, {{"CRANE", 1}}, {"CRANE"}, {"CRANE"}},
+      {"removals and additions together",
+       {"EAGLE", "ABACK", "BLAME"},
+       {{"BLAME", 1}},
+       {"DRAIN", "ABACK"},
+       {"ABACK", "DRAIN", "EAGLE"}},
+  };
+  for (const Case& c : cases) {
+    words::internal::Removals removed;
+    for (const auto& [w, n] : c.removed) removed[words::MakeWord(w)] = n;
+    std::set<words::Word, words::WordOrder> added;
+    for (const std::string& w : c.added) added.insert(words::MakeWord(w));
+    EXPECT_EQ(Texts(words::internal::MergeWords(WordsOf(c.list), removed, added)), c.merged) << c.what;
+  }
 }
 
 void InstallBundled(const std::vector<std::string>& sorted) {
@@ -214,6 +269,45 @@ TEST_F(BundledTest, AtStartTheListIsBroughtUpToDateWithTheBundledListOnce) {
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), merged);
   EXPECT_FALSE(fs::exists(words::kBundledCopyName));  // the base is in the list only
   unsetenv(install::kBundledListVariable);
+}
+
+// The check tool names the merge base a list carries for what it is, and
+// tells the bytes an older, longer list left past it apart from it.
+TEST_F(BundledTest, CheckNamesTheMergeBaseTheListCarries) {
+  InstallBundled({"ABACK", "BLAME", "CRANE"});
+  const std::vector<unsigned char> words = words::EncodeList(WordsOf({"ABACK", "BLAME", "CRANE", "ZEBRA"}));
+  WriteFile("ZWORDS.ZOR", words);
+  Start("ZWORDS.ZOR");  // gives the list its base
+  const std::vector<unsigned char> list = ReadFile("ZWORDS.ZOR");
+  const std::string base = std::to_string(list.size() - words.size());
+  const std::string holds = ": info: " + base +
+                            " bytes after the last group hold the merge base (3 words of the bundled list it was last "
+                            "brought up to date with, 0 of them the player's own)";
+  std::vector<unsigned char> longer = list, damaged = list;
+  longer.insert(longer.end(), {1, 2, 3});
+  damaged.back() ^= 1;
+  const struct {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    std::vector<std::string> lines, absent;
+  } cases[] = {
+      {"the base alone", list, {holds}, {"left from"}},
+      {"bytes past the base",
+       longer,
+       {holds, ": info: 3 bytes after the last group and the merge base (left from an older, longer list"},
+       {}},
+      {"a damaged base is no base",
+       damaged,
+       {": info: " + base + " bytes after the last group (left from an older, longer list"},
+       {"hold the merge base"}},
+  };
+  for (const auto& c : cases) {
+    WriteFile("ZWORDS.ZOR", c.bytes);
+    const ToolRun r = Tool({"check"});
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << c.what << "\n" << r.out;
+    for (const std::string& text : c.absent) EXPECT_EQ(r.out.find(text), std::string::npos) << c.what << "\n" << r.out;
+  }
 }
 
 // One list shared through hard links by two players, each with a folder of

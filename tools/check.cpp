@@ -45,9 +45,19 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
     if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
     if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");
   }
-  if (image.ok && image.size > image.used)
-    out << shownPath << ": info: " << image.size - image.used
-        << " bytes after the last group (left from an older, longer list; the game ignores them)\n";
+  // Past the words: the merge base the list carries, then what an older,
+  // longer list left.
+  std::size_t after = image.ok && image.size > image.used ? image.size - image.used : 0;
+  if (const auto block = after > 0 && !file.cutOff ? words::ReadCarriedBase(path, image) : std::nullopt) {
+    out << shownPath << ": info: " << block->bytes << " bytes after the last group hold the merge base ("
+        << block->base.bundled.size() << " words of the bundled list it was last brought up to date with, "
+        << block->base.own.size() << " of them the player's own); readers of the list stop before it\n";
+    after -= block->bytes;
+  }
+  if (after > 0)
+    out << shownPath << ": info: " << after << " bytes after the last group"
+        << (after == image.size - image.used ? "" : " and the merge base")
+        << " (left from an older, longer list; the game ignores them)\n";
   out << shownPath << ": " << image.words.size() << " words in " << image.groupSizes.size() << " groups, " << problems
       << (problems == 1 ? " problem\n" : " problems\n");
   if (!Flushed(out, err)) return 1;

@@ -18,8 +18,6 @@
 #include <optional>
 #include <vector>
 
-#include "console/console.h"
-
 namespace safefile {
 
 namespace {
@@ -35,6 +33,8 @@ struct InjectedFault {
   int times = 1;
 };
 InjectedFault Fault;
+
+LockWaitNotice Notice = nullptr;  // SetLockWaitNotice
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -66,7 +66,7 @@ int LockWithin(int fd, int lock, int waitMs) {
     result = kLocked;
     if (waited >= waitMs) break;
     // The wait may take seconds: what the screen should show is shown first.
-    if (waited == 0) console::Flush();
+    if (waited == 0 && Notice != nullptr) Notice();
     const timespec pause{0, kLockTryMs * 1000000L};
     if (ppoll(nullptr, 0, &pause, &sleeping) < 0) {
       result = errno;  // EINTR: see GoOnSignalsHeldBack
@@ -373,6 +373,8 @@ int CopyRange(int in, int out, off_t from, off_t to) {
   if (const int err = copy(from, half)) return err;
   return copy(half, to);
 }
+
+void SetLockWaitNotice(LockWaitNotice notice) { Notice = notice; }
 
 void InjectWriteFault(int at, WriteFault kind, int times) { Fault = {at, kind, times}; }
 

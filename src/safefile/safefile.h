@@ -49,6 +49,13 @@ class GoOnSignalsHeldBack {
   sigset_t old_{};
 };
 
+// Called once when a wait for another program's lock begins, before it
+// waits: the wait may take seconds, so whoever draws the screen sends what it
+// should show first. The layer knows nothing of a screen: the game's screen
+// code sets it (words/listscreen.cpp); without one a wait tells no one.
+using LockWaitNotice = void (*)();
+void SetLockWaitNotice(LockWaitNotice notice);
+
 // An open file descriptor, closed when it goes out of scope.
 class Fd {
  public:

@@ -17,6 +17,7 @@
 #include "safefile/safefile.h"
 #include "words/format.h"
 #include "words/listfile.h"
+#include "words/merge.h"
 #include "words/replace.h"
 #include "words/words.h"
 
@@ -31,7 +32,7 @@ using WordSet = std::set<Word, WordOrder>;
 WordSet SetOf(const std::vector<Word>& list) { return WordSet(list.begin(), list.end()); }
 
 // The words of `a` that `b` lacks.
-WordSet Less(const WordSet& a, const WordSet& b) {
+WordSet SetDifference(const WordSet& a, const WordSet& b) {
   WordSet out;
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()), WordLess);
   return out;
@@ -47,29 +48,19 @@ std::string BundledBeside(const std::string& list) {
 std::vector<Word> MergeBundled(const std::vector<Word>& player, const MergeBase& last, const std::vector<Word>& now,
                                MergeBase& next, int& got, int& lost) {
   const WordSet before = SetOf(last.bundled), after = SetOf(now), own = SetOf(last.own);
-  const WordSet added = Less(after, before), dropped = Less(before, after);
-  std::vector<Word> merged;
-  merged.reserve(player.size() + added.size());
-  got = lost = 0;
+  const WordSet dropped = SetDifference(before, after);
+  // Every copy of a word the bundled list dropped goes, but for the player's own.
+  internal::Removals removed;
+  WordSet mine;  // the player's own words of the new bundled list
   for (const Word& w : player) {
-    if (dropped.count(w) && !own.count(w)) {
-      ++lost;
-      continue;
-    }
-    merged.push_back(w);
-  }
-  // The player's own words of the new bundled list: those they had, and
-  // those they held before a bundled list had them.
-  WordSet mine;
-  for (const Word& w : merged)
+    if (dropped.count(w) && !own.count(w)) ++removed[w];
+    // Those they had, and those they held before a bundled list had them.
     if (after.count(w) && (own.count(w) || !before.count(w))) mine.insert(w);
-  const WordSet have = SetOf(merged);
-  for (const Word& w : added)
-    if (!have.count(w)) {
-      merged.push_back(w);
-      ++got;
-    }
-  std::stable_sort(merged.begin(), merged.end(), WordLess);
+  }
+  std::vector<Word> merged = internal::MergeWords(player, removed, SetDifference(after, before));
+  lost = 0;
+  for (const auto& [w, copies] : removed) lost += copies;
+  got = static_cast<int>(merged.size() + static_cast<std::size_t>(lost) - player.size());
   next.bundled.assign(after.begin(), after.end());
   next.own.assign(mine.begin(), mine.end());
   return merged;

@@ -15,10 +15,29 @@
 
 namespace words::internal {
 
+int CountOf(std::span<const unsigned char> bytes) {
+  const auto byte = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
+}
+
+int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out) {
+  out.resize(2);
+  ssize_t n = safefile::ReadAt(fd, out.data(), 2, 0);
+  if (n < 0) return static_cast<int>(-n);
+  out.resize(static_cast<std::size_t>(n));
+  if (n < 2) return 0;
+  const std::size_t limit =
+      std::min(MaxListBytes(CountOf(out)), std::max<std::size_t>(2, static_cast<std::size_t>(size)));
+  out.resize(limit);
+  n = safefile::ReadAt(fd, out.data() + 2, limit - 2, 2);
+  if (n < 0) return static_cast<int>(-n);
+  out.resize(2 + static_cast<std::size_t>(n));
+  return 0;
+}
+
 void Decode(std::span<const unsigned char> bytes, std::size_t fileSize, FileImage& image, std::vector<Word>& out) {
   image.size = fileSize;
-  const auto byte = [&](std::size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0u; };
-  image.count = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
+  image.count = CountOf(bytes);
   image.used = std::min<std::size_t>(2, bytes.size());
   out.clear();
   if (image.count < 0) {
@@ -133,7 +152,7 @@ std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail) {
   return MergeBase{std::move(*bundled), std::move(*own)};
 }
 
-int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base) {
+int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base, std::size_t* blockBytes) {
   base.reset();
   const auto left = static_cast<std::size_t>(std::max<off_t>(0, size - static_cast<off_t>(at)));
   std::vector<unsigned char> block(std::min(left, kBaseHead));
@@ -147,6 +166,7 @@ int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base)
   n = safefile::ReadAt(fd, block.data() + kBaseHead, rest, static_cast<off_t>(at + kBaseHead));
   if (n < 0) return static_cast<int>(-n);
   if (static_cast<std::size_t>(n) == rest) base = DecodeBase(block);
+  if (base && blockBytes != nullptr) *blockBytes = block.size();
   return 0;
 }
 

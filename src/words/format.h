@@ -16,6 +16,16 @@
 
 namespace words::internal {
 
+// The count field at the front of a list's bytes: a signed 16-bit number,
+// low byte first (a missing byte reads as 0).
+int CountOf(std::span<const unsigned char> bytes);
+
+// Reads what the count field of the list `fd` (`size` bytes by its fstat)
+// can need: the two bytes of the count, then no more than MaxListBytes in
+// all, nor more than `size` says is there (so a normal list is read into a
+// buffer of its own size). 0 or the error.
+int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out);
+
 // Reads the file's words into `out` by the reader rules, reading no further
 // than MaxListBytes; `fileSize` is the size of the whole file, of which
 // `bytes` may be only the start.
@@ -43,7 +53,8 @@ std::vector<unsigned char> EncodeBase(const MergeBase& base);
 // when there is no whole one.
 std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail);
 // Reads the block at `at` in the file `fd` of `size` bytes into `base`
-// (nothing when there is no whole one). 0 or the error.
-int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base);
+// (nothing when there is no whole one), and the bytes it takes into
+// `blockBytes` when given. 0 or the error.
+int ReadBase(int fd, std::size_t at, off_t size, std::optional<MergeBase>& base, std::size_t* blockBytes = nullptr);
 
 }  // namespace words::internal

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Rewriting the list in place, where no new file can stand for it: the new
 // bytes carried past the end of the file until the front holds them, and
-// what a rewrite that was cut off left (its journal) put right. The copy of
-// the old list an earlier version kept is put back by oldcopy.cpp.
+// what a rewrite that was cut off left (its journal) put right.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +17,6 @@
 #include "safefile/safefile.h"
 #include "words/format.h"
 #include "words/replace.h"
-#include "words/rewrite.h"
 #include "words/words.h"
 
 namespace words {
@@ -31,7 +29,12 @@ using safefile::Sync;
 using safefile::Truncate;
 using safefile::WriteAt;
 
-namespace internal {
+using internal::kMarkBytes;
+
+namespace {
+
+// The bytes of each number in a trailer (little-endian).
+constexpr std::size_t kFieldBytes = sizeof(std::uint64_t);
 
 std::uint64_t GetU64(const unsigned char* p) {
   std::uint64_t v = 0;
@@ -59,16 +62,6 @@ int WriteFront(int fd, std::span<const unsigned char> bytes) {
   if (const int err = WriteAt(fd, bytes.data(), sizeof kMarkBytes, 0)) return err;
   return Sync(fd);
 }
-
-}  // namespace internal
-
-namespace {
-
-using internal::GetU64;
-using internal::kFieldBytes;
-using internal::kMarkBytes;
-using internal::ReadExactly;
-using internal::WriteFront;
 
 // --- Rewriting in place ------------------------------------------------------
 //
@@ -207,12 +200,9 @@ int FinishRewrite(int fd, std::span<const unsigned char> bytes, off_t finalLengt
 // (one planted over the list's own bytes). 0 or the error.
 int ListRunsPast(int fd, const struct stat& st, off_t end, bool& past) {
   std::vector<unsigned char> bytes;
-  if (const int err = ReadExactly(fd, bytes, sizeof kMarkBytes, 0)) return err;
-  const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
-  const auto size = static_cast<std::size_t>(st.st_size);
-  if (const int err = ReadExactly(fd, bytes, std::min(MaxListBytes(count), size), 0)) return err;
+  if (const int err = internal::ReadListPart(fd, st.st_size, bytes)) return err;
   FileImage image;
-  internal::Decode(bytes, size, image, image.words);
+  internal::Decode(bytes, static_cast<std::size_t>(st.st_size), image, image.words);
   past = image.ok && image.used > static_cast<std::size_t>(end);
   return 0;
 }

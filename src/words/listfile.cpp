@@ -26,6 +26,7 @@
 
 #include "safefile/safefile.h"
 #include "words/format.h"
+#include "words/merge.h"
 #include "words/replace.h"
 #include "words/store_internal.h"
 #include "words/words.h"
@@ -60,53 +61,39 @@ struct FileState {
   std::optional<std::vector<unsigned char>> seen;
   Recovery recovery = Recovery::kNone;  // what the last load did about a cut-off rewrite in place
 };
-FileState TheList;
+FileState TheFile;
 
-// Reads what the list's count field can need: the two bytes of the count,
-// then no more than MaxListBytes of it, and no more than the file's `size`
-// says is there (so a normal list is read into a buffer of its own size).
-// 0 or the error.
-int ReadListBytes(int fd, off_t size, std::vector<unsigned char>& out) {
-  out.resize(2);
-  ssize_t n = ReadAt(fd, out.data(), 2, 0);
-  if (n < 0) return static_cast<int>(-n);
-  out.resize(static_cast<std::size_t>(n));
-  if (n < 2) return 0;
-  const int count = static_cast<std::int16_t>(static_cast<std::uint16_t>(out[0] | (out[1] << 8)));
-  const std::size_t limit = std::min(MaxListBytes(count), std::max<std::size_t>(2, static_cast<std::size_t>(size)));
-  out.resize(limit);
-  n = ReadAt(fd, out.data() + 2, limit - 2, 2);
-  if (n < 0) return static_cast<int>(-n);
-  out.resize(2 + static_cast<std::size_t>(n));
-  return 0;
-}
+// The errors of an open for writing where the list may not be written here.
+bool MayNotWrite(int err) { return err == EACCES || err == EROFS || err == EPERM; }
 
 // Reads the start of the list `fd` (`st`) into `bytes` and what a cut-off
 // rewrite in place left in it into `cut`. 0 or the error.
 int ReadState(int fd, const struct stat& st, std::vector<unsigned char>& bytes, CutOff& cut) {
-  if (const int err = ReadListBytes(fd, st.st_size, bytes)) return err;
+  if (const int err = internal::ReadListPart(fd, st.st_size, bytes)) return err;
   return InspectCutOff(fd, st, cut);
 }
 
-// Whether a writer has something to put right: a cut-off rewrite's journal,
-// or a list marked without one (by an earlier version, which kept a copy).
-bool NeedsRepair(const std::vector<unsigned char>& bytes, const CutOff& cut) {
+// Whether a cut-off rewrite left its journal, to be put right.
+bool HasJournal(const CutOff& cut) {
   return cut.state == CutOff::State::kFinish || cut.state == CutOff::State::kCutOnly ||
-         cut.state == CutOff::State::kUndo || internal::Marked(bytes);
+         cut.state == CutOff::State::kUndo;
+}
+
+// Whether a writer has something to put right: a cut-off rewrite's journal,
+// or a list marked without one (its journal damaged, or marked by a build
+// before 1.0.0, which kept none).
+bool NeedsRepair(const std::vector<unsigned char>& bytes, const CutOff& cut) {
+  return HasJournal(cut) || internal::Marked(bytes);
 }
 
 // Puts right what NeedsRepair found in the list `fd`, open for writing and
 // locked exclusively, then reads it again. `done` tells what it did. 0 or
-// the error.
-int Repair(int fd, struct stat& st, const fs::path& target, std::vector<unsigned char>& bytes, CutOff& cut,
-           Recovery& done) {
+// the error: kCutOffSave for a marked list without a journal, which nothing
+// can put right (a load fails, a save replaces it).
+int Repair(int fd, struct stat& st, std::vector<unsigned char>& bytes, CutOff& cut, Recovery& done) {
   const CutOff::State state = cut.state;
-  int err = 0;
-  if (state == CutOff::State::kFinish || state == CutOff::State::kCutOnly || state == CutOff::State::kUndo)
-    err = PutRight(fd, cut);
-  else
-    err = RestoreFromOldCopy(fd, st, target);
-  if (err != 0) return err;
+  if (!HasJournal(cut)) return kCutOffSave;
+  if (const int err = PutRight(fd, cut)) return err;
   done = state == CutOff::State::kFinish    ? Recovery::kNewFinished
          : state == CutOff::State::kCutOnly ? Recovery::kNone
                                             : Recovery::kOldBack;
@@ -114,51 +101,70 @@ int Repair(int fd, struct stat& st, const fs::path& target, std::vector<unsigned
   return ReadState(fd, st, bytes, cut);
 }
 
+// Opens the list at `path` for a load, under a shared lock; `create` makes a
+// missing one, empty, where its folder takes a new file (where it does not,
+// the list still loads).
+Fd OpenToLoad(const std::string& path, bool create, int& err, struct stat& st, fs::path& target) {
+  Fd fd = OpenList(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, err, st, target);
+  if (create && MayNotWrite(err)) fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
+  return fd;
+}
+
+// Takes the list `fd`, which a load found cut off, again under an exclusive
+// lock and puts it right (TheFile.recovery tells what was done), reading it
+// again into `bytes` and `cut`. One who may not write it reads it again
+// under a shared lock, as it stands; so does one whose putting right fails
+// (a journal that cannot be written back). 0 or the error.
+int RepairForLoad(const std::string& path, Fd& fd, struct stat& st, fs::path& target, std::vector<unsigned char>& bytes,
+                  CutOff& cut) {
+  fd = Fd();  // its shared lock would keep the exclusive one waiting
+  int err = 0;
+  fd = OpenList(path, O_RDWR, LOCK_EX, err, st, target);
+  if (MayNotWrite(err)) fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
+  if (err != 0) return err;
+  if (const int e = ReadState(fd.get(), st, bytes, cut)) return e;
+  // Still there (no one else put it right meanwhile), and ours to put right.
+  const bool writable = (fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR;
+  if (!NeedsRepair(bytes, cut) || !writable) return 0;
+  Recovery done = Recovery::kNone;
+  const int put = Repair(fd.get(), st, bytes, cut, done);
+  if (put == kCutOffSave) return put;  // marked, and nothing to put it right with
+  if (put != 0) return ReadState(fd.get(), st, bytes, cut);
+  TheFile.recovery = done;
+  return 0;
+}
+
+// Decodes what ReadState read of the list (`st`) into `file` as the list is
+// meant to be read: the new list a cut-off rewrite carries when that is
+// whole, else the front. `bytes` keeps the list part of it.
+void DecodeAsMeant(const struct stat& st, const CutOff& cut, std::vector<unsigned char>& bytes, ListFile& file) {
+  using State = CutOff::State;
+  if (cut.state == State::kFinish || cut.state == State::kCutOnly) bytes = cut.image;
+  const off_t size = cut.state != State::kNone && cut.state != State::kDamaged ? cut.cutTo : st.st_size;
+  file.cutOff = cut.state != State::kNone || internal::Marked(bytes);
+  internal::Decode(bytes, static_cast<std::size_t>(size), file.image, file.image.words);
+  bytes.resize(internal::ListPart(bytes, file.image).size());
+}
+
 // Reads a list file under a shared lock into `file`; `create` makes a missing
 // one, empty (the game's load). `bytes` gets the list part of what was read.
 // Both keep the storage they come with, so a load reuses the last one's.
 // With `repair`, a rewrite in place that was cut off is first put right,
-// under an exclusive lock, where the list may be written (TheList.recovery tells
-// what was done). Where it may not, or putting it right fails, the list is
-// read as the rewrite left it to be read, unchanged (file.cutOff tells): the
-// new list it carries when that is whole, else the old one. A list marked by
-// an earlier version without its copy is a read failure.
+// under an exclusive lock, where the list may be written. Where it may not,
+// or putting it right fails, the list is read as the rewrite left it to be
+// read, unchanged (file.cutOff tells): the new list it carries when that is
+// whole, else the old one.
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes,
               bool repair = false) {
   const GoOnSignalsHeldBack held;
   struct stat st {};
   fs::path target;
-  Fd fd = OpenList(path, O_RDONLY | (create ? O_CREAT : 0), LOCK_SH, file.error, st, target);
-  // A file in a folder that takes no new file still loads.
-  if (create && (file.error == EACCES || file.error == EROFS || file.error == EPERM))
-    fd = OpenList(path, O_RDONLY, LOCK_SH, file.error, st, target);
-  if (file.error != 0) return;
   CutOff cut;
-  if ((file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
-  if (repair && NeedsRepair(bytes, cut)) {
-    fd = Fd();  // its shared lock would keep the exclusive one waiting
-    int err = 0;
-    fd = OpenList(path, O_RDWR, LOCK_EX, err, st, target);
-    // One who may not write it reads it as meant, under a shared lock again.
-    if (err == EACCES || err == EPERM || err == EROFS) fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
-    if ((file.error = err) != 0) return;
-    if ((file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
-    // Still there (no one else put it right meanwhile), and ours to put right.
-    if (NeedsRepair(bytes, cut) && (fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR) {
-      Recovery done = Recovery::kNone;
-      const int put = Repair(fd.get(), st, target, bytes, cut, done);
-      if (put == 0) TheList.recovery = done;
-      if ((file.error = put == kCutOffSave ? put : 0) != 0) return;  // marked, and nothing to put back
-      // A journal that cannot be written back is read as meant below.
-      if (put != 0 && (file.error = ReadState(fd.get(), st, bytes, cut)) != 0) return;
-    }
-  }
-  const bool carried = cut.state == CutOff::State::kFinish || cut.state == CutOff::State::kCutOnly;
-  if (carried) bytes = cut.image;
-  file.cutOff = cut.state != CutOff::State::kNone || internal::Marked(bytes);
-  const off_t size = cut.state != CutOff::State::kNone && cut.state != CutOff::State::kDamaged ? cut.cutTo : st.st_size;
-  internal::Decode(bytes, static_cast<std::size_t>(size), file.image, file.image.words);
-  bytes.resize(internal::ListPart(bytes, file.image).size());
+  Fd fd = OpenToLoad(path, create, file.error, st, target);
+  if (file.error == 0) file.error = ReadState(fd.get(), st, bytes, cut);
+  if (file.error == 0 && repair && NeedsRepair(bytes, cut))
+    file.error = RepairForLoad(path, fd, st, target, bytes, cut);
+  if (file.error == 0) DecodeAsMeant(st, cut, bytes, file);
 }
 
 // What a save finds in the list under its lock.
@@ -184,12 +190,11 @@ int SaveLocked(const std::string& path, Decide decide) {
   CutOff cut;
   if ((err = ReadState(fd.get(), st, current.bytes, cut)) != 0) return err;
   // Another program's rewrite in place was cut off: it is put right first,
-  // and merged with as usual. A list marked by an earlier version without
-  // its copy is unreadable, and this run's list replaces it.
+  // and merged with as usual. A marked list without its journal is
+  // unreadable, and this run's list replaces it.
   if (NeedsRepair(current.bytes, cut)) {
     Recovery done = Recovery::kNone;
-    err = Repair(fd.get(), st, target, current.bytes, cut, done);
-    if (err != 0 && err != kCutOffSave) return err;
+    if (const int e = Repair(fd.get(), st, current.bytes, cut, done); e != 0 && e != kCutOffSave) return e;
   }
   internal::Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   if (current.image.ok && (err = internal::ReadBase(fd.get(), current.image.used, st.st_size, current.base)) != 0)
@@ -204,26 +209,11 @@ int SaveLocked(const std::string& path, Decide decide) {
 }
 
 // This run's changes applied to the list another program saved: its words
-// without the ones this run deleted, with the ones this run added, sorted.
+// without as many copies of each as this run deleted, with the ones this run
+// added, sorted, as a save keeps them. 0 or kListFull.
 int Merge(const FileImage& theirs, std::vector<Word>& merged) {
-  // As many copies of a word as this run deleted, no more.
-  std::map<Word, int, WordOrder> deleted = internal::DeletedWords();
-  merged.clear();
-  for (const Word& w : theirs.words) {
-    const auto it = deleted.find(w);
-    if (it != deleted.end() && it->second > 0) {
-      --it->second;
-      continue;
-    }
-    merged.push_back(w);
-  }
-  std::stable_sort(merged.begin(), merged.end(), WordLess);
-  const std::size_t kept = merged.size();
-  for (const Word& w : internal::AddedWords())
-    if (!std::binary_search(merged.begin(), merged.begin() + static_cast<long>(kept), w, WordLess)) merged.push_back(w);
-  std::inplace_merge(merged.begin(), merged.begin() + static_cast<long>(kept), merged.end(), WordLess);
-  const Word last = MakeWord("ZZZZZ");
-  while (!merged.empty() && WordLess(last, merged.back())) merged.pop_back();
+  merged = internal::MergeWords(theirs.words, internal::DeletedWords(), internal::AddedWords());
+  merged.resize(internal::KeptBySave(merged));
   return merged.size() > static_cast<std::size_t>(kMaxWords) ? kListFull : 0;
 }
 
@@ -247,7 +237,7 @@ std::vector<unsigned char> CarriedOn(MergeBase base, const std::vector<unsigned 
 }
 
 std::string SaveFailure(int err) {
-  return "Could not save " + fs::path(TheList.name).filename().string() + ": " + Reason(err);
+  return "Could not save " + fs::path(TheFile.name).filename().string() + ": " + Reason(err);
 }
 
 }  // namespace
@@ -257,13 +247,13 @@ namespace internal {
 ListFile LoadInto(bool create) {
   ListFile file;
   file.image.words = internal::ReleaseStorage();
-  std::vector<unsigned char> bytes = TheList.seen ? std::move(*TheList.seen) : std::vector<unsigned char>{};
-  TheList.seen.reset();
-  TheList.recovery = Recovery::kNone;
-  ReadList(TheList.name, create, file, bytes, true);
+  std::vector<unsigned char> bytes = TheFile.seen ? std::move(*TheFile.seen) : std::vector<unsigned char>{};
+  TheFile.seen.reset();
+  TheFile.recovery = Recovery::kNone;
+  ReadList(TheFile.name, create, file, bytes, true);
   if (file.error == 0 && file.image.ok) {
     internal::AdoptLoadedList(std::move(file.image.words));
-    TheList.seen = std::move(bytes);
+    TheFile.seen = std::move(bytes);
   }
   return file;
 }
@@ -273,11 +263,11 @@ int SaveSorted(std::span<const Word> sorted) {
   std::vector<Word> merged;
   bool didMerge = false;
   std::vector<unsigned char> written;
-  const int err = SaveLocked(TheList.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
+  const int err = SaveLocked(TheFile.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
-    didMerge = TheList.seen && current.image.ok && current.image.size > 0 &&
-               !std::ranges::equal(internal::ListPart(current.bytes, current.image), *TheList.seen);
+    didMerge = TheFile.seen && current.image.ok && current.image.size > 0 &&
+               !std::ranges::equal(internal::ListPart(current.bytes, current.image), *TheFile.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
       written = EncodeList(merged);
@@ -292,11 +282,11 @@ int SaveSorted(std::span<const Word> sorted) {
   if (err != 0) return err;
   if (didMerge) internal::AdoptMergedList(std::move(merged));
   internal::MarkSaved();
-  TheList.seen = std::move(written);
+  TheFile.seen = std::move(written);
   return 0;
 }
 
-void ForgetFile() { TheList.seen.reset(); }
+void ForgetFile() { TheFile.seen.reset(); }
 
 int ChangeLocked(const std::string& path, const Decider& decide) {
   return SaveLocked(path, [&](const Current& current, std::vector<unsigned char>& bytes) {
@@ -306,13 +296,13 @@ int ChangeLocked(const std::string& path, const Decider& decide) {
 
 }  // namespace internal
 
-Recovery LoadRecovery() { return TheList.recovery; }
+Recovery LoadRecovery() { return TheFile.recovery; }
 
 void SetFileName(std::string path) {
-  if (path != TheList.name) TheList.seen.reset();  // what was seen belongs to the other file
-  TheList.name = std::move(path);
+  if (path != TheFile.name) TheFile.seen.reset();  // what was seen belongs to the other file
+  TheFile.name = std::move(path);
 }
-const std::string& FileName() { return TheList.name; }
+const std::string& FileName() { return TheFile.name; }
 
 std::string Reason(int error) { return safefile::Reason(error, safefile::Subject::kWordList); }
 
@@ -345,6 +335,21 @@ ListFile ReadListFile(const std::string& path) {
   return file;
 }
 
+std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileImage& image) {
+  if (!image.ok) return std::nullopt;
+  const GoOnSignalsHeldBack held;
+  struct stat st {};
+  fs::path target;
+  int err = 0;
+  const Fd fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
+  std::optional<MergeBase> base;
+  CarriedBlock block;
+  if (err != 0 || internal::ReadBase(fd.get(), image.used, st.st_size, base, &block.bytes) != 0 || !base)
+    return std::nullopt;
+  block.base = std::move(*base);
+  return block;
+}
+
 int PutListRight(const std::string& path, Recovery& done) {
   done = Recovery::kNone;
   const GoOnSignalsHeldBack held;
@@ -356,15 +361,15 @@ int PutListRight(const std::string& path, Recovery& done) {
   std::vector<unsigned char> bytes;
   CutOff cut;
   if ((err = ReadState(fd.get(), st, bytes, cut)) != 0) return err;
-  return NeedsRepair(bytes, cut) ? Repair(fd.get(), st, target, bytes, cut, done) : 0;
+  return NeedsRepair(bytes, cut) ? Repair(fd.get(), st, bytes, cut, done) : 0;
 }
 
 std::string LoadWordListQuietly() {
   const ListFile file = internal::LoadInto(false);
-  const std::string shown = fs::path(TheList.name).filename().string();
+  const std::string shown = fs::path(TheFile.name).filename().string();
   if (file.error == ENOENT) {
     internal::AdoptLoadedList({});
-    TheList.seen = std::vector<unsigned char>{};
+    TheFile.seen = std::vector<unsigned char>{};
     return {};
   }
   if (file.error != 0) return "Could not read " + shown + ": " + Reason(file.error);

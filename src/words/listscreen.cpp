@@ -11,6 +11,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/keywait.h"
+#include "safefile/safefile.h"
 #include "words/listfile.h"
 #include "words/store_internal.h"
 #include "words/words.h"
@@ -23,11 +24,17 @@ namespace {
 // shows its progress row before it reads.
 constexpr off_t kLargeListBytes = off_t{32} * 1024;
 
+// A wait for another program's lock (of the list, or later of the history)
+// may take seconds: the screen is sent first, so the player sees what the
+// game is doing instead of a frozen screen.
+void FlushBeforeLockWaits() { safefile::SetLockWaitNotice(console::Flush); }
+
 }  // namespace
 
 void LoadWordList() { LoadWordList(BundledUpdate{}); }
 
 void LoadWordList(const BundledUpdate& update) {
+  FlushBeforeLockWaits();
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
@@ -69,6 +76,7 @@ void LoadWordList(const BundledUpdate& update) {
 
 void SaveWordList() {
   if (!ListChanged()) return;
+  FlushBeforeLockWaits();
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::ClearScreen();
   console::PutText("Sorting and saving new word list ");

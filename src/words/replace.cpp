@@ -101,37 +101,6 @@ int CopyAccessList(int from, int to) {
 
 }  // namespace
 
-int PrepareNewFile(const fs::path& target, std::span<const unsigned char> bytes, std::string& tmp) {
-  const fs::path dir = safefile::FolderOf(target);
-  const std::string prefix = TempPrefix(target);
-  RemoveStaleTemps(dir, prefix);
-  tmp = (dir / (prefix + "XXXXXX")).string();
-  Fd fd(mkostemp(tmp.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
-    tmp.clear();
-    return errno;
-  }
-  int err = WriteAt(fd.get(), bytes.data(), bytes.size(), 0);
-  if (err == 0) err = safefile::SyncAll(fd.get());
-  if (const int closed = fd.Close(); err == 0) err = closed;
-  if (err != 0) DiscardNewFile(tmp);
-  return err;
-}
-
-int CommitNewFile(const std::string& tmp, const fs::path& target) {
-  if (rename(tmp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    DiscardNewFile(tmp);
-    return err;
-  }
-  (void)safefile::SyncFolder(target);  // as for a save's rename
-  return 0;
-}
-
-void DiscardNewFile(const std::string& tmp) {
-  if (!tmp.empty()) (void)unlink(tmp.c_str());  // ours; it may be gone already
-}
-
 int ReplaceAtomically(int old, const struct stat& oldStat, const fs::path& target, std::span<const unsigned char> bytes,
                       bool& inPlace) {
   if (oldStat.st_nlink > 1) {

@@ -25,14 +25,6 @@ namespace words {
 int ReplaceAtomically(int old, const struct stat& oldStat, const std::filesystem::path& target,
                       std::span<const unsigned char> bytes, bool& inPlace);
 
-// A new file `target` written whole or not at all: PrepareNewFile writes
-// `bytes` to a temporary file beside it (its name made as a save's is) and
-// flushes it, `tmp` getting its name; CommitNewFile renames it to `target`;
-// DiscardNewFile removes it. 0 or the error.
-int PrepareNewFile(const std::filesystem::path& target, std::span<const unsigned char> bytes, std::string& tmp);
-int CommitNewFile(const std::string& tmp, const std::filesystem::path& target);
-void DiscardNewFile(const std::string& tmp);
-
 // Rewrites the locked list `fd` (`st`) in place, carrying its own way back:
 // the new bytes go first past the end of both the old file and the new one,
 // with a trailer naming where they are, how long and their checksum, all
@@ -69,15 +61,5 @@ int InspectCutOff(int fd, const struct stat& st, CutOff& found);
 // Puts right what InspectCutOff found, in the list `fd` open for writing and
 // locked exclusively. 0 or the error (the file then still reads as meant).
 int PutRight(int fd, const CutOff& found);
-
-// Puts back the list that a rewrite of an earlier version marked, from the
-// copy of the old list it kept beside the list or in the player's state
-// folder: `fd` is the list, open for writing and locked exclusively (`st`,
-// at `target`), marked. A copy is taken only when it is a regular file of
-// the player's or of the list's owner and was made of this very file; of two
-// the newer is taken (the other was left by a rewrite killed after it was
-// whole, before it could remove its copy). Every copy of the list is removed
-// once it is back. 0 or the error: kCutOffSave when there is no such copy.
-int RestoreFromOldCopy(int fd, const struct stat& st, const std::filesystem::path& target);
 
 }  // namespace words

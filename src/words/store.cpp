@@ -8,73 +8,22 @@
 #include <random>
 
 #include "rules/rules.h"
+#include "words/merge.h"
 #include "words/store_internal.h"
+#include "words/tailcounts.h"
 #include "words/words.h"
 
 namespace words {
 namespace {
 
-// How often each word (by WordKey) stands in the appended tail: an open
-// hash table, so that a lookup or an addition costs the same however long the
-// tail has grown. A word deleted from the tail keeps its slot with a count of
-// 0, so no slot is ever emptied between two clears.
-class TailCounts {
- public:
-  void Clear() {
-    slots_.clear();
-    used_ = 0;
-  }
-  void Add(std::uint64_t key) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
-    std::uint64_t& slot = slots_[IndexOf(key)];
-    if (slot == 0) {
-      slot = key + 1;
-      ++used_;
-    }
-    slot += kOne;
-  }
-  void Remove(std::uint64_t key) {
-    if (slots_.empty()) return;
-    std::uint64_t& slot = slots_[IndexOf(key)];
-    if (slot >= kOne) slot -= kOne;
-  }
-  bool Holds(std::uint64_t key) const { return !slots_.empty() && slots_[IndexOf(key)] >= kOne; }
-
- private:
-  // A slot holds the key + 1 in its low 40 bits (0 for a free slot) and the
-  // count above them.
-  static constexpr int kKeyBits = 40;
-  static constexpr std::uint64_t kKeyMask = (std::uint64_t{1} << kKeyBits) - 1;
-  static constexpr std::uint64_t kOne = std::uint64_t{1} << kKeyBits;
-  static constexpr std::size_t kFirstSize = 64;
-  // The slot of `key`, or the free one where it would go.
-  std::size_t IndexOf(std::uint64_t key) const {
-    // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-    while (slots_[i] != 0 && (slots_[i] & kKeyMask) != key + 1) i = (i + 1) & mask;
-    return i;
-  }
-  void Grow() {
-    std::vector<std::uint64_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? kFirstSize : old.size() * 2, 0);
-    bits_ = __builtin_ctzll(slots_.size());
-    for (const std::uint64_t slot : old)
-      if (slot != 0) slots_[IndexOf((slot & kKeyMask) - 1)] = slot;
-  }
-  std::vector<std::uint64_t> slots_;  // a power of two in size, at most half used
-  std::size_t used_ = 0;
-  int bits_ = 0;  // log2 of the size
-};
-
 // The store's state: the WORDS module's variables and what this run changed.
 struct Store {
-  std::vector<Word> WordList;    // position p is WordList[p - 1]; its size is the capacity
-  int WordCount = 0;             // the sorted part, positions 1 to WordCount
-  int AddedCount = 0;            // the tail, appended since the last load or save
-  TailCounts tailWords;          // the words of the tail, for IsKnownWord
-  bool ListChanged = false;      // something was added or deleted since then
-  int PrefixIndex[26][26] = {};  // first position of each two-letter prefix, 0 for none
+  std::vector<Word> WordList;      // position p is WordList[p - 1]; its size is the capacity
+  int WordCount = 0;               // the sorted part, positions 1 to WordCount
+  int AddedCount = 0;              // the tail, appended since the last load or save
+  internal::TailCounts tailWords;  // the words of the tail, for IsKnownWord
+  bool ListChanged = false;        // something was added or deleted since then
+  int PrefixIndex[26][26] = {};    // first position of each two-letter prefix, 0 for none
   std::string SecretWord;
   bool secretIsKnown = false;         // the secret came from outside the list (SetSecretWord): it is a known word
   std::vector<std::string> dayWords;  // sorted: the bundled list's words, known in the day's game (SetDayWords)
@@ -89,9 +38,9 @@ struct Store {
   std::optional<std::uint64_t> fixedSeed;  // tests fix the picks
   std::uint64_t picks = 0;
 };
-Store List;
+Store TheStore;
 
-Word& At(int position) { return List.WordList[position - 1]; }
+Word& At(int position) { return TheStore.WordList[position - 1]; }
 
 // Microseconds since midnight: the time of day, fine enough that two games
 // started in the same second still get different words.
@@ -108,31 +57,31 @@ std::uint64_t TimeOfDaySeed() {
 }
 
 void ForgetChanges() {
-  List.added.clear();
-  List.deleted.clear();
-  List.imported.clear();
+  TheStore.added.clear();
+  TheStore.deleted.clear();
+  TheStore.imported.clear();
 }
 
 // Moves the words ImportWord added into `added`, sorted first so that the
 // tree takes them at its end.
 void MergeImported() {
-  if (List.imported.empty()) return;
-  std::sort(List.imported.begin(), List.imported.end(), WordLess);
-  List.added.insert(List.imported.begin(), List.imported.end());
-  List.imported.clear();
+  if (TheStore.imported.empty()) return;
+  std::sort(TheStore.imported.begin(), TheStore.imported.end(), WordLess);
+  TheStore.added.insert(TheStore.imported.begin(), TheStore.imported.end());
+  TheStore.imported.clear();
 }
 
 // A word added again takes back one of its deletions.
 void Undelete(const Word& w) {
-  const auto it = List.deleted.find(w);
-  if (it != List.deleted.end() && --it->second == 0) List.deleted.erase(it);
+  const auto it = TheStore.deleted.find(w);
+  if (it != TheStore.deleted.end() && --it->second == 0) TheStore.deleted.erase(it);
 }
 
 void SetSorted(int n, bool changed) {
-  List.WordCount = n;
-  List.AddedCount = 0;
-  List.tailWords.Clear();
-  List.ListChanged = changed;
+  TheStore.WordCount = n;
+  TheStore.AddedCount = 0;
+  TheStore.tailWords.Clear();
+  TheStore.ListChanged = changed;
 }
 
 }  // namespace
@@ -141,21 +90,21 @@ namespace internal {
 
 void AdoptLoadedList(std::vector<Word> sorted) {
   const int n = static_cast<int>(sorted.size());
-  List.WordList = std::move(sorted);
-  List.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
+  TheStore.WordList = std::move(sorted);
+  TheStore.WordList.resize(static_cast<std::size_t>(n) + kSpareRoom, Word{});
   SetSorted(n, false);
   ForgetChanges();
   BuildPrefixIndex();
 }
 
 std::vector<Word> ReleaseStorage() {
-  std::vector<Word> storage = std::move(List.WordList);
+  std::vector<Word> storage = std::move(TheStore.WordList);
   Clear();
   return storage;
 }
 
 void Clear() {
-  List.WordList.clear();
+  TheStore.WordList.clear();
   SetSorted(0, false);
   ForgetChanges();
   BuildPrefixIndex();
@@ -165,13 +114,13 @@ void Clear() {
 // insertion sort would, and takes a few milliseconds even with 200 words
 // spread over 32,767.
 std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
-  int total = List.WordCount + List.AddedCount;
+  int total = TheStore.WordCount + TheStore.AddedCount;
   // A radix sort, one pass a byte from the last: each pass keeps the order
   // of the words it finds equal, so after the first byte's pass the words
   // are in order; linear in the words, where comparing them is not.
   constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
   std::vector<Word> other(static_cast<std::size_t>(total));
-  Word* from = List.WordList.data();
+  Word* from = TheStore.WordList.data();
   Word* to = other.data();
   for (int b = kBytes - 1; b >= 0; --b) {
     std::array<int, 257> start{};
@@ -181,35 +130,34 @@ std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
     std::swap(from, to);
   }
   // An odd number of passes leaves the result in `other`.
-  if (from != List.WordList.data()) std::copy(from, from + total, List.WordList.data());
+  if (from != TheStore.WordList.data()) std::copy(from, from + total, TheStore.WordList.data());
   for (int i = 100; i <= total; i += 100) dot();
-  const Word last = MakeWord("ZZZZZ");
-  while (total >= 1 && WordLess(last, At(total))) --total;
+  total = static_cast<int>(KeptBySave({TheStore.WordList.data(), static_cast<std::size_t>(total)}));
   SetSorted(total, true);
   BuildPrefixIndex();
-  return {List.WordList.data(), static_cast<std::size_t>(total)};
+  return {TheStore.WordList.data(), static_cast<std::size_t>(total)};
 }
 
 const std::set<Word, WordOrder>& AddedWords() {
   MergeImported();
-  return List.added;
+  return TheStore.added;
 }
-const std::map<Word, int, WordOrder>& DeletedWords() { return List.deleted; }
+const std::map<Word, int, WordOrder>& DeletedWords() { return TheStore.deleted; }
 
 void AdoptMergedList(std::vector<Word> merged) {
   const int n = static_cast<int>(merged.size());
   // The room this run had left after its own words, as a plain save leaves
   // it; the words the others added take none of it.
-  const std::size_t room = List.WordList.size() - static_cast<std::size_t>(List.WordCount);
+  const std::size_t room = TheStore.WordList.size() - static_cast<std::size_t>(TheStore.WordCount);
   const std::size_t capacity = merged.size() + room;
-  List.WordList = std::move(merged);
-  List.WordList.resize(capacity, Word{});
-  SetSorted(n, List.ListChanged);
+  TheStore.WordList = std::move(merged);
+  TheStore.WordList.resize(capacity, Word{});
+  SetSorted(n, TheStore.ListChanged);
   BuildPrefixIndex();
 }
 
 void MarkSaved() {
-  List.ListChanged = false;
+  TheStore.ListChanged = false;
   ForgetChanges();
 }
 
@@ -223,14 +171,14 @@ Word MakeWord(std::string_view text) {
 
 std::string ToString(const Word& w) { return std::string(w.begin(), w.end()); }
 
-int WordCount() { return List.WordCount; }
-int AddedCount() { return List.AddedCount; }
+int WordCount() { return TheStore.WordCount; }
+int AddedCount() { return TheStore.AddedCount; }
 // What is left of the capacity, never past the most words the file can count.
-int AddRoom() { return std::min(Capacity(), kMaxWords) - List.WordCount; }
-bool ListChanged() { return List.ListChanged; }
-bool ListIsFull() { return List.AddedCount >= AddRoom(); }
+int AddRoom() { return std::min(Capacity(), kMaxWords) - TheStore.WordCount; }
+bool ListChanged() { return TheStore.ListChanged; }
+bool ListIsFull() { return TheStore.AddedCount >= AddRoom(); }
 
-int Capacity() { return static_cast<int>(List.WordList.size()); }
+int Capacity() { return static_cast<int>(TheStore.WordList.size()); }
 Word Entry(int position) { return At(position); }
 
 void DeleteEntry(int position) {
@@ -239,33 +187,34 @@ void DeleteEntry(int position) {
   // Remembered, so that a save that meets a list changed by another program
   // still drops the word.
   MergeImported();
-  List.added.erase(entry);
-  ++List.deleted[entry];
-  if (position > List.WordCount) List.tailWords.Remove(WordKey(entry));
+  TheStore.added.erase(entry);
+  ++TheStore.deleted[entry];
+  if (position > TheStore.WordCount) TheStore.tailWords.Remove(WordKey(entry));
   entry = kDeletedWord;
-  List.ListChanged = true;
+  TheStore.ListChanged = true;
 }
 
 int PrefixIndex(char first, char second) {
   const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
   if (!rules::IsUpperLetter(a) || !rules::IsUpperLetter(b)) return 0;
-  return List.PrefixIndex[a - 'A'][b - 'A'];
+  return TheStore.PrefixIndex[a - 'A'][b - 'A'];
 }
 
 void BuildPrefixIndex() {
-  for (auto& row : List.PrefixIndex)
+  for (auto& row : TheStore.PrefixIndex)
     for (int& e : row) e = 0;
   // The count and the entries in locals: the stores into the index could
   // otherwise alias the count, which would be read again after each of them.
-  const int count = List.WordCount;
-  const Word* entries = List.WordList.data();
+  const int count = TheStore.WordCount;
+  const Word* entries = TheStore.WordList.data();
   unsigned char prevFirst = ' ', prevSecond = ' ';
   for (int l = 1; l <= count; ++l) {
     const Word& w = entries[l - 1];
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (rules::IsUpperLetter(w[0]) && rules::IsUpperLetter(w[1])) List.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (rules::IsUpperLetter(w[0]) && rules::IsUpperLetter(w[1]))
+        TheStore.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
@@ -275,84 +224,94 @@ bool IsWordText(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return rules::IsUpperLetter(c); });
 }
 
+std::string TidyWord(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\r\n\f\v";
+  const auto first = line.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  std::string word(line.substr(first, line.find_last_not_of(kBlanks) - first + 1));
+  for (char& c : word) c = rules::UpperCase(c);
+  return word;
+}
+
 bool IsKnownWord(std::string_view text) {
   // The day's word is one, even when the player deleted it; so is every word
   // of the bundled list it came from, so that no "Unknown word" tells it apart.
-  if (List.secretIsKnown && text == List.SecretWord) return true;
-  if (!List.dayWords.empty() && std::binary_search(List.dayWords.begin(), List.dayWords.end(), text)) return true;
+  if (TheStore.secretIsKnown && text == TheStore.SecretWord) return true;
+  if (!TheStore.dayWords.empty() && std::binary_search(TheStore.dayWords.begin(), TheStore.dayWords.end(), text))
+    return true;
   const Word word = MakeWord(text);
   if (!rules::IsUpperLetter(word[0]) || !rules::IsUpperLetter(word[1])) return false;
-  int k = List.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
+  int k = TheStore.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
   if (k != 0) {
     // Deleted entries are stepped over, so a word after one is still found
     // (and so never added a second time).
     const std::uint64_t key = WordKey(word), deleted = WordKey(kDeletedWord);
-    while (k <= List.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
-    if (k <= List.WordCount && WordEqual(At(k), word)) return true;
+    while (k <= TheStore.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
+    if (k <= TheStore.WordCount && WordEqual(At(k), word)) return true;
   }
   // The tail is unsorted: its words are counted beside it, so a lookup
   // costs the same however long it has grown.
-  return List.tailWords.Holds(WordKey(word));
+  return TheStore.tailWords.Holds(WordKey(word));
 }
 
 void AppendWord(std::string_view text) {
   if (ListIsFull()) return;
-  ++List.AddedCount;
+  ++TheStore.AddedCount;
   const Word w = MakeWord(text);
-  At(List.WordCount + List.AddedCount) = w;
-  List.tailWords.Add(WordKey(w));
+  At(TheStore.WordCount + TheStore.AddedCount) = w;
+  TheStore.tailWords.Add(WordKey(w));
   Undelete(w);
-  List.added.insert(w);
-  List.ListChanged = true;
+  TheStore.added.insert(w);
+  TheStore.ListChanged = true;
 }
 
 bool ImportWord(const Word& w) {
-  const int next = List.WordCount + List.AddedCount + 1;
+  const int next = TheStore.WordCount + TheStore.AddedCount + 1;
   if (next > kMaxWords) return false;
-  if (next > Capacity()) List.WordList.resize(next, Word{});
+  if (next > Capacity()) TheStore.WordList.resize(next, Word{});
   At(next) = w;
-  List.tailWords.Add(WordKey(w));
-  if (!List.deleted.empty()) Undelete(w);
-  List.imported.push_back(w);
-  ++List.AddedCount;
-  List.ListChanged = true;
+  TheStore.tailWords.Add(WordKey(w));
+  if (!TheStore.deleted.empty()) Undelete(w);
+  TheStore.imported.push_back(w);
+  ++TheStore.AddedCount;
+  TheStore.ListChanged = true;
   return true;
 }
 
 void PickSecretWord() {
-  std::mt19937_64 generator(List.fixedSeed ? *List.fixedSeed + List.picks++ : TimeOfDaySeed());
+  std::mt19937_64 generator(TheStore.fixedSeed ? *TheStore.fixedSeed + TheStore.picks++ : TimeOfDaySeed());
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double r = uniform(generator);
-  const int c = static_cast<int>(std::floor(r * (List.WordCount + List.AddedCount))) + 1;
-  List.secretIsKnown = false;
+  const int c = static_cast<int>(std::floor(r * (TheStore.WordCount + TheStore.AddedCount))) + 1;
+  TheStore.secretIsKnown = false;
   // An empty list yields position 1, a free entry (there is always one once
   // a list is loaded).
-  List.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
+  TheStore.SecretWord = c <= Capacity() ? ToString(At(c)) : std::string(kWordLength, '\0');
 }
 
 void SetSecretWord(std::string_view word) {
-  List.SecretWord = std::string(word);
-  List.secretIsKnown = IsWordText(word);
+  TheStore.SecretWord = std::string(word);
+  TheStore.secretIsKnown = IsWordText(word);
 }
 
 void SetDayWords(std::vector<std::string> words) {
   std::sort(words.begin(), words.end());
-  List.dayWords = std::move(words);
+  TheStore.dayWords = std::move(words);
 }
 
-std::string GetSecretWord() { return List.SecretWord; }
+std::string GetSecretWord() { return TheStore.SecretWord; }
 
 void SetSeed(std::optional<std::uint64_t> seed) {
-  List.fixedSeed = seed;
-  List.picks = 0;
+  TheStore.fixedSeed = seed;
+  TheStore.picks = 0;
 }
 
 void SetList(const std::vector<Word>& sorted) {
   internal::AdoptLoadedList(sorted);
   internal::ForgetFile();
-  List.SecretWord.clear();
-  List.secretIsKnown = false;
-  List.dayWords.clear();
+  TheStore.SecretWord.clear();
+  TheStore.secretIsKnown = false;
+  TheStore.dayWords.clear();
 }
 
 }  // namespace words

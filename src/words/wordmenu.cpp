@@ -20,21 +20,6 @@ constexpr boxes::MenuLine kWordMenuLines[] = {
     {"3. Return to Main Menu", 7}, {"   Enter number of your choice", 9},
 };
 
-// Without leading and trailing blanks, the letters a to z upper-cased.
-std::string Tidy(const std::string& line) {
-  const auto first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::string word = line.substr(first, line.find_last_not_of(' ') - first + 1);
-  for (char& c : word) c = console::UpperCase(c);
-  return word;
-}
-
-bool AllLetters(const std::string& word) {
-  for (char c : word)
-    if (!console::IsUpperLetter(c)) return false;
-  return true;
-}
-
 // The bell, then a message on a line of its own.
 void Refuse(std::string_view message) {
   console::PutText(std::string(1, console::kBell));
@@ -62,7 +47,7 @@ void AddWordsScreen() {
   console::PutLine("   Press <Return> at the beginning of a line to end.");
   console::PutLine();
   for (;;) {
-    const std::string word = Tidy(console::InputLine("==> "));
+    const std::string word = TidyWord(console::InputLine("==> "));
     if (word.empty()) return;
     if (word.size() != kWordLength) {
       Refuse("          Words must be 5 letters long");
@@ -79,7 +64,7 @@ void AddWordsScreen() {
       }
       console::WaitForKey();
       return;
-    } else if (AllLetters(word)) {
+    } else if (IsWordText(word)) {
       AppendWord(word);
     } else {
       Refuse("         You may not use punctuation or numbers");

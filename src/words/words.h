@@ -24,6 +24,10 @@ using Word = std::array<unsigned char, kWordLength>;
 
 // Whether `text` has the form of a word: kWordLength capitals A-Z.
 bool IsWordText(std::string_view text);
+// A word as it is typed or as a line of text gives it: without the blanks
+// (spaces, tabs, line ends) around it, the letters a to z upper-cased.
+// Whether it is a word is then IsWordText's to say.
+std::string TidyWord(std::string_view line);
 
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
@@ -216,11 +220,19 @@ struct ListFile {
   FileImage image;  // else its contents; image.ok says whether they follow the reader rules
   // A rewrite in place was cut off and not put right: `image` is the list as
   // that rewrite left it to be read (the one before it, or the one it wrote),
-  // or, marked by an earlier version that kept a copy elsewhere, not read.
+  // or, marked with no journal to read it from, not read.
   bool cutOff = false;
 };
 // Reads the list without changing it, as one who may not write it does.
 ListFile ReadListFile(const std::string& path);
+// The merge base the list file at `path` carries past its words (`image`,
+// as read from it), and the bytes it takes there; nothing when it carries
+// none, or cannot be read.
+struct CarriedBlock {
+  MergeBase base;
+  std::size_t bytes = 0;
+};
+std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileImage& image);
 // Puts right a rewrite in place of the list at `path` that was cut off, under
 // the list's exclusive lock; `done` tells what it did. 0 or the error (EACCES,
 // EROFS, EPERM: the list may not be written here).
