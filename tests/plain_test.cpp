@@ -71,17 +71,21 @@ TEST(PlainShown, ControlBytesAndBrokenTextAreEscaped) {
   };
   const Case cases[] = {
       {"CRANE", "CRANE"},
-      {"a\\b", "a\\\\b"},                     // a backslash cannot pass for an escape
-      {"\x1b[2J", "\\x1b[2J"},                // ESC
-      {std::string("a\0b", 3), "a\\x00b"},    // NUL
+      {"a\\b", "a\\\\b"},                      // a backslash cannot pass for an escape
+      {"\x1b[2J", "\\x1b[2J"},                 // ESC
+      {std::string("a\0b", 3), "a\\x00b"},     // NUL
       {"\x7f\t\r\n", "\\x7f\\x09\\x0d\\x0a"},  // DEL and the C0 controls
-      {"caf\xc3\xa9", "caf\xc3\xa9"},         // UTF-8 text stays as it is
-      {"\xe2\x95\x94", "\xe2\x95\x94"},       // three bytes
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},      // C1 CSI, as UTF-8
-      {"\x9b" "2J", "\\x9b2J"},               // C1 CSI, a lone byte
-      {"\xc0\x9b", "\\xc0\\x9b"},             // an overlong form of ESC's neighbour
-      {"\xe2\x95", "\\xe2\\x95"},             // a character cut short
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},    // a surrogate
+      {"caf\xc3\xa9", "caf\xc3\xa9"},          // UTF-8 text stays as it is
+      {"\xe2\x95\x94", "\xe2\x95\x94"},        // three bytes
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b2J"},  // C1 CSI, as UTF-8
+      {"\x9b"
+       "2J",
+       "\\x9b2J"},                          // C1 CSI, a lone byte
+      {"\xc0\x9b", "\\xc0\\x9b"},           // an overlong form of ESC's neighbour
+      {"\xe2\x95", "\\xe2\\x95"},           // a character cut short
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
       {"\xff", "\\xff"},
   };
   for (const Case& c : cases) EXPECT_EQ(plain::Shown(c.text), c.shown) << c.shown;

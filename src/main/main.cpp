@@ -153,14 +153,11 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   // The long options without a short form answer codes past any character,
   // so an unknown short option (optopt) is never taken for one of them.
   enum : int { kVersionCode = 256, kStatsCode, kDailyCode, kJsonCode, kShareCode, kPlainCode };
-  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},
-                                 {"version", no_argument, nullptr, kVersionCode},
-                                 {"stats", no_argument, nullptr, kStatsCode},
-                                 {"daily", no_argument, nullptr, kDailyCode},
-                                 {"json", no_argument, nullptr, kJsonCode},
-                                 {"share", no_argument, nullptr, kShareCode},
-                                 {"plain", no_argument, nullptr, kPlainCode},
-                                 {nullptr, 0, nullptr, 0}};
+  static const option kLong[] = {
+      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, kVersionCode},
+      {"stats", no_argument, nullptr, kStatsCode}, {"daily", no_argument, nullptr, kDailyCode},
+      {"json", no_argument, nullptr, kJsonCode},   {"share", no_argument, nullptr, kShareCode},
+      {"plain", no_argument, nullptr, kPlainCode}, {nullptr, 0, nullptr, 0}};
   using Action = Options::Action;
   Options options;
   int stats = 0, daily = 0, json = 0, share = 0;
@@ -230,9 +227,8 @@ int TellAction(const Options& options) {
     case Action::kHelp: answer = "help"; break;
     case Action::kVersion: answer = "version"; break;
     case Action::kStats: answer = options.json ? "stats-json" : "stats"; break;
-    case Action::kDaily: answer = options.share                          ? "daily-share"
-                                 : options.plain || TerminalUsable(why) ? "daily"
-                                                                        : "daily-look";
+    case Action::kDaily:
+      answer = options.share ? "daily-share" : options.plain || TerminalUsable(why) ? "daily" : "daily-look";
       break;
     case Action::kPlay:
       if (!options.plain && !TerminalUsable(why)) {

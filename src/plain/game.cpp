@@ -8,9 +8,9 @@
 #include "console/keywait.h"
 #include "gueslist/gueslist.h"
 #include "history/history.h"
-#include "play/play.h"
 #include "plain/game.h"
 #include "plain/plain.h"
+#include "play/play.h"
 #include "rules/rules.h"
 #include "score/score.h"
 #include "words/words.h"
@@ -94,7 +94,7 @@ std::string NextGuess(Lines& lines, GameState& state) {
       lines.Say("Enter a 5-letter word, or /help for the commands.");
     } else if (line.front() == '/' || line == "?") {
       if (Command(lines, state, line) == Asked::kGiveUp) return {};
-    } else if (const std::string word = GuessOf(line); word.empty()) {
+    } else if (std::string word = GuessOf(line); word.empty()) {
       lines.Say("Not a guess: " + Shown(line) + ". A guess is a word of 5 letters A to Z.");
     } else if (Accept(lines, word)) {
       return word;
