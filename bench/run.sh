@@ -31,6 +31,7 @@ step() {
 step build-bench/bench/words_bench "$@"
 step build-bench/bench/candidates_bench
 step bench/simulate.sh
+step bench/floors.sh
 step build-bench/bench/pty_bench "$game"
 step bench/terminal.sh "$game"
 step bench/boxes.sh "$game"
@@ -120,6 +121,11 @@ row "Bytes for the full play screen, against the least" "$(bytes_of 'bytes for t
 row "candidates --best, 32,767 words, against pairs x one mask count / cores" "$(ratio '--best advice alone:')" "<= 1.2x"
 row "candidates --best, 32,767 words, one thread, against one core's floor" "$(ratio 'advice on one thread:')" "(for comparison)"
 row "import of 32,767 new words against export of the list" "$(ratio 'import of')" "<= 3x"
+row "The helper in mid-game (worst position after the first guess) against candidates there" "$(ratio 'middle of 3, helper in mid-game')" "<= 2x"
+row "simulate on the bundled list (middle of 3 rounds)" "$(after 'middle of 3, simulate on the bundled list:') s" "<= 1.5 s"
+row "simulate, mean guesses on the bundled list" "$(grep -F -m1 'helper strength: simulate' "$log" | sed 's/.*simulate //' || true)" "<= 6.37, most <= 10, none unfinished"
+row "import of 32,767 new words against cp of the same text" "$(ratio 'middle of 3, import against cp')" "<= 2x"
+row "export of 32,767 words against cat of its output" "$(ratio 'middle of 3, export against cat')" "<= 1.5x"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2

@@ -91,6 +91,22 @@ TEST_F(WordToolTest, ImportStopsAtTheLargestListTheFileHolds) {
   EXPECT_EQ(words::ReadImage(ReadFile("ZWORDS.ZOR")).count, words::kMaxWords);
 }
 
+TEST_F(WordToolTest, ImportReadsALineThatSpansTwoReadsOfItsInput) {
+  // The input is read 64 KB at a time: the lines after the blank ones start
+  // a few bytes before that boundary, so each is read in two parts, the last
+  // without a line end.
+  for (const std::size_t before : {1u, 4u, 8u, 12u}) {
+    const std::string input = std::string((1u << 16) - before, '\n') + "  ab1de \n acorn\r\nBlame";
+    const int first = static_cast<int>((1u << 16) - before) + 1;
+    fs::remove("ZWORDS.ZOR");
+    const ToolRun r = Tool({"--file", "ZWORDS.ZOR", "import", "-"}, input);
+    EXPECT_EQ(r.out, "added 2, skipped 0 already listed, refused 1\n") << before;
+    EXPECT_EQ(r.err, "(standard input):" + std::to_string(first) + ": refused, not five letters A-Z: ab1de\n")
+        << before;
+    EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf({"ACORN", "BLAME"}))) << before;
+  }
+}
+
 TEST_F(WordToolTest, ExportRoundTripsThroughImport) {
   WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf({"ABACK", "ACORN", "BLAME"})));
   const ToolRun out = Tool({"export"});

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "commands.h"
-#include "rules/rules.h"
 #include "words/words.h"
 #include "wordtool.h"
 
@@ -39,9 +38,7 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   for (std::size_t i = 0; i < image.words.size(); ++i) {
     const words::Word& w = image.words[i];
     const std::string shown = "word " + std::to_string(i + 1) + " (" + Printable(words::ToString(w)) + ")";
-    bool letters = true;
-    for (unsigned char c : w) letters = letters && rules::IsUpperLetter(c);
-    if (!letters) problem(shown + " has characters outside A-Z");
+    if (!words::IsWordText(words::ToString(w))) problem(shown + " has characters outside A-Z");
     if (i > 0 && words::WordLess(w, image.words[i - 1])) problem(shown + " is out of order");
     if (i > 0 && words::WordEqual(w, image.words[i - 1])) problem(shown + " is a duplicate");
   }

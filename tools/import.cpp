@@ -17,9 +17,9 @@
 namespace wordtool {
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t\r\n\f\v");
   return s.substr(first, last - first + 1);
 }
@@ -28,31 +28,39 @@ std::string Trim(const std::string& s) {
 constexpr std::size_t kMaxLine = 1024;
 
 // Lines of an input, read a buffer at a time, never holding more than
-// kMaxLine bytes of one line. `fill` reads up to `size` bytes: the count, 0 at
-// the end, -1 on an error (its number in `error`).
+// kMaxLine bytes of one line. A line read whole into the buffer is handed out
+// where it lies; only one that spans two reads is put together in `carry_`. `fill` reads up to `size` bytes: the count,
+// 0 at the end, -1 on an error (its number in `error`).
 class LineReader {
  public:
   using Fill = std::function<long(char*, std::size_t, int&)>;
   explicit LineReader(Fill fill) : fill_(std::move(fill)) {}
   enum Result { kLine, kEnd, kTooLong, kError };
-  Result Next(std::string& line) {
-    line.clear();
+  Result Next(std::string_view& line) {
+    carry_.clear();
     for (;;) {
       if (pos_ == have_) {
         const long n = fill_(buffer_, sizeof buffer_, error_);
         if (n < 0) return kError;
-        if (n == 0) return line.empty() ? kEnd : kLine;
+        line = carry_;
+        if (n == 0) return carry_.empty() ? kEnd : kLine;
         pos_ = 0;
         have_ = static_cast<std::size_t>(n);
       }
       const char* start = buffer_ + pos_;
       const auto* nl = static_cast<const char*>(std::memchr(start, '\n', have_ - pos_));
       const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : have_ - pos_;
-      if (line.size() + take > kMaxLine) return kTooLong;
-      line.append(start, take);
+      if (carry_.size() + take > kMaxLine) return kTooLong;
       pos_ += take;
+      if (nl && carry_.empty()) {
+        ++pos_;
+        line = std::string_view(start, take);
+        return kLine;
+      }
+      carry_.append(start, take);
       if (nl) {
         ++pos_;
+        line = carry_;
         return kLine;
       }
     }
@@ -64,6 +72,7 @@ class LineReader {
   char buffer_[65536];
   std::size_t pos_ = 0, have_ = 0;
   int error_ = 0;
+  std::string carry_;
 };
 
 // What an import did, over all its inputs.
@@ -95,12 +104,17 @@ LineReader::Fill FileFill(const safefile::Fd& fd) {
 
 // Line `number` of the input shown as `name`: a word to add, skipped when the
 // list has it, refused when it is not five letters A-Z or the list is full.
-void ImportLine(const std::string& line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
-  std::string word = Trim(line);
-  if (word.empty()) return;
-  for (char& c : word) c = console::UpperCase(c);
+void ImportLine(std::string_view line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
+  const std::string_view text = Trim(line);
+  if (text.empty()) return;
+  // The word in capitals, built in place; a line of any other length is no word.
+  char upper[words::kWordLength];
+  const bool five = text.size() == words::kWordLength;
+  if (five)
+    for (std::size_t i = 0; i < words::kWordLength; ++i) upper[i] = console::UpperCase(text[i]);
+  const std::string_view word(upper, five ? words::kWordLength : 0);
   if (!words::IsWordText(word)) {
-    err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(Trim(line)) << "\n";
+    err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(text) << "\n";
     ++counts.refused;
     return;
   }
@@ -123,7 +137,7 @@ void ImportLine(const std::string& line, const std::string& name, int number, Im
 // Imports every line `reader` gives of the input shown as `name`, up to a
 // read error or a line too long, which end that input.
 void ImportLines(LineReader& reader, const std::string& name, ImportCounts& counts, std::ostream& err) {
-  std::string line;
+  std::string_view line;
   for (int number = 1;; ++number) {
     const LineReader::Result r = reader.Next(line);
     if (r == LineReader::kEnd) break;

@@ -4,6 +4,7 @@
 // and for the leading few the rest of the game played out.
 #include <cmath>
 
+#include "helper/cache.h"
 #include "helper/engine.h"
 #include "helper/helper.h"
 
@@ -24,6 +25,14 @@ double Estimate(const Lexicon& lex, const Histogram& h, int n) {
   double sum = 0;
   for (int c = 0; c < kCounts; ++c) sum += lex.weight[h[c]];
   return 1 + sum / n;
+}
+
+// The sum Estimate divides, from packed counts (PackEach): in the same order,
+// so that 1 + WeightOf / n is Estimate to the last bit.
+double WeightOf(const Lexicon& lex, std::uint64_t packed) {
+  double sum = 0;
+  for (int c = 0; c < kCounts; ++c) sum += lex.weight[Field(packed, c)];
+  return sum;
 }
 
 // Whether a guess that split the candidates as `h` shows leaves at most one
@@ -51,10 +60,8 @@ constexpr double kLookaheadPairs = 2.5e8;
 constexpr int kPlayOuts = 12;
 constexpr int kPlayOutMost = 1000;
 constexpr int kPlayOutLookahead = 8;
-// A played-out game that has not found the word after this many guesses is
-// counted as needing this many for every word left (a guard: the rule
-// always rules out at least the word it guesses).
-constexpr int kPlayOutDepth = 40;
+// A played-out game always ends: each guess is a candidate or splits the
+// candidates (ChooseBy), so every group it leaves is smaller than the last.
 
 // Keeps the `keep` best of the guesses offered, in the rule's order.
 struct Leaders {
@@ -68,24 +75,33 @@ struct Leaders {
   }
 };
 
-// The `keep` best guesses not banned against the candidates of `at`, each
+// Guesses counted at a time (CountEach), and handed to a thread at a time.
+constexpr int kBlock = 64;
+
+// The `keep` best guesses against the candidates `cand`, each
 // thread keeping only its own best, merged at the end.
-std::vector<Rated> RateAll(const Lexicon& lex, const Position& at, const std::vector<char>& isCand, Rule rule, int jobs,
-                           std::size_t keep) {
-  const int n = static_cast<int>(at.cand.size());
-  std::vector<Bits> cb(at.cand.size());
-  for (int i = 0; i < n; ++i) cb[i] = lex.bits[at.cand[i]];
+std::vector<Rated> RateAll(const Lexicon& lex, const std::vector<int>& cand, const std::vector<char>& isCand, Rule rule,
+                           int jobs, std::size_t keep) {
+  const int n = static_cast<int>(cand.size());
+  const Masks cb(lex, cand);
   std::vector<Leaders> kept(static_cast<std::size_t>(std::max(1, jobs)));
   for (Leaders& l : kept) l.keep = keep;
-  const int threads = ParallelFor(lex.size(), jobs, 64, [&](int g, int thread) {
-    if (at.banned[g]) return;
-    Rated r;
-    r.index = g;
-    CountAll(lex.bits[g], cb.data(), n, r.h);
-    r.candidate = isCand[g] != 0;
-    if (r.candidate) --r.h[SelfCount(lex.bits[g])];
-    r.key = rule == Rule::kWorstCase ? *std::max_element(r.h.begin(), r.h.end()) : Estimate(lex, r.h, n);
-    kept[thread].Offer(r);
+  const int blocks = (lex.size() + kBlock - 1) / kBlock;
+  const int threads = ParallelFor(blocks, jobs, 1, [&](int b, int thread) {
+    const int first = b * kBlock, last = std::min(lex.size(), first + kBlock);
+    std::array<Histogram, kBlock> hs;
+    CountEach(lex.cache->every, first, last, cb, hs.data());
+    Leaders& mine = kept[thread];
+    for (int g = first; g < last; ++g) {
+      Histogram& h = hs[static_cast<std::size_t>(g - first)];
+      const bool candidate = isCand[g] != 0;
+      if (candidate) --h[SelfCount(lex.bits[g])];
+      const int most = *std::max_element(h.begin(), h.end());
+      if (!candidate && most == n) continue;  // tells nothing
+      const double key = rule == Rule::kWorstCase ? most : Estimate(lex, h, n);
+      if (mine.best.size() == mine.keep && key > mine.best.back().key) continue;  // not among the best
+      mine.Offer(Rated{g, candidate, key, h});
+    }
   });
   Leaders all;
   all.keep = keep;
@@ -103,19 +119,19 @@ double FewestAfterOther(const Lexicon& lex, int m) {
 }
 
 // The fewest guesses the words `group` still need by the estimate of the
-// best guess for them.
-double BestEstimate(const Lexicon& lex, const std::vector<int>& group, const std::vector<char>& banned) {
+// best guess for them. A word that tells nothing can never be that guess (a
+// word of the group does better), so none needs leaving out.
+double BestEstimateOf(const Lexicon& lex, const std::vector<int>& group) {
   const int m = static_cast<int>(group.size());
-  if (m <= 2) return GuessesFor(m);
-  std::vector<Bits> gb(group.size());
-  for (int i = 0; i < m; ++i) gb[i] = lex.bits[group[i]];
+  const Masks gb(lex, group);
   // The group's own words first: one that tells the others apart is the
   // best there can be, and ends the search.
   double best = 1e300;
-  for (int g : group) {
-    Histogram h{};
-    CountAll(lex.bits[g], gb.data(), m, h);
-    --h[SelfCount(lex.bits[g])];
+  std::vector<Histogram> own(group.size());
+  CountEach(gb, 0, m, gb, own.data());
+  for (int i = 0; i < m; ++i) {
+    Histogram& h = own[static_cast<std::size_t>(i)];
+    --h[SelfCount(lex.bits[group[i]])];
     if (TellsAllApart(h)) return Estimate(lex, h, m);
     best = std::min(best, Estimate(lex, h, m));
   }
@@ -123,13 +139,36 @@ double BestEstimate(const Lexicon& lex, const std::vector<int>& group, const std
   if (best <= FewestAfterOther(lex, m)) return best;
   std::vector<char> inGroup(lex.words.size(), 0);
   for (int w : group) inGroup[w] = 1;
-  for (int g = 0; g < lex.size(); ++g) {
-    if (banned[g] || inGroup[g]) continue;
-    Histogram h{};
-    CountAll(lex.bits[g], gb.data(), m, h);
-    best = std::min(best, Estimate(lex, h, m));
+  if (m <= kMostPacked) {
+    // The least sum over the other words, then the estimate it gives: the
+    // estimate grows with the sum, so this is the least estimate.
+    double least = 1e300;
+    std::array<std::uint64_t, kBlock> packed{};
+    for (int first = 0; first < lex.size(); first += kBlock) {
+      const int last = std::min(lex.size(), first + kBlock);
+      PackEach(lex.cache->every, first, last, gb, packed.data());
+      for (int g = first; g < last; ++g)
+        if (!inGroup[g]) least = std::min(least, WeightOf(lex, packed[static_cast<std::size_t>(g - first)]));
+    }
+    return std::min(best, 1 + least / m);
+  }
+  std::array<Histogram, kBlock> hs;
+  for (int first = 0; first < lex.size(); first += kBlock) {
+    const int last = std::min(lex.size(), first + kBlock);
+    CountEach(lex.cache->every, first, last, gb, hs.data());
+    for (int g = first; g < last; ++g)
+      if (!inGroup[g]) best = std::min(best, Estimate(lex, hs[static_cast<std::size_t>(g - first)], m));
   }
   return best;
+}
+
+// The same, worked out once for each group.
+double BestEstimate(const Lexicon& lex, const std::vector<int>& group) {
+  if (group.size() <= 2) return GuessesFor(static_cast<int>(group.size()));
+  if (const auto known = lex.cache->estimates.Find(group)) return *known;
+  const double value = BestEstimateOf(lex, group);
+  lex.cache->estimates.Put(group, value);
+  return value;
 }
 
 // The candidates of `at` other than `guess`, grouped by the count they show against it.
@@ -142,8 +181,8 @@ std::array<std::vector<int>, kCounts> Groups(const Lexicon& lex, const std::vect
 }
 
 // The leaders re-ranked one guess further on (kExpected).
-void LookAhead(const Lexicon& lex, const Position& at, int jobs, std::vector<Rated>& leaders) {
-  const int n = static_cast<int>(at.cand.size());
+void LookAhead(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::vector<Rated>& leaders) {
+  const int n = static_cast<int>(cand.size());
   const double pairs = static_cast<double>(lex.size()) * n;
   const int top = static_cast<int>(std::min<double>(static_cast<double>(leaders.size()), kLookaheadPairs / pairs));
   leaders.resize(static_cast<std::size_t>(std::max(top, 1)));
@@ -155,75 +194,154 @@ void LookAhead(const Lexicon& lex, const Position& at, int jobs, std::vector<Rat
   };
   std::vector<Task> tasks;
   for (int k = 0; k < top; ++k)
-    for (auto& group : Groups(lex, at.cand, leaders[k].index))
+    for (auto& group : Groups(lex, cand, leaders[k].index))
       if (!group.empty()) tasks.push_back(Task{k, std::move(group)});
   ParallelFor(static_cast<int>(tasks.size()), jobs, 1,
-              [&](int t, int) { tasks[t].value = BestEstimate(lex, tasks[t].group, at.banned); });
+              [&](int t, int) { tasks[t].value = BestEstimate(lex, tasks[t].group); });
   std::vector<double> sum(static_cast<std::size_t>(top), 0.0);
   for (const Task& t : tasks) sum[t.rank] += static_cast<double>(t.group.size()) * t.value;
   for (int k = 0; k < top; ++k) leaders[k].key = 1 + sum[k] / n;
   std::sort(leaders.begin(), leaders.end(), Before);
 }
 
-// The guesses, this one included, that finding each candidate of `at` in
-// turn takes when `guess` is played first and the rule without play-outs
-// after it; `depth` guesses were made before.
-long long PlayOut(const Lexicon& lex, Position& at, int guess, int depth) {
-  const long long n = static_cast<long long>(at.cand.size());
-  if (depth >= kPlayOutDepth) return n * kPlayOutDepth;
-  long long total = n;
-  at.banned[guess] = 1;
-  for (std::vector<int>& group : Groups(lex, at.cand, guess)) {
-    if (group.empty()) continue;
-    if (group.size() <= 2) {
-      total += group.size() == 1 ? 1 : 3;  // one word: its guess; two: one, or both
-      continue;
-    }
-    Position next{std::move(group), std::move(at.banned)};
-    double unused = 0;
-    const Rated r = ChooseBy(lex, next, Rule::kExpected, 1, false, unused);
-    total += PlayOut(lex, next, r.index, depth + 1);
-    at.banned = std::move(next.banned);
-  }
-  at.banned[guess] = 0;
+// The guesses a group of words takes to find each of them in turn, by the
+// rule without play-outs: one for each word and guess it is still among.
+long long PlayedOut(const Lexicon& lex, const std::vector<int>& group);
+
+// The same for the candidates `cand` when `guess` is played first, each
+// group it leaves counted by `each`.
+template <typename Each>
+long long PlayedOutAfter(const Lexicon& lex, const std::vector<int>& cand, int guess, const Each& each) {
+  long long total = static_cast<long long>(cand.size());
+  for (std::vector<int>& group : Groups(lex, cand, guess)) total += each(group);
   return total;
 }
 
-// The leaders re-ranked by playing the rest of the game out.
-void PlayOutLeaders(const Lexicon& lex, const Position& at, int jobs, std::vector<Rated>& leaders) {
+long long PlayedOut(const Lexicon& lex, const std::vector<int>& group) {
+  if (group.size() <= 2) return group.size() == 2 ? 3 : static_cast<long long>(group.size());  // two: one, or both
+  if (const auto known = lex.cache->totals.Find(group)) return *known;
+  double unused = 0;
+  const Rated r = ChooseBy(lex, group, Rule::kExpected, 1, false, unused);
+  const long long total =
+      PlayedOutAfter(lex, group, r.index, [&](const std::vector<int>& g) { return PlayedOut(lex, g); });
+  lex.cache->totals.Put(group, total);
+  return total;
+}
+
+// Works out every choice the play-outs of `groups` make, a level of the
+// game at a time: each group of a level is one task, the largest handed out
+// first, and the groups its guess leaves are the next level's. So a large
+// group near the top keeps no thread busy alone while the others wait.
+// PlayedOut then finds every choice kept.
+void ChooseAhead(const Lexicon& lex, std::vector<std::vector<int>> groups, int jobs) {
+  while (!groups.empty()) {
+    std::sort(groups.begin(), groups.end(), [](const std::vector<int>& a, const std::vector<int>& b) {
+      return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    std::vector<std::vector<std::vector<int>>> next(groups.size());
+    ParallelFor(static_cast<int>(groups.size()), jobs, 1, [&](int i, int) {
+      double unused = 0;
+      const Rated r = ChooseBy(lex, groups[i], Rule::kExpected, 1, false, unused);
+      for (std::vector<int>& g : Groups(lex, groups[i], r.index))
+        if (g.size() > 2) next[i].push_back(std::move(g));
+    });
+    groups.clear();
+    for (auto& left : next)
+      for (std::vector<int>& g : left) groups.push_back(std::move(g));
+  }
+}
+
+// The leaders re-ranked by playing the rest of the game out, the choices
+// worked out ahead on every thread.
+void PlayOutLeaders(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::vector<Rated>& leaders) {
   const int count = std::min(static_cast<int>(leaders.size()), kPlayOuts);
   if (count < 2) return;
+  struct Task {
+    int rank;
+    std::vector<int> group;
+  };
+  std::vector<Task> tasks;
   std::vector<long long> totals(static_cast<std::size_t>(count), 0);
-  ParallelFor(count, jobs, 1, [&](int k, int) {
-    Position mine = at;
-    totals[k] = PlayOut(lex, mine, leaders[k].index, 0);
-  });
-  const double n = static_cast<double>(at.cand.size());
+  for (int k = 0; k < count; ++k)
+    totals[k] = PlayedOutAfter(lex, cand, leaders[k].index, [&](std::vector<int>& group) -> long long {
+      if (group.size() <= 2) return PlayedOut(lex, group);
+      tasks.push_back(Task{k, std::move(group)});
+      return 0;
+    });
+  std::vector<std::vector<int>> groups;
+  groups.reserve(tasks.size());
+  for (const Task& t : tasks) groups.push_back(t.group);
+  ChooseAhead(lex, std::move(groups), jobs);
+  std::vector<long long> each(tasks.size(), 0);
+  ParallelFor(static_cast<int>(tasks.size()), jobs, 1, [&](int t, int) { each[t] = PlayedOut(lex, tasks[t].group); });
+  for (std::size_t t = 0; t < tasks.size(); ++t) totals[tasks[t].rank] += each[t];
+  const double n = static_cast<double>(cand.size());
   leaders.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) leaders[k].key = static_cast<double>(totals[k]) / n;
   std::sort(leaders.begin(), leaders.end(), Before);
 }
 
-}  // namespace
+// The earliest candidate that tells every other apart, or an index of -1.
+// By either rule it is the guess the ranking names: no guess can do better,
+// and a candidate goes before any other guess as good. Found among the
+// candidates alone, so no other word need be rated; only up to 7 candidates
+// can be told apart by the six counts.
+Rated TellingCandidate(const Lexicon& lex, const std::vector<int>& cand, Rule rule) {
+  const int n = static_cast<int>(cand.size());
+  if (n > kCounts + 1) return Rated{};
+  const Masks cb(lex, cand);
+  std::array<Histogram, kCounts + 1> own;
+  CountEach(cb, 0, n, cb, own.data());
+  for (int i = 0; i < n; ++i) {
+    Histogram& h = own[static_cast<std::size_t>(i)];
+    --h[SelfCount(lex.bits[cand[i]])];
+    if (!TellsAllApart(h)) continue;
+    const double key = rule == Rule::kWorstCase ? *std::max_element(h.begin(), h.end()) : Estimate(lex, h, n);
+    return Rated{cand[i], true, key, h};
+  }
+  return Rated{};
+}
 
-Rated ChooseBy(const Lexicon& lex, const Position& at, Rule rule, int jobs, bool playOut, double& guessesLeft) {
-  const int n = static_cast<int>(at.cand.size());
+// The rule's choice, worked out afresh.
+Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut, double& guessesLeft) {
+  const int n = static_cast<int>(cand.size());
   guessesLeft = 0;
   if (n == 0) return Rated{};
+  if (const Rated r = TellingCandidate(lex, cand, rule); r.index >= 0) {
+    if (rule == Rule::kExpected) guessesLeft = r.key;
+    return r;
+  }
   std::vector<char> isCand(lex.words.size(), 0);
-  for (int w : at.cand) isCand[w] = 1;
+  for (int w : cand) isCand[w] = 1;
   const bool expected = rule == Rule::kExpected;
   const std::size_t keep = !expected ? 1 : playOut ? kLookahead : kPlayOutLookahead;
-  std::vector<Rated> leaders = RateAll(lex, at, isCand, rule, jobs, keep);
+  std::vector<Rated> leaders = RateAll(lex, cand, isCand, rule, jobs, keep);
   if (leaders.empty()) return Rated{};
   // A candidate that tells every other apart cannot be bettered by looking further.
   const bool settled = leaders.front().candidate && TellsAllApart(leaders.front().h);
   if (expected && n > 2 && !settled) {
-    LookAhead(lex, at, jobs, leaders);
-    if (playOut && n <= kPlayOutMost) PlayOutLeaders(lex, at, jobs, leaders);
+    LookAhead(lex, cand, jobs, leaders);
+    if (playOut && n <= kPlayOutMost) PlayOutLeaders(lex, cand, jobs, leaders);
   }
   if (expected) guessesLeft = leaders.front().key;
   return leaders.front();
+}
+
+}  // namespace
+
+Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+               double& guessesLeft) {
+  Table<Choice>& kept = lex.cache->choices[static_cast<std::size_t>(rule == Rule::kExpected) * 2 + (playOut ? 1 : 0)];
+  if (const auto known = kept.Find(cand)) {
+    guessesLeft = known->guessesLeft;
+    return known->rated;
+  }
+  Choice c;
+  c.rated = Choose(lex, cand, rule, jobs, playOut, c.guessesLeft);
+  kept.Put(cand, c);
+  guessesLeft = c.guessesLeft;
+  return c.rated;
 }
 
 double GuessesFor(int m) {
@@ -255,16 +373,12 @@ Advice MakeAdvice(const Lexicon& lex, const engine::Rated& r, int n, double gues
 }  // namespace
 
 Advice Advise(const Lexicon& lex, const std::vector<Clue>& clues, const Options& options) {
-  engine::Position at;
-  at.cand = Candidates(lex, clues);
-  if (at.cand.empty()) return Advice{};
-  at.banned.assign(lex.words.size(), 0);
-  for (const Clue& clue : clues)
-    if (const int g = Find(lex, clue.guess); g >= 0) at.banned[g] = 1;
+  const std::vector<int> cand = Candidates(lex, clues);
+  if (cand.empty()) return Advice{};
   double guessesLeft = 0;
   const engine::Rated r =
-      engine::ChooseBy(lex, at, options.rule, engine::Jobs(options.jobs), options.playOut, guessesLeft);
-  return MakeAdvice(lex, r, static_cast<int>(at.cand.size()), guessesLeft);
+      engine::ChooseBy(lex, cand, options.rule, engine::Jobs(options.jobs), options.playOut, guessesLeft);
+  return MakeAdvice(lex, r, static_cast<int>(cand.size()), guessesLeft);
 }
 
 Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clues, const Options& options) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,9 +27,37 @@ using Histogram = std::array<int, kCounts>;
 // one letter, whose fifth occurrence the loop leaves out).
 inline int SelfCount(Bits g) { return __builtin_popcountll(g.low) + __builtin_popcountll(g.high); }
 
+// The masks of some words as the counting loop reads them: the low and the
+// high fields each in an array of their own, in the words' order, so that the
+// loop reads memory in order and can take several words at once.
+struct Masks {
+  std::vector<std::uint64_t> low, high;
+  bool anyHigh = false;  // some word holds a letter three times or more
+  Masks() = default;
+  Masks(const Lexicon& lex, const std::vector<int>& words) : low(words.size()), high(words.size()) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const Bits b = lex.bits[static_cast<std::size_t>(words[i])];
+      low[i] = b.low;
+      high[i] = b.high;
+      anyHigh = anyHigh || b.high != 0;
+    }
+  }
+  int size() const { return static_cast<int>(low.size()); }
+};
+
 // Adds to `h`, for each count, the words of `words` that share it with `g`.
-// `words` holds masks, not positions, so the loop reads memory in order.
-void CountAll(Bits g, const Bits* words, int n, Histogram& h);
+void CountAll(Bits g, const Masks& words, Histogram& h);
+// Sets out[i - first], for each word i of `guesses` from `first` to `last`,
+// to how many words of `words` share each count with it. Several guesses
+// are counted at once where the processor can: the way when the words are
+// few and the guesses many.
+void CountEach(const Masks& guesses, int first, int last, const Masks& words, Histogram* out);
+// The same packed: field c of packed[i - first] (kPackBits from bit
+// kPackBits x c) holds the count of words showing c, for at most kMostPacked words.
+inline constexpr int kPackBits = 10;
+inline constexpr int kMostPacked = (1 << kPackBits) - 1;
+void PackEach(const Masks& guesses, int first, int last, const Masks& words, std::uint64_t* packed);
+inline int Field(std::uint64_t packed, int c) { return static_cast<int>((packed >> (kPackBits * c)) & kMostPacked); }
 
 // Guesses still needed on average to find a word among m equally likely
 // ones, this guess included, by the rule's curve (advise.cpp).
@@ -84,16 +113,13 @@ inline bool Before(const Rated& a, const Rated& b) {
   return a.index < b.index;
 }
 
-// A state of play: the candidates (positions), the same as masks, and the
-// guesses that may not be played again.
-struct Position {
-  std::vector<int> cand;
-  std::vector<char> banned;  // by position in the lexicon
-};
-
-// The guess the rule picks in `at`, with or without its play-outs;
-// `guessesLeft` its estimate (kExpected). An index of -1 when no guess can
-// be played.
-Rated ChooseBy(const Lexicon& lex, const Position& at, Rule rule, int jobs, bool playOut, double& guessesLeft);
+// The guess the rule picks among the candidates `cand` (positions in list
+// order), with or without its play-outs; `guessesLeft` its estimate
+// (kExpected). An index of -1 when there is no candidate. The guess depends
+// on the set of candidates alone: a word that is none of them and shows them
+// all the same count tells nothing and is never rated, and every guess made
+// before is such a word.
+Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+               double& guessesLeft);
 
 }  // namespace helper::engine

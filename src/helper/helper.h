@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,10 @@
 #include "words/words.h"
 
 namespace helper {
+
+namespace engine {
+struct Cache;
+}
 
 // One guess and the count the game showed for it.
 struct Clue {
@@ -53,6 +58,9 @@ struct Lexicon {
   std::vector<Bits> bits;
   std::vector<int> sorted;     // the positions in word order, for Find
   std::vector<double> weight;  // weight[m]: m x the guesses m words still need (the rule's curve)
+  // What the helper worked out for sets of candidates of these words, shared
+  // by the copies of the lexicon and by every thread (src/helper/cache.h).
+  std::shared_ptr<engine::Cache> cache;
   int size() const { return static_cast<int>(words.size()); }
 };
 Lexicon MakeLexicon(std::span<const words::Word> list);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The masks of words, the counting loop over them, and the candidates a
 // list holds after some clues.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 
+#include "helper/cache.h"
 #include "helper/engine.h"
 #include "helper/helper.h"
 #include "rules/rules.h"
@@ -15,7 +18,6 @@ namespace {
 // The counting loop adds, for every word, one to a 10-bit field of a 64-bit
 // sum chosen by the count (a table load and an add, no store to reload), and
 // empties the fields into the histogram before any can overflow.
-constexpr int kPackBits = 10;
 constexpr std::array<std::uint64_t, kCounts> kOne = {1ull, 1ull << 10, 1ull << 20, 1ull << 30, 1ull << 40, 1ull << 50};
 constexpr int kSums = 2;                                     // independent sums, so two words are counted at once
 constexpr int kFlushEvery = kSums * ((1 << kPackBits) - 1);  // words per emptying, no field past 1023
@@ -24,37 +26,171 @@ void Unpack(std::uint64_t sum, Histogram& h) {
   for (int c = 0; c < kCounts; ++c) h[c] += static_cast<int>((sum >> (c * kPackBits)) & ((1u << kPackBits) - 1));
 }
 
-[[gnu::always_inline]] inline void HistogramBody(Bits g, const Bits* words, int n, Histogram& h) {
-  for (int start = 0; start < n; start += kFlushEvery) {
+template <bool kHigh>
+[[gnu::always_inline]] inline void HistogramBody(Bits g, const Masks& w, int from, Histogram& h) {
+  const int n = w.size();
+  const std::uint64_t* low = w.low.data();
+  const std::uint64_t* high = w.high.data();
+  auto count = [&](int i) {
+    int c = __builtin_popcountll(g.low & low[i]);
+    if constexpr (kHigh) c += __builtin_popcountll(g.high & high[i]);
+    return kOne[static_cast<std::size_t>(c)];
+  };
+  for (int start = from; start < n; start += kFlushEvery) {
     const int end = std::min(n, start + kFlushEvery);
     std::uint64_t sum0 = 0, sum1 = 0;
     int i = start;
     for (; i + 1 < end; i += 2) {
-      sum0 += kOne[static_cast<std::size_t>(Shared(g, words[i]))];
-      sum1 += kOne[static_cast<std::size_t>(Shared(g, words[i + 1]))];
+      sum0 += count(i);
+      sum1 += count(i + 1);
     }
-    if (i < end) sum0 += kOne[static_cast<std::size_t>(Shared(g, words[i]))];
+    if (i < end) sum0 += count(i);
     Unpack(sum0, h);
     Unpack(sum1, h);
   }
 }
 
-// The same loop built with the processor's population count instruction, and
-// without it for a processor that lacks one; the first is taken when it can run.
-[[gnu::target("popcnt")]] void HistogramPopcnt(Bits g, const Bits* words, int n, Histogram& h) {
-  HistogramBody(g, words, n, h);
+// The words from `from` on: the high fields are read only when both the
+// guess and some word have any.
+[[gnu::always_inline]] inline void HistogramFrom(Bits g, const Masks& w, int from, Histogram& h) {
+  if (g.high != 0 && w.anyHigh)
+    HistogramBody<true>(g, w, from, h);
+  else
+    HistogramBody<false>(g, w, from, h);
 }
-void HistogramPlain(Bits g, const Bits* words, int n, Histogram& h) { HistogramBody(g, words, n, h); }
-using HistogramFunction = void (*)(Bits, const Bits*, int, Histogram&);
+
+// The same loop built with the processor's population count instruction, and
+// without it for a processor that lacks one.
+[[gnu::target("popcnt")]] void HistogramPopcnt(Bits g, const Masks& w, Histogram& h) { HistogramFrom(g, w, 0, h); }
+void HistogramPlain(Bits g, const Masks& w, Histogram& h) { HistogramFrom(g, w, 0, h); }
+
+// Eight words at a time where the processor counts bits in 512-bit vectors:
+// each 64-bit lane keeps its own packed sums, the count picking the field by
+// a permutation of kOne; the last few words go to the loop above.
+template <bool kHigh>
+[[gnu::target("avx512f,avx512vpopcntdq,popcnt")]] void Histogram512(Bits g, const Masks& w, Histogram& h) {
+  constexpr int kLanes = 8;
+  constexpr int kEvery = kLanes * ((1 << kPackBits) - 1);  // no field of a lane past 1023
+  const __m512i fields = _mm512_setr_epi64(static_cast<long long>(kOne[0]), static_cast<long long>(kOne[1]),
+                                           static_cast<long long>(kOne[2]), static_cast<long long>(kOne[3]),
+                                           static_cast<long long>(kOne[4]), static_cast<long long>(kOne[5]), 0, 0);
+  const __m512i gl = _mm512_set1_epi64(static_cast<long long>(g.low));
+  const __m512i gh = _mm512_set1_epi64(static_cast<long long>(g.high));
+  const int whole = w.size() / kLanes * kLanes;
+  for (int start = 0; start < whole; start += kEvery) {
+    const int end = std::min(whole, start + kEvery);
+    __m512i sums = _mm512_setzero_si512();
+    for (int i = start; i < end; i += kLanes) {
+      __m512i c = _mm512_popcnt_epi64(_mm512_and_si512(_mm512_loadu_si512(w.low.data() + i), gl));
+      if constexpr (kHigh)
+        c = _mm512_add_epi64(c, _mm512_popcnt_epi64(_mm512_and_si512(_mm512_loadu_si512(w.high.data() + i), gh)));
+      sums = _mm512_add_epi64(sums, _mm512_maskz_permutexvar_epi64(0xFF, c, fields));
+    }
+    alignas(64) std::array<std::uint64_t, kLanes> lanes{};
+    _mm512_store_si512(lanes.data(), sums);
+    for (const std::uint64_t lane : lanes) Unpack(lane, h);
+  }
+  HistogramBody<kHigh>(g, w, whole, h);
+}
+[[gnu::target("avx512f,avx512vpopcntdq,popcnt")]] void HistogramWide(Bits g, const Masks& w, Histogram& h) {
+  if (g.high != 0 && w.anyHigh)
+    Histogram512<true>(g, w, h);
+  else
+    Histogram512<false>(g, w, h);
+}
+
+// The counts of one guess against at most kMostPacked words, packed as the
+// loop packs them (no field can pass 1023).
+[[gnu::always_inline]] inline std::uint64_t PackedOne(Bits g, const Masks& w) {
+  std::uint64_t sum = 0;
+  for (std::size_t j = 0; j < w.low.size(); ++j) {
+    const int c = __builtin_popcountll(g.low & w.low[j]) + __builtin_popcountll(g.high & w.high[j]);
+    sum += kOne[static_cast<std::size_t>(c)];
+  }
+  return sum;
+}
+[[gnu::target("popcnt")]] void PackedPopcnt(const Masks& gs, int first, int last, const Masks& w,
+                                            std::uint64_t* packed) {
+  for (int g = first; g < last; ++g) packed[g - first] = PackedOne({gs.low[g], gs.high[g]}, w);
+}
+void PackedPlain(const Masks& gs, int first, int last, const Masks& w, std::uint64_t* packed) {
+  for (int g = first; g < last; ++g) packed[g - first] = PackedOne({gs.low[g], gs.high[g]}, w);
+}
+// Eight guesses at a time, one in each lane, against every word in turn.
+template <bool kHigh>
+[[gnu::target("avx512f,avx512vpopcntdq,popcnt")]] void Packed512(const Masks& gs, int first, int last, const Masks& w,
+                                                                 std::uint64_t* packed) {
+  constexpr int kLanes = 8;
+  const __m512i fields = _mm512_setr_epi64(static_cast<long long>(kOne[0]), static_cast<long long>(kOne[1]),
+                                           static_cast<long long>(kOne[2]), static_cast<long long>(kOne[3]),
+                                           static_cast<long long>(kOne[4]), static_cast<long long>(kOne[5]), 0, 0);
+  int g = first;
+  for (; g + kLanes <= last; g += kLanes) {
+    const __m512i gl = _mm512_loadu_si512(gs.low.data() + g);
+    const __m512i gh = _mm512_loadu_si512(gs.high.data() + g);
+    __m512i sums = _mm512_setzero_si512();
+    for (int j = 0; j < w.size(); ++j) {
+      __m512i c = _mm512_popcnt_epi64(_mm512_and_si512(gl, _mm512_set1_epi64(static_cast<long long>(w.low[j]))));
+      if constexpr (kHigh)
+        c = _mm512_add_epi64(
+            c, _mm512_popcnt_epi64(_mm512_and_si512(gh, _mm512_set1_epi64(static_cast<long long>(w.high[j])))));
+      sums = _mm512_add_epi64(sums, _mm512_maskz_permutexvar_epi64(0xFF, c, fields));
+    }
+    _mm512_storeu_si512(packed + (g - first), sums);
+  }
+  for (; g < last; ++g) packed[g - first] = PackedOne({gs.low[g], gs.high[g]}, w);
+}
+[[gnu::target("avx512f,avx512vpopcntdq,popcnt")]] void PackedWide(const Masks& gs, int first, int last, const Masks& w,
+                                                                  std::uint64_t* packed) {
+  if (w.anyHigh)
+    Packed512<true>(gs, first, last, w, packed);
+  else
+    Packed512<false>(gs, first, last, w, packed);
+}
+
+using PackedFunction = void (*)(const Masks&, int, int, const Masks&, std::uint64_t*);
+PackedFunction PickPacked() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")) return PackedWide;
+  return __builtin_cpu_supports("popcnt") ? PackedPopcnt : PackedPlain;
+}
+const PackedFunction PackWith = PickPacked();
+
+using HistogramFunction = void (*)(Bits, const Masks&, Histogram&);
 HistogramFunction PickHistogram() {
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")) return HistogramWide;
   return __builtin_cpu_supports("popcnt") ? HistogramPopcnt : HistogramPlain;
 }
 const HistogramFunction CountWith = PickHistogram();
 
 }  // namespace
 
-void CountAll(Bits g, const Bits* words, int n, Histogram& h) { CountWith(g, words, n, h); }
+void CountAll(Bits g, const Masks& words, Histogram& h) { CountWith(g, words, h); }
+
+void PackEach(const Masks& guesses, int first, int last, const Masks& words, std::uint64_t* packed) {
+  PackWith(guesses, first, last, words, packed);
+}
+
+void CountEach(const Masks& guesses, int first, int last, const Masks& words, Histogram* out) {
+  if (words.size() > kMostPacked) {
+    for (int g = first; g < last; ++g) {
+      out[g - first] = Histogram{};
+      CountWith({guesses.low[g], guesses.high[g]}, words, out[g - first]);
+    }
+    return;
+  }
+  constexpr int kBlock = 64;
+  std::array<std::uint64_t, kBlock> packed{};
+  for (int start = first; start < last; start += kBlock) {
+    const int end = std::min(last, start + kBlock);
+    PackWith(guesses, start, end, words, packed.data());
+    for (int g = start; g < end; ++g) {
+      out[g - first] = Histogram{};
+      Unpack(packed[static_cast<std::size_t>(g - start)], out[g - first]);
+    }
+  }
+}
 
 int Jobs(int jobs) {
   if (jobs > 0) return jobs;
@@ -104,6 +240,10 @@ Lexicon Build(std::size_t count, const Each& each) {
   lex.weight.resize(kept + 1);
   for (std::size_t m = 0; m <= kept; ++m)
     lex.weight[m] = static_cast<double>(m) * engine::GuessesFor(static_cast<int>(m));
+  lex.cache = std::make_shared<engine::Cache>();
+  std::vector<int> every(kept);
+  for (std::size_t i = 0; i < kept; ++i) every[i] = static_cast<int>(i);
+  lex.cache->every = engine::Masks(lex, every);
   return lex;
 }
 

@@ -12,10 +12,11 @@ namespace {
 using engine::kCounts;
 using engine::Rated;
 
-// A state of play: the words that agree with every count so far, the secret
-// words played that reach it, and the guesses made.
+// A state of play: the words that agree with every count so far and the
+// secret words played that reach it (the guesses made need not be kept: the
+// rule never plays a word that tells nothing).
 struct Node {
-  std::vector<int> cand, secrets, guessed;
+  std::vector<int> cand, secrets;
 };
 
 // The state before the first guess: every word a candidate, and the words of
@@ -37,10 +38,8 @@ Node FirstNode(const Lexicon& lex, const std::vector<std::string>& secrets) {
 std::vector<Rated> PickGuesses(const Lexicon& lex, const std::vector<Node>& level, const Options& options, int jobs) {
   std::vector<Rated> picks(level.size());
   auto choose = [&](int i, int threads) {
-    engine::Position at{level[i].cand, std::vector<char>(lex.words.size(), 0)};
-    for (int g : level[i].guessed) at.banned[g] = 1;
     double unused = 0;
-    picks[i] = engine::ChooseBy(lex, at, options.rule, threads, options.playOut, unused);
+    picks[i] = engine::ChooseBy(lex, level[i].cand, options.rule, threads, options.playOut, unused);
   };
   constexpr double kLargeWork = 1e6;  // word pairs counted
   std::vector<int> small;
@@ -75,8 +74,6 @@ void PlayGuess(const Lexicon& lex, const Node& node, int g, int guess, Played& p
   }
   for (Node& child : children) {
     if (child.secrets.empty()) continue;
-    child.guessed = node.guessed;
-    child.guessed.push_back(g);
     next.push_back(std::move(child));
   }
 }

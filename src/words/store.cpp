@@ -213,8 +213,7 @@ void BuildPrefixIndex() {
     if (w[0] != prevFirst || w[1] != prevSecond) {
       prevFirst = w[0];
       prevSecond = w[1];
-      if (rules::IsUpperLetter(w[0]) && rules::IsUpperLetter(w[1]))
-        TheStore.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
+      if (rules::IsUpperLetter(w[0]) && rules::IsUpperLetter(w[1])) TheStore.PrefixIndex[w[0] - 'A'][w[1] - 'A'] = l;
     }
   }
 }
