@@ -128,8 +128,8 @@ void Hint(Lines& lines, GameState& state) {
   for (const rules::Clue& clue : gueslist::Clues()) clues.push_back({clue.guess, clue.count});
   std::string count = guess::HintText(1, clues);
   if (const auto key = count.find(" <"); key != std::string::npos) count.resize(key);
-  lines.Say(count);
-  lines.Say(guess::HintText(2, clues));
+  lines.Say(Shown(count));
+  lines.Say(Shown(guess::HintText(2, clues)));
 }
 
 constexpr const char* kHelp[] = {

@@ -24,6 +24,10 @@ struct NoWaits : console::Driver {
 };
 NoWaits Keyboard;
 
+// The screen's prompt after a notice of the load, which the line mode does
+// not wait on: it is not said.
+constexpr const char* kPressAKey = "Press a key.";
+
 // Says the text the screen holds, a line for each row with any, then clears it.
 void SayScreen(Lines& lines) {
   for (int row = 1; row <= console::kRows; ++row) {
@@ -31,7 +35,7 @@ void SayScreen(Lines& lines) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    lines.Say(Shown(text));
+    if (text != kPressAKey) lines.Say(Shown(text));
   }
   console::ClearScreen();
 }
