@@ -235,7 +235,7 @@ Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>
   }
   if (rotated.get() >= 0) (void)flock(rotated.get(), LOCK_UN);  // read-only: unlocking cannot lose anything
   if (fd.get() >= 0) (void)flock(fd.get(), LOCK_UN);
-  LineReader reader;
+  GameLines reader;
   Pairing pairing;
   const auto line = [&](std::string_view text) {
     if (reader.Take(text)) pairing.Give(reader.Last(), each);

@@ -219,7 +219,7 @@ std::optional<Game> ParseLine(std::string_view line) {
   return g;
 }
 
-bool LineReader::Take(std::string_view line) {
+bool GameLines::Take(std::string_view line) {
   line = WithoutCarriageReturn(line);
   if (line == kHeader || line.empty()) return false;
   if (!ParseInto(line, game_)) {
@@ -280,7 +280,7 @@ void Pairing::Flush(const std::function<void(const Game&)>& each) {
 }
 
 void ParseText(std::string_view text, GamesRead& into) {
-  LineReader reader;
+  GameLines reader;
   Pairing pairing;
   const auto keep = [&into](const Game& g) { into.games.push_back(g); };
   while (!text.empty()) {

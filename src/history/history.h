@@ -93,7 +93,7 @@ struct GamesRead {
 void ParseText(std::string_view text, GamesRead& into);
 
 // The pieces of one pass: lines into games, reusing one game's storage...
-class LineReader {
+class GameLines {
  public:
   // True when `line` (without its line end) is a game, then in Game();
   // false for the header, an empty line or a line that is not a game
