@@ -103,10 +103,12 @@ int PrintStats(bool json) {
 }
 
 constexpr const char* kUsage =
-    "Usage: zorps [-h | --help | --version | --stats [--json] | [--plain] --daily [--share]]\n"
+    "Usage: zorps [-h | --help | --version | --stats [--json] | --daily [--share]]\n"
+    "       zorps --plain [--daily]\n"
     "\n"
     "The Game of Zorps: work out a secret five-letter word from how many letters\n"
-    "each of your guesses shares with it. It needs a terminal of 80 x 24.\n"
+    "each of your guesses shares with it. It needs a terminal of 80 x 24, or\n"
+    "none with --plain.\n"
     "\n"
     "The game plays with the word list ZWORDS.ZOR in the current folder; the\n"
     "zorps command starts it in the player's own folder, $XDG_DATA_HOME/zorps/\n"
