@@ -15,7 +15,7 @@
 # Usage: layers.sh [ROOT]   (the checkout unless given)
 floor_of() {
   case $1 in
-    console/backend | console/tty | console/memory) echo -1 ;;
+    console/backend | console/tty | console/memory | console/browser) echo -1 ;;
     console | rules | safefile | install) echo 0 ;;
     boxes | msgbox) echo 1 ;;
     words | helper) echo 2 ;;
@@ -28,7 +28,7 @@ floor_of() {
 # The terminal backends.
 is_backend() {
   case $1 in
-    console/tty | console/memory) return 0 ;;
+    console/tty | console/memory | console/browser) return 0 ;;
     *) return 1 ;;
   esac
 }

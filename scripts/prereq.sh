@@ -33,6 +33,27 @@ need_tests() {
   want_cmd tmux tmux
   need_wanted
 }
+# The page (./play --web, the browser tests): Debian's emscripten and node
+# (npm with it), and chromium for the tests.
+want_web() {
+  want_cmd cmake cmake
+  want_cmd em++ emscripten
+  want_cmd node nodejs
+  want_cmd npm npm
+}
+need_web() {
+  want_web
+  need_wanted
+}
+# The commands the browser tests need that are not here, one line.
+missing_web() {
+  local out=()
+  command -v em++ >/dev/null 2>&1 || out+=(emscripten)
+  command -v node >/dev/null 2>&1 || out+=(nodejs)
+  command -v npm >/dev/null 2>&1 || out+=(npm)
+  command -v chromium >/dev/null 2>&1 || [ -x /usr/bin/chromium ] || out+=(chromium)
+  echo "${out[*]}"
+}
 need_package() {
   want_build
   want_cmd dpkg-buildpackage dpkg-dev

@@ -19,6 +19,7 @@
 #include "install/install.h"
 #include "play/play.h"
 #include "play_screen.h"
+#include "safefile/errors.h"
 #include "screen.h"
 #include "words_fixture.h"
 #include "workdir.h"
@@ -313,6 +314,34 @@ TEST(DailyLock, ALockFileNotThePlayersAloneIsRefused) {
     EXPECT_EQ(lock.Take("ZHISTORY.TSV", false), history::kForeign);
     EXPECT_NE(lock.Refusal().find(c.why), std::string::npos) << lock.Refusal();
     EXPECT_FALSE(fs::exists("elsewhere"));
+  }
+}
+
+// A lock file that cannot be opened as one is the lock file's error, not the
+// history's, so the message names the right file; the history's own errors
+// stay the history's.
+TEST(DailyLock, AnErrorOfTheLockFileIsToldAsItsOwn) {
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    int error;
+    bool inLockFile;
+  } cases[] = {
+      {"a FIFO", [] { (void)mkfifo("ZHISTORY.LCK", 0600); }, safefile::kNotRegularFile, true},
+      {"a folder", [] { (void)mkdir("ZHISTORY.LCK", 0700); }, safefile::kNotRegularFile, true},
+      {"the history a folder", [] { (void)mkdir("ZHISTORY.TSV", 0700); }, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorkDir dir;
+    c.plant();
+    history::DailyLock lock;
+    const int err = lock.Take("ZHISTORY.TSV", false);
+    EXPECT_NE(err, 0);
+    EXPECT_EQ(lock.InLockFile(), c.inLockFile);
+    if (c.error != 0) {
+      EXPECT_EQ(err, c.error) << history::ReasonText(err);
+    }
   }
 }
 

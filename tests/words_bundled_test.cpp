@@ -289,22 +289,27 @@ TEST_F(BundledTest, CheckNamesTheMergeBaseTheListCarries) {
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
+    int status;
     std::vector<std::string> lines, absent;
   } cases[] = {
-      {"the base alone", list, {holds}, {"left from"}},
+      {"the base alone", list, 0, {holds}, {"left from"}},
       {"bytes past the base",
        longer,
+       0,
        {holds, ": info: 3 bytes after the last group and the merge base (left from an older, longer list"},
        {}},
-      {"a damaged base is no base",
+      {"a damaged base is a problem, not leftover bytes",
        damaged,
-       {": info: " + base + " bytes after the last group (left from an older, longer list"},
-       {"hold the merge base"}},
+       1,
+       {": problem: the merge base after the last group is damaged (its length or checksum is wrong): the next "
+        "start takes the list as one that carries none",
+        "1 problem"},
+       {"hold the merge base", "left from"}},
   };
   for (const auto& c : cases) {
     WriteFile("ZWORDS.ZOR", c.bytes);
     const ToolRun r = Tool({"check"});
-    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
     for (const std::string& line : c.lines) EXPECT_NE(r.out.find(line), std::string::npos) << c.what << "\n" << r.out;
     for (const std::string& text : c.absent) EXPECT_EQ(r.out.find(text), std::string::npos) << c.what << "\n" << r.out;
   }

@@ -45,7 +45,13 @@ int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   // Past the words: the merge base the list carries, then what an older,
   // longer list left.
   std::size_t after = image.ok && image.size > image.used ? image.size - image.used : 0;
-  if (const auto block = after > 0 && !file.cutOff ? words::ReadCarriedBase(path, image) : std::nullopt) {
+  const auto block = after > 0 && !file.cutOff ? words::ReadCarriedBase(path, image) : std::nullopt;
+  if (block && block->damaged) {
+    problem(
+        "the merge base after the last group is damaged (its length or checksum is wrong): the next start "
+        "takes the list as one that carries none");
+    after = 0;
+  } else if (block) {
     out << shownPath << ": info: " << block->bytes << " bytes after the last group hold the merge base ("
         << block->base.bundled.size() << " words of the bundled list it was last brought up to date with, "
         << block->base.own.size() << " of them the player's own); readers of the list stop before it\n";

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The masks of words, the counting loop over them, and the candidates a
 // list holds after some clues.
+#if defined(__x86_64__) || defined(__i386__)
+#define ZORPS_X86 1  // the processor's own counting instructions, chosen at run time
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -61,8 +64,9 @@ template <bool kHigh>
 
 // The same loop built with the processor's population count instruction, and
 // without it for a processor that lacks one.
-[[gnu::target("popcnt")]] void HistogramPopcnt(Bits g, const Masks& w, Histogram& h) { HistogramFrom(g, w, 0, h); }
 void HistogramPlain(Bits g, const Masks& w, Histogram& h) { HistogramFrom(g, w, 0, h); }
+#ifdef ZORPS_X86
+[[gnu::target("popcnt")]] void HistogramPopcnt(Bits g, const Masks& w, Histogram& h) { HistogramFrom(g, w, 0, h); }
 
 // Eight words at a time where the processor counts bits in 512-bit vectors:
 // each 64-bit lane keeps its own packed sums, the count picking the field by
@@ -98,6 +102,7 @@ template <bool kHigh>
   else
     Histogram512<false>(g, w, h);
 }
+#endif
 
 // The counts of one guess against at most kMostPacked words, packed as the
 // loop packs them (no field can pass 1023).
@@ -109,11 +114,12 @@ template <bool kHigh>
   }
   return sum;
 }
-[[gnu::target("popcnt")]] void PackedPopcnt(const Masks& gs, int first, int last, const Masks& w,
-                                            std::uint64_t* packed) {
+void PackedPlain(const Masks& gs, int first, int last, const Masks& w, std::uint64_t* packed) {
   for (int g = first; g < last; ++g) packed[g - first] = PackedOne({gs.low[g], gs.high[g]}, w);
 }
-void PackedPlain(const Masks& gs, int first, int last, const Masks& w, std::uint64_t* packed) {
+#ifdef ZORPS_X86
+[[gnu::target("popcnt")]] void PackedPopcnt(const Masks& gs, int first, int last, const Masks& w,
+                                            std::uint64_t* packed) {
   for (int g = first; g < last; ++g) packed[g - first] = PackedOne({gs.low[g], gs.high[g]}, w);
 }
 // Eight guesses at a time, one in each lane, against every word in turn.
@@ -147,20 +153,29 @@ template <bool kHigh>
   else
     Packed512<false>(gs, first, last, w, packed);
 }
+#endif
 
 using PackedFunction = void (*)(const Masks&, int, int, const Masks&, std::uint64_t*);
 PackedFunction PickPacked() {
+#ifdef ZORPS_X86
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")) return PackedWide;
   return __builtin_cpu_supports("popcnt") ? PackedPopcnt : PackedPlain;
+#else
+  return PackedPlain;
+#endif
 }
 const PackedFunction PackWith = PickPacked();
 
 using HistogramFunction = void (*)(Bits, const Masks&, Histogram&);
 HistogramFunction PickHistogram() {
+#ifdef ZORPS_X86
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")) return HistogramWide;
   return __builtin_cpu_supports("popcnt") ? HistogramPopcnt : HistogramPlain;
+#else
+  return HistogramPlain;
+#endif
 }
 const HistogramFunction CountWith = PickHistogram();
 

@@ -283,6 +283,7 @@ std::string NotOwnLock(const struct stat& st) {
 
 int DailyLock::Take(const std::string& path, bool readOnly) {
   refusal_.clear();
+  inLockFile_ = false;
   int err = 0;
   struct stat st {};
   fs::path target;
@@ -300,6 +301,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
     struct stat lst {};
     const bool there = lstat(lockPath.c_str(), &lst) == 0;
+    inLockFile_ = true;  // from here on an error is the lock file's
     if (!there && errno != ENOENT) return errno;
     if (readOnly && !there) return 0;  // no day's game ever locked it
     if (there && S_ISLNK(lst.st_mode)) {
@@ -318,6 +320,7 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
     if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
     fd_ = fcntl(lock.get(), F_DUPFD_CLOEXEC, 0);
     // The copy shares the open file description, and with it the lock.
+    if (fd_ >= 0) inLockFile_ = false;
     return fd_ < 0 ? errno : 0;
   }
   return EAGAIN;

@@ -264,10 +264,14 @@ class DailyLock {
   int Take(const std::string& path, bool readOnly);
   // Why the lock file was refused, as a message's end; "" when it was not.
   const std::string& Refusal() const { return refusal_; }
+  // Whether the error Take gave is the lock file's (it could not be looked
+  // at, made or opened), not the history's.
+  bool InLockFile() const { return inLockFile_; }
 
  private:
   int fd_ = -1;
   std::string refusal_;
+  bool inLockFile_ = false;
 
  public:
   DailyLock() = default;

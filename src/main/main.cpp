@@ -324,6 +324,10 @@ int PlayDaily(bool shareOnly, bool plain) {
     std::fprintf(stderr, "zorps: no day's game: its lock file %s is not yours alone: %s\n",
                  terminal::ShownText(history::LockPath(shown)).c_str(), lock.Refusal().c_str());
     return 1;
+  } else if (locked != 0 && lock.InLockFile()) {
+    std::fprintf(stderr, "zorps: no day's game: its lock file %s cannot be used: %s\n",
+                 terminal::ShownText(history::LockPath(shown)).c_str(), history::ReasonText(locked).c_str());
+    return 1;
   } else if (locked != 0) {
     return NoHistory(shown, locked);
   }

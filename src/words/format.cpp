@@ -129,6 +129,10 @@ std::optional<std::vector<Word>> BodyList(std::span<const unsigned char> body, s
 
 }  // namespace
 
+bool LooksLikeBase(std::span<const unsigned char> tail) {
+  return tail.size() >= kBaseMagic.size() && std::equal(kBaseMagic.begin(), kBaseMagic.end(), tail.begin());
+}
+
 std::vector<unsigned char> EncodeBase(const MergeBase& base) {
   const std::vector<unsigned char> bundled = EncodeList(base.bundled), own = EncodeList(base.own);
   std::vector<unsigned char> out(kBaseMagic.begin(), kBaseMagic.end());

@@ -52,6 +52,8 @@ std::vector<unsigned char> EncodeBase(const MergeBase& base);
 // The block at the start of `tail` (the bytes past a list's words); nothing
 // when there is no whole one.
 std::optional<MergeBase> DecodeBase(std::span<const unsigned char> tail);
+// Whether `tail` begins as a block does (its magic), whole or not.
+bool LooksLikeBase(std::span<const unsigned char> tail);
 // Reads the block at `at` in the file `fd` of `size` bytes into `base`
 // (nothing when there is no whole one), and the bytes it takes into
 // `blockBytes` when given. 0 or the error.

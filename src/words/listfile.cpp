@@ -258,6 +258,11 @@ ListFile LoadInto(bool create) {
   return file;
 }
 
+// std::ranges::equal, which not every standard library has yet.
+bool SameBytes(std::span<const unsigned char> a, const std::vector<unsigned char>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 int SaveSorted(std::span<const Word> sorted) {
   // The list is sorted in memory now, whatever happens to the file below.
   std::vector<Word> merged;
@@ -267,7 +272,7 @@ int SaveSorted(std::span<const Word> sorted) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
     didMerge = TheFile.seen && current.image.ok && current.image.size > 0 &&
-               !std::ranges::equal(internal::ListPart(current.bytes, current.image), *TheFile.seen);
+               !SameBytes(internal::ListPart(current.bytes, current.image), *TheFile.seen);
     if (didMerge) {
       if (const int e = Merge(current.image, merged)) return e;
       written = EncodeList(merged);
@@ -344,9 +349,17 @@ std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileI
   const Fd fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
   std::optional<MergeBase> base;
   CarriedBlock block;
-  if (err != 0 || internal::ReadBase(fd.get(), image.used, st.st_size, base, &block.bytes) != 0 || !base)
+  if (err != 0 || internal::ReadBase(fd.get(), image.used, st.st_size, base, &block.bytes) != 0) return std::nullopt;
+  if (base) {
+    block.base = std::move(*base);
+    return block;
+  }
+  unsigned char head[8];
+  const ssize_t got = ReadAt(fd.get(), head, sizeof head, static_cast<off_t>(image.used));
+  if (got < 0 || !internal::LooksLikeBase(std::span<const unsigned char>(head, static_cast<std::size_t>(got))))
     return std::nullopt;
-  block.base = std::move(*base);
+  block.bytes = 0;
+  block.damaged = true;
   return block;
 }
 

@@ -66,6 +66,9 @@ void RemoveStaleTemps(const fs::path& dir, const std::string& prefix) {
 // Copies the old file's bytes [from, to) into the new one, skipping holes, so
 // a sparse file stays sparse and is copied in the time its data takes.
 int CopyTail(int in, int out, off_t from, off_t to) {
+#ifndef SEEK_DATA
+  return from < to ? safefile::CopyRange(in, out, from, to) : 0;  // a system that cannot tell holes from data
+#else
   while (from < to) {
     off_t data = lseek(in, from, SEEK_DATA);
     if (data < 0) {
@@ -80,6 +83,7 @@ int CopyTail(int in, int out, off_t from, off_t to) {
     from = hole;
   }
   return 0;
+#endif
 }
 
 // Gives the new file `to` the access control list of the old one `from`,

@@ -227,10 +227,12 @@ struct ListFile {
 ListFile ReadListFile(const std::string& path);
 // The merge base the list file at `path` carries past its words (`image`,
 // as read from it), and the bytes it takes there; nothing when it carries
-// none, or cannot be read.
+// none, or cannot be read. A block that begins as a base but is not whole
+// (its checksum or length wrong) comes back `damaged`, with no words.
 struct CarriedBlock {
   MergeBase base;
   std::size_t bytes = 0;
+  bool damaged = false;
 };
 std::optional<CarriedBlock> ReadCarriedBase(const std::string& path, const FileImage& image);
 // Puts right a rewrite in place of the list at `path` that was cut off, under

@@ -97,7 +97,7 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/share/metainfo/io.github.zorps.metainfo.xml
 FILES
 # The pages of docs/ the README links, as they are in the tree.
-(cd "$src" && find docs -maxdepth 1 \( -name '*.md' -o -name '*.svg' \) | sed 's|^|./usr/share/doc/zorps/|') >>"$tmp/expected"
+(cd "$src" && find docs -maxdepth 1 \( -name '*.md' -o -name '*.svg' -o -name '*.png' \) | sed 's|^|./usr/share/doc/zorps/|') >>"$tmp/expected"
 sort -o "$tmp/expected" "$tmp/expected"
 diff -u "$tmp/expected" "$tmp/files" >"$tmp/diff" || fail "the package's files are not the expected ones: $(cat "$tmp/diff")"
 awk '$1 ~ /^-/ && $1 !~ /^-rwxr-xr-x/ && $6 ~ /\/games\/zorps$|\/bin\/|\/libexec\// { bad = 1 } END { exit bad }' "$tmp/contents" || fail "a program is not mode 755"

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// The page's glue between the game (zorps.js and zorps.wasm, compiled from
+// the game's C++) and the browser: the terminal (xterm.js), its keys and the
+// buttons under it, the player's files in IndexedDB, the day's lock, the
+// list's download and load, and the offline cache. Nothing else is in
+// JavaScript: the game itself is the compiled C++.
+// It runs in the page's head, so that the game's program loads while the
+// rest of the page does; the game starts once the terminal is open, the
+// files are read and (for the day's game) the day's lock is held.
+'use strict';
+
+// The steps of the start, as performance marks for the bench (bench/web.mjs).
+performance.mark('zorps-glue');
+
+const COLS = 80;
+const ROWS = 25;
+const HOME = '/zorps';                      // the player's folder, kept in IndexedDB
+const LIST = HOME + '/ZWORDS.ZOR';
+const BUNDLED = '/bundled/ZWORDS.ZOR';      // the list the page ships
+const DAILY_LOCK = 'zorps-daily';           // held while a tab plays the day's game
+// The page around the terminal in the game's colours (src/console/looks.cpp's
+// xterm-256color palette): black, light grey on it.
+const THEME = { background: '#000000', foreground: '#a8a8a8', cursor: '#a8a8a8', cursorAccent: '#000000' };
+
+const params = new URLSearchParams(location.search);
+const daily = params.has('daily');
+const byId = (id) => document.getElementById(id);
+
+// The page's state, for the player and for the tests: "loading", "waiting"
+// (for a key, every file written to storage), "busy", "ended", "refused".
+function setState(state) { document.documentElement.dataset.state = state; }
+
+let gameEnded = () => {};  // lets go of the day's lock, once the files are written
+
+function tell(kind, text) {
+  if (kind === 'ended') {
+    writeThrough().then(() => { setState('ended'); gameEnded(); });
+  } else if (kind === 'share') {
+    byId('share-text').textContent = text;
+    byId('share').hidden = false;
+  } else {
+    byId('status').textContent = text;
+    byId('status').className = kind;
+  }
+}
+
+// ---- The terminal ---------------------------------------------------------
+
+let term = null;
+const encoder = new TextEncoder();
+const keys = [];          // bytes typed, not yet taken by the game
+let wakeWait = null;      // ends the game's wait for keys
+
+function type(text) {
+  for (const b of encoder.encode(text)) keys.push(b);
+  if (wakeWait) wakeWait();
+}
+
+// The font size at which 80 columns fill the window's width and 25 rows fit
+// above the buttons: the terminal is measured at one size and scaled.
+function fitFont() {
+  const trial = 20;
+  term.options.fontSize = trial;
+  const screen = term.element.querySelector('.xterm-screen');
+  const width = screen.offsetWidth;
+  const height = screen.offsetHeight;
+  if (!width || !height) return;
+  const room = window.innerHeight - byId('below').offsetHeight - 24;
+  const scale = Math.min((window.innerWidth - 16) / width, room / height);
+  term.options.fontSize = Math.max(6, Math.floor(trial * scale));
+}
+
+// The buttons under the terminal send what the terminal's own keys send, in
+// the keypad mode the game has set.
+const BUTTON_KEYS = {
+  Tab: () => '\t', Esc: () => '\x1b', Enter: () => '\r', Backspace: () => '\x7f',
+  Up: (app) => (app ? '\x1bOA' : '\x1b[A'), Down: (app) => (app ? '\x1bOB' : '\x1b[B'),
+  Right: (app) => (app ? '\x1bOC' : '\x1b[C'), Left: (app) => (app ? '\x1bOD' : '\x1b[D'),
+  PgUp: () => '\x1b[5~', PgDn: () => '\x1b[6~', Del: () => '\x1b[3~',
+};
+
+function setUpTerminal() {
+  term = new Terminal({
+    cols: COLS, rows: ROWS, theme: THEME, fontFamily: 'monospace', cursorBlink: false, cursorStyle: 'block',
+    scrollback: 0, customGlyphs: true, drawBoldTextInBrightColors: false,
+  });
+  term.open(byId('terminal'));
+  fitFont();
+  window.addEventListener('resize', fitFont);
+  term.onData(type);
+  // Binary data (the terminal's mouse reports) is one byte a character.
+  term.onBinary((data) => {
+    for (let i = 0; i < data.length; ++i) keys.push(data.charCodeAt(i) & 0xff);
+    if (wakeWait) wakeWait();
+  });
+  for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('click', () => {
+      type(BUTTON_KEYS[button.dataset.key](term.modes.applicationCursorKeysMode));
+      term.focus();
+    });
+  }
+  byId('download').addEventListener('click', download);
+  byId('load').addEventListener('change', (e) => { if (e.target.files[0]) load(e.target.files[0]); });
+  byId('copy').addEventListener('click', () => {
+    navigator.clipboard.writeText(byId('share-text').textContent)
+      .then(() => tell('note', 'The share text is copied.'), () => tell('error', 'The clipboard refused the share text.'));
+  });
+}
+
+// ---- The player's files ---------------------------------------------------
+
+let dirty = false;        // a file changed since the last write to storage
+
+// Every change the game makes to a file passes through one of these.
+function watchFiles() {
+  for (const name of ['write', 'rename', 'unlink', 'truncate', 'ftruncate', 'rmdir', 'symlink']) {
+    const original = FS[name];
+    FS[name] = function (...args) { dirty = true; return original.apply(this, args); };
+  }
+}
+
+function syncFiles(populate) {
+  return new Promise((resolve) => {
+    FS.syncfs(populate, (err) => {
+      if (err) tell('error', `The browser's storage failed: ${err}`);
+      resolve();
+    });
+  });
+}
+
+// Writes what changed to IndexedDB; every save and append is written through
+// before the game waits for the next key.
+async function writeThrough() {
+  while (dirty) {
+    dirty = false;
+    await syncFiles(false);
+  }
+}
+
+async function readFiles() {
+  performance.mark('zorps-runtime');
+  FS.mkdir(HOME);
+  FS.mount(IDBFS, {}, HOME);
+  await syncFiles(true);
+  // The first start takes the bundled list; later ones bring the player's
+  // list up to date with it, keeping the player's words.
+  if (!FS.analyzePath(LIST).exists) {
+    FS.writeFile(LIST, FS.readFile(BUNDLED));
+    dirty = true;
+  }
+  FS.chdir(HOME);
+  ENV.ZORPS_BUNDLED_LIST = BUNDLED;
+  ENV.LANG = 'C.UTF-8';
+  for (const [param, name] of [['now', 'ZORPS_TEST_NOW'], ['seed', 'ZORPS_TEST_SEED']])
+    if (params.has(param)) ENV[name] = params.get(param);
+  watchFiles();
+  performance.mark('zorps-files');
+}
+
+function download() {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([FS.readFile(LIST)], { type: 'application/octet-stream' }));
+  link.download = 'ZWORDS.ZOR';
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// A list loaded from a file replaces the player's; the page starts again on it.
+async function load(file) {
+  FS.writeFile(LIST, new Uint8Array(await file.arrayBuffer()));
+  dirty = true;
+  await writeThrough();
+  location.reload();
+}
+
+// ---- The game -------------------------------------------------------------
+
+// The game's side of the terminal (src/console/browser/browser.cpp).
+const zorps = {
+  start() { term.focus(); },
+  write(bytes) {
+    if (performance.getEntriesByName('zorps-first-write').length === 0) performance.mark('zorps-first-write');
+    term.write(bytes);
+  },
+  wake() { if (wakeWait) wakeWait(); },
+  async waitForKeys(ms, into, room) {
+    await writeThrough();
+    if (keys.length === 0 && ms !== 0) {
+      setState('waiting');
+      await new Promise((resolve) => {
+        wakeWait = resolve;
+        if (ms > 0) setTimeout(resolve, ms);
+      });
+      wakeWait = null;
+    }
+    setState('busy');
+    const taken = keys.splice(0, Math.min(room, keys.length));
+    HEAPU8.set(taken, into);
+    return taken.length;
+  },
+  async end() { await writeThrough(); },
+  tell,
+};
+
+// What the game waits for before it starts, each a promise.
+const pageReady = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
+const terminalOpen = pageReady.then(setUpTerminal);
+
+// One day's game at a time in this browser profile: a second tab refuses.
+// The lock is held until the game has ended.
+function dailyLock() {
+  if (!daily || !navigator.locks) return Promise.resolve();
+  return new Promise((granted) => {
+    navigator.locks.request(DAILY_LOCK, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        pageReady.then(() => {
+          tell('error', "The day's game is being played in another tab: it can be played once. Reload when it has ended.");
+          setState('refused');
+        });
+        return undefined;
+      }
+      granted();
+      return new Promise((resolve) => { gameEnded = resolve; });
+    });
+  });
+}
+
+window.Module = {
+  arguments: daily ? ['--daily'] : [],
+  zorps,
+  preRun: [() => {
+    addRunDependency('zorps-start');
+    Promise.all([terminalOpen, dailyLock(), readFiles()]).then(() => removeRunDependency('zorps-start'));
+  }],
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+};
+setState('loading');
+const program = document.createElement('script');
+program.src = 'zorps.js';
+document.head.appendChild(program);
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') navigator.serviceWorker.register('sw.js');
