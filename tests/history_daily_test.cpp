@@ -339,9 +339,7 @@ TEST(DailyLock, AnErrorOfTheLockFileIsToldAsItsOwn) {
     const int err = lock.Take("ZHISTORY.TSV", false);
     EXPECT_NE(err, 0);
     EXPECT_EQ(lock.InLockFile(), c.inLockFile);
-    if (c.error != 0) {
-      EXPECT_EQ(err, c.error) << history::ReasonText(err);
-    }
+    if (c.error != 0) { EXPECT_EQ(err, c.error) << history::ReasonText(err); }
   }
 }
 
