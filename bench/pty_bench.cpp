@@ -44,11 +44,15 @@
 #include <string>
 #include <vector>
 
+#include "least.h"
 #include "vtscreen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The terminal the programs are started on, and what its description offers.
+const char* gTerm = "xterm-256color";
+vt::Means gMeans = vt::kXterm;
 constexpr int kWords = 32767;  // the largest count the file's 16-bit field allows
 constexpr const char* kMenuText = "Press number of your choice";
 constexpr const char* kGuessText = "Your Guess";
@@ -101,7 +105,7 @@ Child Start(const std::vector<std::string>& argv, const std::string& dir) {
   if (c.pid < 0) Die(std::string("forkpty: ") + std::strerror(errno));
   if (c.pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", gTerm, 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<char*> args;
@@ -217,7 +221,7 @@ Answer Send(Child& c, const std::string& key, std::size_t expect, int quietMs = 
 // A program on its pty, with a screen of our own that reads what it writes.
 struct Term {
   Child child;
-  vt::Screen screen{25, 80};
+  vt::Screen screen{25, 80, gMeans.bce};
 };
 
 // Reads what comes until `quietMs` pass with nothing (the first byte waited
@@ -253,7 +257,7 @@ Change Measure(Term& t, const std::string& key) {
   const vt::Screen before = t.screen;
   Keys(t, key);
   const std::size_t bytes = Pump(t, 2000, 150);
-  return {bytes, vt::LeastBytes(before, t.screen)};
+  return {bytes, vt::LeastBytes(before, t.screen, gMeans)};
 }
 
 int Echo() {
@@ -294,7 +298,7 @@ void MeasureStartUp(const std::string& game, const std::string& floor, const std
               se.min / 1000);
   std::printf("  one-screen ncurses program: median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", so.median / 1000,
               so.p95 / 1000, so.min / 1000);
-  std::printf("  ratio start-up / one-screen ncurses: median %5.2f x   target <= 1.3 x\n", sf.median / so.median);
+  std::printf("  ratio start-up / one-screen ncurses: median %5.2f x   target <= 1.2 x\n", sf.median / so.median);
 }
 
 // The times of the counted keys, and the sizes of the two answers.
@@ -438,16 +442,37 @@ void MeasurePageLatency(const std::string& game, const std::string& self, const 
 }
 
 void PrintChange(const char* what, const Change& c, double target) {
-  std::printf("  %-42s %6zu   least %6zu   ratio %5.2f x", what, c.bytes, c.least,
+  // Lines of the second terminal name it first, so that a script finds each.
+  const bool first = std::strcmp(gTerm, "xterm-256color") == 0;
+  std::printf("  %s%-42s %6zu   least %6zu   ratio %5.2f x", first ? "" : "tmux-256color ", what, c.bytes, c.least,
               static_cast<double>(c.bytes) / static_cast<double>(c.least ? c.least : 1));
   if (target > 0) std::printf("   target <= %.2f x", target);
   std::printf("\n");
 }
 
-// Bytes per key against the least for the same change of the screen.
+// The bytes from the start to the drawn main menu (the largest list: its
+// load may show a screen first) against the least that draws the menu on
+// a blank terminal.
+void MeasureMenu(const std::string& game, const std::string& dir, double target) {
+  Term g{Start({game}, dir)};
+  const vt::Screen blank = g.screen;
+  std::size_t bytes = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (g.screen.Text().find(kMenuText) == std::string::npos) {
+    if (Clock::now() > deadline) Die("the game never showed its menu");
+    bytes += Pump(g, 100, 50);
+  }
+  bytes += Pump(g, 100, 200);
+  PrintChange("bytes for the whole main menu (start-up):", {bytes, vt::LeastBytes(blank, g.screen, gMeans)}, target);
+  Stop(g.child);
+}
+
+// Bytes per key against the least for the same change of the screen, on
+// the terminal `gTerm` is.
 void MeasureBytes(const std::string& game, const std::string& full, const std::string& one) {
-  constexpr double kKeyTarget = 1.3, kScreenTarget = 1.05;
-  std::printf("\nbytes per key (the answer, the least any writer needs for the same change, their ratio):\n");
+  constexpr double kKeyTarget = 1.3, kScreenTarget = 1.1;
+  std::printf("\nbytes per key on %s (the answer, the least any writer needs for the same change, their ratio):\n",
+              gTerm);
   {
     Term g{Start({game}, full)};
     WaitText(g, kMenuText);
@@ -460,6 +485,7 @@ void MeasureBytes(const std::string& game, const std::string& full, const std::s
     PrintChange("bytes for the full play screen (first draw):", screen, kScreenTarget);
     Stop(g.child);
   }
+  MeasureMenu(game, full, kScreenTarget);
   {
     // HELLO the one word: QUERY shares one letter with it, QUICK none.
     Term g{Start({game}, one)};
@@ -469,8 +495,9 @@ void MeasureBytes(const std::string& game, const std::string& full, const std::s
     for (const char* word : {"QUERY", "QUICK"}) {
       Keys(g, std::string(word) + "\r");
       WaitText(g, "Add it to the dictionary?");
-      Keys(g, "y");
+      const Change entered = Measure(g, "y");
       WaitText(g, std::string(word) + (word[2] == 'E' ? "   1" : "   0"));
+      if (word[2] == 'I') PrintChange("bytes for entering a guess (QUICK, Y to add it):", entered, kKeyTarget);
     }
     Keys(g, "\t");
     WaitText(g, "Enter letter, Backspace to erase");
@@ -518,12 +545,24 @@ int main(int argc, char** argv) {
   }
   // ZORPS_BENCH_PAGES=1 runs the PgDn latency alone (to profile the game at it).
   const bool pagesOnly = std::getenv("ZORPS_BENCH_PAGES") != nullptr;
-  if (!pagesOnly) {
+  // ZORPS_BENCH_BYTES=1 measures the bytes alone, ZORPS_BENCH_START=1 the start-up alone.
+  const bool bytesOnly = std::getenv("ZORPS_BENCH_BYTES") != nullptr;
+  if (std::getenv("ZORPS_BENCH_START") != nullptr) {
+    MeasureStartUp(game, floor, full, empty);
+    std::filesystem::remove_all(tmpl);
+    return 0;
+  }
+  if (!pagesOnly && !bytesOnly) {
     MeasureStartUp(game, floor, full, empty);
     PrintLatency(MeasureLatency(game, self, full, rounds), rounds);
   }
-  MeasurePageLatency(game, self, full, rounds / 2 > 0 ? rounds / 2 : 1);
-  if (!pagesOnly) MeasureBytes(game, full, one);
+  if (!bytesOnly) MeasurePageLatency(game, self, full, rounds / 2 > 0 ? rounds / 2 : 1);
+  if (!pagesOnly) {
+    MeasureBytes(game, full, one);
+    gTerm = "tmux-256color";
+    gMeans = vt::kTmux;
+    MeasureBytes(game, full, one);
+  }
   std::filesystem::remove_all(tmpl);
   return 0;
 }

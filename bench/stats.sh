@@ -78,7 +78,10 @@ size=$(stat -c %s "$work/h/ZHISTORY.TSV")
 ours=$(cd "$work/h" && fastest "$game" --stats)
 ref=$(fastest totals "$work/h/ZHISTORY.TSV")
 echo "zorps --stats, $games games ($size bytes): $ours ms, awk (same totals) $ref ms, $(awk -v a="$ours" -v b="$ref" 'BEGIN { printf "%.2f", a / b }')x awk"
-echo "zorps --stats peak memory, $games games: $(cd "$work/h" && peak_kb "$game" --stats) KB"
+ours_kb=$(cd "$work/h" && peak_kb "$game" --stats)
+ref_kb=$(peak_kb bash -c "$(declare -f totals); totals \"\$1\"" totals "$work/h/ZHISTORY.TSV")
+echo "zorps --stats peak memory, $games games: $ours_kb KB"
+echo "zorps --stats peak memory against awk (same totals), $games games: $ours_kb KB, awk $ref_kb KB, $(awk -v a="$ours_kb" -v b="$ref_kb" 'BEGIN { printf "%.2f", a / b }')x awk"
 
 # A 100 MB history: read whole, in the same memory.
 mkdir "$work/big"

@@ -29,7 +29,10 @@ struct Cell {
 
 class Screen {
  public:
-  Screen(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {
+  // `bce`: erasures take the background colour in force (xterm's, the Linux
+  // console's); without it they leave the terminal's own.
+  Screen(int rows, int cols, bool bce = true)
+      : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)), bce_(bce) {
     bottom_ = rows - 1;
   }
 
@@ -95,7 +98,7 @@ class Screen {
 
   Cell Blank() const {
     Cell c;
-    c.pen.bg = pen_.bg;  // erasures take the background colour in force
+    if (bce_) c.pen.bg = pen_.bg;
     return c;
   }
 
@@ -285,6 +288,7 @@ class Screen {
   enum class State { kGround, kEsc, kCsi, kG0, kG1 };
   int rows_, cols_;
   std::vector<Cell> cells_;
+  bool bce_;
   int y_ = 0, x_ = 0, savedY_ = 0, savedX_ = 0;
   int top_ = 0, bottom_ = 0;
   bool visible_ = true;
@@ -297,87 +301,5 @@ class Screen {
   std::string utf8_;
   int utf8Left_ = 0;
 };
-
-// The bytes of the shortest SGR sequence that takes the pen `from` to `to`:
-// the codes that change, or a reset and every code of `to`, whichever is shorter.
-inline std::size_t PenCost(const Pen& from, const Pen& to) {
-  if (from == to) return 0;
-  const auto codes = [](const Pen& p, std::size_t& n) {
-    std::size_t bytes = 0;
-    for (unsigned a = 1; a <= 9; ++a)
-      if (p.attrs & (1u << a)) bytes += 1, ++n;
-    if (!p.fg.empty()) bytes += p.fg.size(), ++n;
-    if (!p.bg.empty()) bytes += p.bg.size(), ++n;
-    return bytes;
-  };
-  const auto sgr = [](std::size_t bytes, std::size_t n) { return n == 0 ? 0 : 3 + bytes + (n - 1); };
-  std::size_t n = 1;  // the reset's 0
-  const std::size_t reset = sgr(1 + codes(to, n), n);
-  if ((from.attrs & ~to.attrs) != 0 || (from.fg.size() && to.fg.empty()) || (from.bg.size() && to.bg.empty()))
-    return reset;
-  std::size_t m = 0, bytes = 0;
-  for (unsigned a = 1; a <= 9; ++a)
-    if ((to.attrs & ~from.attrs) & (1u << a)) bytes += 1, ++m;
-  if (to.fg != from.fg) bytes += to.fg.size(), ++m;
-  if (to.bg != from.bg) bytes += to.bg.size(), ++m;
-  return std::min(reset, sgr(bytes, m));
-}
-
-// The bytes of the shortest of xterm's moves from (y, x) to (ty, tx), all
-// from 0; 0 when the cursor is there. A cursor waiting at the margin
-// (`pending`) is addressed.
-inline std::size_t MoveCost(int y, int x, bool pending, int ty, int tx) {
-  if (!pending && y == ty && x == tx) return 0;
-  const auto digits = [](int n) { return std::to_string(n).size(); };
-  std::size_t best = 4 + digits(ty + 1) + digits(tx + 1);  // ESC [ r ; c H
-  if (pending) return best;
-  if (y == ty) {
-    best = std::min(best, 3 + digits(tx + 1));              // ESC [ c G
-    if (tx == 0) best = std::min<std::size_t>(best, 1);     // CR
-    if (tx > x) best = std::min(best, 3 + digits(tx - x));  // ESC [ n C
-    if (tx < x)
-      best = std::min<std::size_t>(best, std::min<std::size_t>(x - tx, 3 + digits(x - tx)));  // BS or ESC [ n D
-  } else if (x == tx) {
-    best = std::min(best, 3 + digits(ty + 1));  // ESC [ r d
-  }
-  return best;
-}
-
-// The least bytes that take the terminal from `before` to `after`: every
-// changed cell in reading order, each reached by the shortest move (or by
-// printing again the unchanged cells before it, where they are in the pen
-// in force and that is shorter), in its pen, with its glyph's bytes; then
-// the cursor moved to where `after` has it and shown or hidden as it has.
-inline std::size_t LeastBytes(const Screen& before, const Screen& after) {
-  std::size_t bytes = 0;
-  int y = before.CursorY(), x = before.CursorX();
-  bool pending = before.CursorPending();
-  Pen pen = before.CurrentPen();
-  const int cols = after.Cols();
-  if (before.CursorVisible() && !after.CursorVisible()) bytes += 6;  // ESC [ ? 2 5 l
-  for (int ty = 0; ty < after.Rows(); ++ty)
-    for (int tx = 0; tx < cols; ++tx) {
-      const Cell& want = after.At(ty, tx);
-      if (want == before.At(ty, tx)) continue;
-      std::size_t move = MoveCost(y, x, pending, ty, tx);
-      if (!pending && y == ty && tx > x) {
-        std::size_t print = 0;
-        bool same = true;
-        for (int i = x; i < tx && same; ++i) {
-          same = after.At(ty, i).pen == pen && after.At(ty, i).glyph.rfind("acs:", 0) != 0;
-          print += after.At(ty, i).glyph.size();
-        }
-        if (same) move = std::min(move, print);
-      }
-      bytes += move + PenCost(pen, want.pen) + (want.glyph.rfind("acs:", 0) == 0 ? 1 : want.glyph.size());
-      pen = want.pen;
-      y = ty;
-      x = tx + 1;
-      pending = x >= cols;
-    }
-  bytes += MoveCost(y, x, pending, after.CursorY(), after.CursorX());
-  if (!before.CursorVisible() && after.CursorVisible()) bytes += 6;  // ESC [ ? 2 5 h
-  return bytes;
-}
 
 }  // namespace vt

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/linedraw.h"
 #include "console/looks.h"
 #include "console/memory/memory.h"
+#include "console/paint.h"
 #include "console/writer.h"
+#include "vtmodel.h"
 
 namespace {
 
@@ -211,4 +214,166 @@ TEST(Writer, ClearsWithWhatTheTerminalHas) {
     w.Put(0, 0, Letter('A', Pen{}));
     EXPECT_EQ(w.Take(), c.bytes + "A");
   }
+}
+
+namespace {
+
+// xterm-256color's description as it is: erasing in the colour set, ech,
+// el, rep and an end of its own for underline, italics and reverse.
+terminal::TermStrings XtermWithMeans() {
+  terminal::TermStrings t = Xterm();
+  t.ech = "\033[%p1%dX";
+  t.el = "\033[K";
+  t.rep = "%p1%c\033[%p2%{1}%-%db";
+  t.rmul = "\033[24m";
+  t.ritm = "\033[23m";
+  t.rmrev = "\033[27m";
+  t.backColourErase = true;
+  return t;
+}
+
+// The same without bce: an erase leaves the terminal's own background.
+terminal::TermStrings XtermWithoutBce() {
+  terminal::TermStrings t = XtermWithMeans();
+  t.backColourErase = false;
+  return t;
+}
+
+const Pen kUnderlined{231, 19, terminal::kUnderline};
+
+// A line of cells from `text`: '=' a double frame line (UTF-8), '_' an
+// underlined letter X, anything else itself, all in `pen`.
+std::vector<TermCell> Line(const std::string& text, Pen pen = kWhiteOnBlue) {
+  std::vector<TermCell> cells;
+  for (char c : text) {
+    TermCell cell = Letter(c == '_' ? 'X' : c, c == '_' ? kUnderlined : pen);
+    if (c == '=') {
+      const char frame[] = "\u2550";
+      for (int i = 0; i < 3; ++i) cell.bytes[static_cast<std::size_t>(i)] = frame[i];
+      cell.length = 3;
+    }
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+using Screen = std::vector<std::vector<TermCell>>;
+constexpr int kLines = 3, kColumns = 24;
+
+// The bytes that bring a cleared terminal to `from` and then to `to`, as
+// the driver sends them (the clear in the background most cells have).
+std::string Paint(const terminal::TermStrings& strings, const Screen* from, const Screen& to) {
+  Writer w(strings, Filler(), kLines, kColumns);
+  std::vector<TermCell> image(static_cast<std::size_t>(kLines * kColumns));
+  TermCell blank;
+  blank.pen = Pen{-1, kWhiteOnBlue.bg, 0};
+  if (w.ClearIn(blank.pen)) image.assign(image.size(), blank);
+  for (const Screen* screen : {from, &to}) {
+    if (screen == nullptr) continue;
+    for (int y = 0; y < kLines; ++y)
+      terminal::PaintSpan(w, &image[static_cast<std::size_t>(y) * kColumns], y, 0,
+                          (*screen)[static_cast<std::size_t>(y)].data(), kColumns);
+  }
+  return w.Take();
+}
+
+// What a cell looks like: its glyph, and its colours and underline where
+// they show (a blank shows its background alone).
+std::string LookOf(const std::string& glyph, int fg, int bg, bool underline) {
+  const bool blank = glyph == " " && !underline;
+  return glyph + "/" + (blank ? "" : std::to_string(fg) + "/" + std::to_string(underline)) + "/" + std::to_string(bg);
+}
+std::string LookOf(const vtmodel::Cell& c) { return LookOf(c.glyph, c.fg, c.bg, c.underline); }
+std::string LookOf(const TermCell& c) {
+  return LookOf(std::string(c.Glyph()), c.pen.fg, c.pen.bg, (c.pen.attributes & terminal::kUnderline) != 0);
+}
+
+// Every cell of the terminal after `bytes` against the cells of `want`.
+void ExpectShows(const std::string& bytes, bool bce, const Screen& want) {
+  vtmodel::Terminal term(kLines, kColumns, bce);
+  term.Feed(bytes);
+  for (int y = 0; y < kLines; ++y)
+    for (int x = 0; x < kColumns; ++x)
+      EXPECT_EQ(LookOf(term.At(y, x)), LookOf(want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]))
+          << "line " << y << ", column " << x;
+}
+
+}  // namespace
+
+// Runs erased and repeated, attributes ended alone: an update from one screen
+// to another shows on the terminal what a full redraw of the second shows,
+// with the terminal's means and without them.
+TEST(Writer, AnUpdateShowsWhatAFullRedrawShows) {
+  struct Change {
+    const char* what;
+    Screen from, to;
+  };
+  const std::string blank(kColumns, ' ');
+  const Change changes[] = {
+      {"a frame line over blanks",
+       {Line(blank), Line(blank), Line(blank)},
+       {Line(" ====================== "), Line("  ----------   ---------"), Line("  ==========  ----------")}},
+      {"text erased in the middle and to the end",
+       {Line("hello world and more tex"), Line("a  b  c  d  e  f  g  h  "), Line("tail")},
+       {Line("hello                 ex"), Line("a       "), Line("t")}},
+      {"underlined letters plain again, a frame line broken and mended",
+       {Line("__ab__cd" + std::string(16, ' ')), Line("---x----x---------------"), Line(blank)},
+       {Line("XXabXXcd" + std::string(16, ' ')), Line("------------------------"), Line("==== x")}},
+      {"blanks of the terminal's own colours",
+       {Line("some text here", Pen{}), Line("more", Pen{}), Line(blank)},
+       {Line("s", Pen{}), Line(blank, Pen{}), Line("    x", Pen{})}},
+  };
+  for (const auto& [name, strings] :
+       {std::pair{"xterm", XtermWithMeans()}, std::pair{"no bce", XtermWithoutBce()}, std::pair{"plain", Xterm()}}) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(name) + ": " + c.what);
+      Screen to = c.to;
+      for (auto& line : to)
+        while (line.size() < static_cast<std::size_t>(kColumns)) line.push_back(Letter(' ', kWhiteOnBlue));
+      Screen from = c.from;
+      for (auto& line : from)
+        while (line.size() < static_cast<std::size_t>(kColumns)) line.push_back(Letter(' ', kWhiteOnBlue));
+      ExpectShows(Paint(strings, nullptr, to), strings.backColourErase, to);
+      ExpectShows(Paint(strings, &from, to), strings.backColourErase, to);
+    }
+  }
+}
+
+// The bytes of those means, where they are shorter than printing.
+TEST(Writer, UsesTheTerminalsOwnMeansWhereShorter) {
+  Writer w(XtermWithMeans(), Filler(), 25, 80);
+  const auto ready = [&](Pen pen) {
+    w.ResetPen();
+    w.SetSize(25, 80);
+    w.MoveTo(0, 0);
+    w.Put(0, 0, Letter('A', pen));
+    w.Take();
+  };
+  ready(kUnderlined);
+  w.Put(0, 1, Letter('B', kWhiteOnBlue));
+  EXPECT_EQ(w.Take(), "\033[24mB") << "underline ends alone";
+  ready(Pen{231, 19, terminal::kBold});
+  w.Put(0, 1, Letter('B', kWhiteOnBlue));
+  EXPECT_EQ(w.Take(), "\033(B\033[0;38;5;231;48;5;19mB") << "bold has no end of its own";
+  ready(kWhiteOnBlue);
+  const TermCell dash = Letter('-', kWhiteOnBlue);
+  ASSERT_GT(w.RepeatSaves(1, 10, dash), 0U);
+  w.Repeat(0, 1, 10, dash);
+  EXPECT_EQ(w.Take(), "-\033[9b");
+  EXPECT_EQ(w.CursorColumn(), 11);
+  EXPECT_EQ(w.RepeatSaves(75, 5, dash), 0U) << "a run up to the margin is printed";
+  EXPECT_EQ(w.RepeatSaves(1, 10, Line("=")[0]), 0U) << "a UTF-8 glyph is printed: not every terminal repeats it";
+  EXPECT_EQ(w.RepeatSaves(1, 2, Letter('x', kWhiteOnBlue)), 0U) << "two letters print shorter";
+  ready(kWhiteOnBlue);
+  ASSERT_GT(w.EraseSaves(10, 30), 0U);
+  w.Erase(0, 10, 30, kWhiteOnBlue);
+  EXPECT_EQ(w.Take(), "\033[9C\033[30X");
+  EXPECT_EQ(w.CursorColumn(), 10);
+  w.Erase(0, 50, 30, kWhiteOnBlue);
+  EXPECT_EQ(w.Take(), "\033[51G\033[K") << "to the line's end";
+  EXPECT_EQ(w.EraseSaves(10, 3), 0U) << "three blanks print shorter";
+  EXPECT_TRUE(w.CanErase(kWhiteOnBlue));
+  EXPECT_FALSE(Writer(XtermWithoutBce(), Filler(), 25, 80).CanErase(kWhiteOnBlue));
+  EXPECT_TRUE(Writer(XtermWithoutBce(), Filler(), 25, 80).CanErase(Pen{}));
+  EXPECT_FALSE(w.CanErase(kUnderlined));
 }

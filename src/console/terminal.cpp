@@ -15,6 +15,7 @@
 #include "console/keydecode.h"
 #include "console/locale.h"
 #include "console/looks.h"
+#include "console/paint.h"
 #include "console/writer.h"
 
 namespace terminal {
@@ -65,27 +66,25 @@ void ResetImage() {
 }
 
 // Puts `cell` at line `y`, column `x` where the terminal shows another.
-// When the cursor stands a little before it on the same line, the cells
-// between are printed again instead of a move, where they are in the colours
-// set and that costs fewer bytes.
 void Update(int y, int x, const TermCell& cell) {
-  TermCell* line = &Tty.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(Tty.width)];
-  if (line[x] == cell) return;
-  const int from = Tty.writer.CursorColumn();
-  // No move is longer than a full cursor address: a longer gap is never printed.
-  constexpr int kLongestMove = 12;
-  if (Tty.writer.CursorLine() == y && from >= 0 && from < x && x - from < kLongestMove) {
-    std::size_t print = 0;
-    bool printable = true;
-    for (int i = from; i < x && printable; ++i) {
-      printable = !line[i].lineDrawing && line[i].pen == Tty.writer.CurrentPen();
-      print += line[i].length;
-    }
-    if (printable && print < Tty.writer.MoveCost(y, x))
-      for (int i = from; i < x; ++i) Tty.writer.Put(y, i, line[i]);
-  }
-  Tty.writer.Put(y, x, cell);
-  line[x] = cell;
+  terminal::Update(Tty.writer, &Tty.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(Tty.width)], y, x,
+                   cell);
+}
+
+// Clears the terminal for a full repaint: where it erases in the colour set,
+// in the background most of the model's cells have, so that only the others
+// need sending.
+void ClearForRepaint(const ShownTables& tables) {
+  std::array<int, kBackgrounds> count{};
+  for (int r = 1; r <= console::kRows; ++r)
+    for (const console::Cell& c : console::RowAt(r)) ++count[static_cast<std::size_t>(c.bg & (kBackgrounds - 1))];
+  int most = 0;
+  for (int bg = 1; bg < kBackgrounds; ++bg)
+    if (count[static_cast<std::size_t>(bg)] > count[static_cast<std::size_t>(most)]) most = bg;
+  // A blank's foreground does not show: none is set.
+  const TermCell blank = Erased(ShownFrom(tables, console::Cell{' ', colour::LightGrey, most}, Tty.utf8).pen);
+  ResetImage();
+  if (Tty.writer.ClearIn(blank.pen)) Tty.image.assign(Tty.image.size(), blank);
 }
 
 // The notice of a terminal too small: `text` from line `y` on, broken at
@@ -139,10 +138,8 @@ void Mirror() {
   const bool visible = console::CursorVisible();
   // A cursor that goes away goes before the cells are drawn.
   if (!visible) Tty.writer.ShowCursor(false, {});
-  if (Tty.fullRepaint) {
-    Tty.writer.Clear();
-    ResetImage();
-  }
+  const ShownTables& tables = Tables();
+  if (Tty.fullRepaint) ClearForRepaint(tables);
   // On a terminal one row short the spare row is left out and the rows
   // below it move up one. When another row becomes the spare one, the rows
   // between the two move: every row is looked at again, and only what
@@ -161,7 +158,7 @@ void Mirror() {
     }
     Tty.shownBorder = console::Border();
   }
-  const ShownTables& tables = Tables();
+  std::array<TermCell, console::kCols> want;
   for (int r = 1; r <= console::kRows; ++r) {
     if (r == hidden) continue;
     const auto& row = console::RowAt(r);
@@ -169,9 +166,9 @@ void Mirror() {
     // Most rows are unchanged after a key: one comparison of the whole row.
     if (!everyRow && shownRow == row) continue;
     const int y = lineOf(r);
-    for (std::size_t c = 0; c < static_cast<std::size_t>(console::kCols); ++c)
-      if (everyRow || !(row[c] == shownRow[c]))
-        Update(y, left + static_cast<int>(c), ShownFrom(tables, row[c], Tty.utf8));
+    for (std::size_t c = 0; c < want.size(); ++c) want[c] = ShownFrom(tables, row[c], Tty.utf8);
+    PaintSpan(Tty.writer, &Tty.image[static_cast<std::size_t>(y) * static_cast<std::size_t>(Tty.width)], y, left,
+              want.data(), console::kCols);
     shownRow = row;
   }
   Tty.fullRepaint = false;
@@ -308,7 +305,7 @@ void Reached(int step) {
 // Takes the terminal over, step by step; what a failed step leaves taken,
 // Close gives back.
 bool Open(Backend& backend, std::string& error) {
-  Tty.utf8 = console::TakeLocale(LC_ALL);
+  Tty.utf8 = console::TakeLocale(LC_CTYPE);
   Tty.backend = &backend;
   if (!backend.Start(GameSize{console::kRows, console::kShortRows, console::kCols}, Reached, error)) return false;
   backend.ArmResume(TakeStrings(backend));

@@ -66,6 +66,10 @@ TermStrings ReadTermStrings(const Capabilities& caps) {
   t.rev = plain("rev");
   if (t.rev.empty()) t.rev = plain("smso");  // standout is mostly reverse video
   t.sitm = plain("sitm");
+  t.rmul = plain("rmul");
+  t.ritm = plain("ritm");
+  // Standout's end ends reverse video only where standout is reverse video.
+  if (const std::string smso = plain("smso"); !smso.empty() && smso == t.rev) t.rmrev = plain("rmso");
   t.smacs = plain("smacs");
   t.rmacs = plain("rmacs");
   t.acsc = raw("acsc");
@@ -73,6 +77,10 @@ TermStrings ReadTermStrings(const Capabilities& caps) {
   t.cnorm = plain("cnorm");
   t.clear = plain("clear");
   t.ed = plain("ed");
+  t.el = plain("el");
+  t.ech = raw("ech");
+  t.rep = raw("rep");
+  t.backColourErase = caps.Flag("bce");
   t.bel = plain("bel");
   t.autoMargins = caps.Flag("am");
   t.newlineGlitch = caps.Flag("xenl");
@@ -94,7 +102,7 @@ void Writer::SetSize(int height, int width) {
   height_ = height;
   width_ = width;
   y_ = x_ = -1;
-  for (auto* cache : {&cup_, &hpa_, &vpa_, &cuf_, &cub_}) cache->clear();
+  for (auto* cache : {&cup_, &hpa_, &vpa_, &cuf_, &cub_, &ech_, &rep_}) cache->clear();
 }
 
 const std::string& Writer::Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
@@ -186,8 +194,20 @@ void Writer::AddSgr(const std::string& sgr) {
 void Writer::SetPen(const Pen& pen) {
   if (penKnown_ && pen == pen_) return;
   Pen now = penKnown_ ? pen_ : Pen{-2, -2, ~0u};
-  const bool off = !penKnown_ || (now.attributes & ~pen.attributes) != 0 || (pen.fg < 0 && now.fg >= 0) ||
-                   (pen.bg < 0 && now.bg >= 0);
+  const bool toOwnColour = (pen.fg < 0 && now.fg >= 0) || (pen.bg < 0 && now.bg >= 0);
+  const unsigned removed = penKnown_ ? now.attributes & ~pen.attributes : ~0u;
+  // An attribute the terminal can turn off alone goes so: the colours stay set.
+  const std::pair<unsigned, const std::string*> offs[] = {
+      {kUnderline, &t_.rmul}, {kItalic, &t_.ritm}, {kReverse, &t_.rmrev}};
+  unsigned alone = 0;
+  for (const auto& [bit, s] : offs)
+    if (!s->empty()) alone |= bit;
+  const bool off = !penKnown_ || toOwnColour || (removed & ~alone) != 0;
+  if (!off && removed != 0) {
+    for (const auto& [bit, s] : offs)
+      if (removed & bit) AddSgr(*s);
+    now.attributes &= ~removed;
+  }
   if (off) {
     AddSgr(t_.sgr0);
     // sgr0 leaves the line-drawing set too where it holds rmacs.
@@ -262,6 +282,17 @@ void Writer::ShowCursor(bool visible, const std::string& shape) {
     out_ += t_.civis;
   }
   cursorShown_ = visible ? 1 : 0;
+}
+
+bool Writer::ClearIn(const Pen& pen) {
+  if (!t_.backColourErase || t_.clear.empty() || pen.bg < 0 || !CanErase(pen)) {
+    Clear();
+    return false;
+  }
+  SetPen(pen);
+  out_ += t_.clear;
+  y_ = x_ = 0;
+  return true;
 }
 
 void Writer::ResetPen() {

@@ -25,11 +25,14 @@ class Capabilities;
 struct TermStrings {
   std::string cup, hpa, vpa, cuf, cub, cuf1, cub1, cr;         // cursor moves
   std::string sgr0, bold, dim, smul, rev, sitm, setaf, setab;  // attributes and colours
+  std::string rmul, ritm, rmrev;                               // one attribute off alone ("" where only sgr0 can)
   std::string smacs, rmacs, acsc;                              // line drawing
   std::string civis, cnorm, clear, bel;                        // cursor visibility, clearing, the bell
   std::string ed;                                              // clearing to the end of the screen
-  bool autoMargins = false;                                    // am: printing in the last column moves to the next line
-  bool newlineGlitch = false;                                  // xenl: the cursor waits at the last column instead
+  std::string ech, el, rep;                                    // erasing n cells, to the line's end; a glyph n times
+  bool backColourErase = false;  // bce: erasing fills in the background colour set, not the terminal's own
+  bool autoMargins = false;      // am: printing in the last column moves to the next line
+  bool newlineGlitch = false;    // xenl: the cursor waits at the last column instead
 };
 
 // The strings of the terminal with capabilities `caps`.
@@ -95,6 +98,24 @@ class Writer {
   // Without `clear`, the cursor goes home and `ed` clears from there; without
   // either, blanks are printed over every line. The cursor ends at home.
   void Clear();
+  // Clears the screen with every cell blank in `pen`'s background, where the
+  // terminal erases in the colour set (bce); elsewhere as Clear. True when
+  // the cells took `pen`'s background.
+  bool ClearIn(const Pen& pen);
+  // Whether a blank in `pen` can be made by erasing: the terminal erases in
+  // the colour set (or the pen has the terminal's own background), and no
+  // attribute of the pen would show on a blank.
+  bool CanErase(const Pen& pen) const;
+  // Blanks `n` cells from line `y`, column `x` on in `pen`'s background by
+  // erasing them (el where they reach the line's end, else ech); the cursor
+  // stays at (y, x). The bytes it saves against printing blanks, 0 where the
+  // terminal cannot.
+  std::size_t EraseSaves(int x, int n) const;
+  void Erase(int y, int x, int n, const Pen& pen);
+  // Puts `cell` at (y, x) and `n - 1` more of it after (rep). The bytes
+  // that saves against printing each, 0 where the terminal cannot.
+  std::size_t RepeatSaves(int x, int n, const TermCell& cell) const;
+  void Repeat(int y, int x, int n, const TermCell& cell);
   // Attributes and colours off: the terminal's own.
   void ResetPen();
   // A terminfo string as it is (padding stripped), through the writer so it
@@ -148,7 +169,9 @@ class Writer {
   // in costs more than the rest of a cell's work.
   const std::string& Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
                             int b = -1) const;
-  mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_;
+  // What rep sends after a glyph to print it `n` more times ("" where it cannot).
+  const std::string& RepeatTail(int n) const;
+  mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_, ech_, rep_;
   mutable std::unordered_map<int, std::string> setaf_, setab_;
 };
 

@@ -216,10 +216,13 @@ class Tally {
   int played_ = 0, won_ = 0, wonWithHint_ = 0, lost_ = 0, gaveUp_ = 0, streak_ = 0, longestStreak_ = 0;
   std::optional<Game> best_;
   std::vector<int> wonIn_;
-  // Each calendar day's day's game, the first one of the day: 0 none, else
-  // kDayLost or kDayWon, for every day of the years 0 to 9999 that a time
-  // field can name (about 3.7 MB, made at the first day's game).
-  std::vector<std::uint8_t> days_;
+  // The day's games by day number, in the history's order, one entry for each
+  // run of games of one day: the first of a day counts (Finish sorts them).
+  struct DayGame {
+    std::int64_t day;
+    bool won;
+  };
+  std::vector<DayGame> days_;
 };
 Stats Compute(const GamesRead& read, std::int64_t today);
 // The statistics as text, `width` columns wide at most; the chart in block

@@ -50,8 +50,6 @@ std::string Bar(int eighths, bool utf8) {
 // The days a time field can name, from 0000-01-01 to 9999-12-31.
 const std::int64_t kFirstDay = DaysFromCivil(0, 1, 1);
 const std::int64_t kLastDay = DaysFromCivil(9999, 12, 31);
-constexpr std::uint8_t kDayLost = 1;
-constexpr std::uint8_t kDayWon = 2;
 
 }  // namespace
 
@@ -73,9 +71,8 @@ void Tally::Add(const Game& g) {
   if (g.mode != Mode::Daily) return;
   const std::int64_t day = DayNumber(g.Day());
   if (day < kFirstDay || day > kLastDay) return;  // a parsed line always names one
-  if (days_.empty()) days_.assign(static_cast<std::size_t>(kLastDay - kFirstDay + 1), 0);
-  std::uint8_t& state = days_[static_cast<std::size_t>(day - kFirstDay)];
-  if (state == 0) state = g.outcome == Outcome::Won ? kDayWon : kDayLost;  // the first of the day counts
+  // A day's games follow one another: one entry for the first of each run.
+  if (days_.empty() || days_.back().day != day) days_.push_back(DayGame{day, g.outcome == Outcome::Won});
 }
 
 Stats Tally::Finish(const Scan& scan, std::int64_t today) const {
@@ -92,13 +89,16 @@ Stats Tally::Finish(const Scan& scan, std::int64_t today) const {
   s.torn = scan.torn;
   s.malformed = scan.malformed;
   if (played_ > 0) s.averagePoints = static_cast<double>(totalPoints_) / played_;
+  // By day, the first game of each day as the history has them first.
+  std::vector<DayGame> days = days_;
+  std::stable_sort(days.begin(), days.end(), [](const DayGame& a, const DayGame& b) { return a.day < b.day; });
   std::int64_t lastWonDay = 0;
   int run = 0;
-  for (std::size_t i = 0; i < days_.size(); ++i) {
-    if (days_[i] == 0) continue;
-    const std::int64_t day = kFirstDay + static_cast<std::int64_t>(i);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    if (i > 0 && days[i].day == days[i - 1].day) continue;
+    const std::int64_t day = days[i].day;
     ++s.dailyPlayed;
-    if (days_[i] != kDayWon) {
+    if (!days[i].won) {
       run = 0;
       continue;
     }
