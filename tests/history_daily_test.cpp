@@ -367,7 +367,12 @@ TEST(DailyLock, NoOtherUserCanHoldTheDaysLock) {
       const int fd = open(file, O_RDONLY);
       struct flock range {};
       range.l_type = F_RDLCK;
-      if (fd >= 0 && (flock(fd, LOCK_SH | LOCK_NB) == 0 || fcntl(fd, F_OFD_SETLK, &range) == 0)) reached += 10;
+#ifdef F_OFD_SETLK
+      constexpr int kSetLock = F_OFD_SETLK;
+#else
+      constexpr int kSetLock = F_SETLK;  // the record lock the game takes where there is no other
+#endif
+      if (fd >= 0 && (flock(fd, LOCK_SH | LOCK_NB) == 0 || fcntl(fd, kSetLock, &range) == 0)) reached += 10;
     }
     const char told = static_cast<char>('0' + reached);
     (void)!write(ready[1], &told, 1);

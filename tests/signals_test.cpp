@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
 #include "console/tty/signals.h"
 
@@ -95,4 +96,29 @@ TEST(CrashRestore, ThePreviousHandlerSeesTheFaultWithTheModesBack) {
             kSawTheFault);
   EXPECT_EQ(CrashInChild([] { (void)Recurse(0); }), kSawTheFault)
       << "the stack's overflow did not reach the previous handler";
+}
+
+// A burst of signals, more than the wake pipe holds, neither hangs a handler
+// on the full pipe nor the drain after it, and the wake pipe is closed in a
+// program the game would start.
+TEST(WakePipe, ABurstOfSignalsNeitherHangsAHandlerNorTheDrain) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(30);  // a hang ends the child, and the test says so
+    std::string error;
+    if (!terminal::CatchSignals(error)) _exit(1);
+    constexpr int kBurst = 1 << 17;  // past a pipe's 64 KiB
+    for (int i = 0; i < kBurst; ++i) (void)raise(SIGWINCH);
+    terminal::DrainWakePipe();
+    if (!terminal::TakeResized()) _exit(2);
+    const int flags = fcntl(terminal::WakeDescriptor(), F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) == 0) _exit(3);
+    terminal::ReleaseSignals();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "hung, or ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }

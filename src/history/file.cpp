@@ -309,25 +309,21 @@ int DailyLock::Take(const std::string& path, bool readOnly) {
       return kForeign;
     }
     Fd lock = safefile::OpenLockFile(lockPath, readOnly, err, st);
-    if (err == ELOOP) continue;  // a link put there meanwhile: looked at again
+    if (err == ELOOP) continue;                       // a link put there meanwhile: looked at again
+    if (err == safefile::kLocked) return kDailyBusy;  // this very game holds it
     if (err != 0) return err;
     if (refusal_ = NotOwnLock(st); !refusal_.empty()) return kForeign;
-    if (const int locked = safefile::LockWhole(lock.get(), readOnly); locked != 0 || readOnly)
+    safefile::WholeLock taken;
+    if (const int locked = taken.Take(std::move(lock), readOnly); locked != 0 || readOnly)
       return locked == safefile::kLocked ? kDailyBusy : locked;
     // Locked: the path must still name it, else a second game would lock another file.
     struct stat now {};
     if (lstat(lockPath.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) continue;
-    if (fd_ >= 0) (void)close(fd_);  // a second Take replaces the first
-    fd_ = fcntl(lock.get(), F_DUPFD_CLOEXEC, 0);
-    // The copy shares the open file description, and with it the lock.
-    if (fd_ >= 0) inLockFile_ = false;
-    return fd_ < 0 ? errno : 0;
+    lock_ = std::move(taken);  // a second Take replaces the first
+    inLockFile_ = false;
+    return 0;
   }
   return EAGAIN;
-}
-
-DailyLock::~DailyLock() {
-  if (fd_ >= 0) (void)close(fd_);  // the lock goes with the last descriptor
 }
 
 std::string ReasonText(int error) { return Reason(error); }

@@ -16,6 +16,7 @@
 
 #include "rules/rules.h"
 #include "safefile/errors.h"
+#include "safefile/safefile.h"
 
 namespace history {
 
@@ -252,7 +253,7 @@ std::string DaysWordOf(std::vector<std::string> bundled, std::int64_t day);
 std::vector<std::string> BundledWords(const std::string& path, int& err, std::string& why);
 
 // The lock a day's game holds while it runs, so that a second `--daily`
-// plays nothing meanwhile: an open file description lock on the lock file
+// plays nothing meanwhile: a whole-file lock (safefile::WholeLock) on the lock file
 // beside the history (LockPath, beside the file the links lead to), which a
 // rotation or a deleted history leaves in place. Only the player may open
 // it: it is the player's own, mode 0600, in a folder only the player may
@@ -272,15 +273,9 @@ class DailyLock {
   bool InLockFile() const { return inLockFile_; }
 
  private:
-  int fd_ = -1;
+  safefile::WholeLock lock_;
   std::string refusal_;
   bool inLockFile_ = false;
-
- public:
-  DailyLock() = default;
-  DailyLock(const DailyLock&) = delete;
-  DailyLock& operator=(const DailyLock&) = delete;
-  ~DailyLock();
 };
 // Codes of the one code space of file errors (safefile/errors.h).
 using safefile::kDailyBusy;

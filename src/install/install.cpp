@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "install/install.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace install {
 
@@ -24,23 +27,62 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
+std::string Noted;  // NoteProgram
+
+// The game's own program: where the system says (/proc/self/exe on Linux),
+// else as NoteProgram found it; "" when neither knows.
+fs::path ProgramPath() {
+#if ZORPS_HAVE_PROC_SELF_EXE
+  std::error_code ec;
+  if (fs::path program = fs::read_symlink("/proc/self/exe", ec); !ec) return program;
+#endif
+  return Noted;
+}
+
 // The bundled list beside the game's program, or where the install put it; "" when none.
 std::string BesideTheProgram(const char* fromProgram) {
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
+  const fs::path program = ProgramPath();
   const fs::path folder = program.parent_path();
-  if (IsFile(folder / kListName)) return (folder / kListName).string();
+  if (!program.empty() && IsFile(folder / kListName)) return (folder / kListName).string();
   if (fromProgram != nullptr && *fromProgram != '\0') {
-    const fs::path given = fs::path(fromProgram).is_absolute() ? fs::path(fromProgram) : folder / fromProgram;
-    if (IsFile(given)) return given.lexically_normal().string();
+    const bool absolute = fs::path(fromProgram).is_absolute();
+    const fs::path given = absolute ? fs::path(fromProgram) : folder / fromProgram;
+    if ((absolute || !program.empty()) && IsFile(given)) return given.lexically_normal().string();
   }
+  if (program.empty()) return {};
   for (const char* relative : kInstalledLists)
     if (IsFile(folder / relative)) return (folder / relative).lexically_normal().string();
   return {};
 }
 
+// The file `name` names from the current folder, with its links resolved; "" when none.
+std::string Resolved(const fs::path& name) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(name, ec);
+  return !ec && IsFile(real) ? real.string() : std::string();
+}
+
 }  // namespace
+
+std::string ProgramFromArgv0(const char* argv0) {
+  if (argv0 == nullptr || *argv0 == '\0') return {};
+  const std::string name(argv0);
+  if (name.find('/') != std::string::npos) return Resolved(name);
+  // A bare name came through PATH (an empty entry is the current folder).
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view entry = rest.substr(0, colon);
+    const fs::path candidate = (entry.empty() ? fs::path(".") : fs::path(entry)) / name;
+    if (access(candidate.c_str(), X_OK) == 0)
+      if (std::string found = Resolved(candidate); !found.empty()) return found;
+    if (colon == std::string_view::npos) return {};
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+void NoteProgram(const char* argv0) { Noted = ProgramFromArgv0(argv0); }
 
 std::string NamedBundledList() {
   const char* named = std::getenv(kBundledListVariable);

@@ -12,6 +12,15 @@ namespace install {
 // list to the game, which then brings the player's list up to date at start.
 inline constexpr const char* kBundledListVariable = "ZORPS_BUNDLED_LIST";
 
+// Notes the game's own program as it was started (`argv0`, main's argv[0]),
+// for where the system cannot say it (no /proc/self/exe); call it first,
+// before anything changes the current folder.
+void NoteProgram(const char* argv0);
+// The program `argv0` names, as a shell's exec finds it (a name without a
+// slash through PATH, a relative path from the current folder), with its
+// links resolved; "" when it names none.
+std::string ProgramFromArgv0(const char* argv0);
+
 // The bundled list the launcher names; "" when it names none.
 std::string NamedBundledList();
 

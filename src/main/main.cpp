@@ -366,6 +366,7 @@ void SetTestClock() {
 // statistics and the day's word; without one, the main menu.
 int main(int argc, char** argv) {
   SetTestClock();
+  install::NoteProgram(argc > 0 ? argv[0] : nullptr);
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return kUsageStatus;
   if (std::getenv(kLauncherAsks) != nullptr) return TellAction(*options);

@@ -5,7 +5,6 @@
 #include "safefile/safefile.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,49 +33,11 @@ struct InjectedFault {
 };
 InjectedFault Fault;
 
-LockWaitNotice Notice = nullptr;  // SetLockWaitNotice
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// How often a wait for another program's lock tries again, and how many
-// times an open starts again when the file it locked is no longer the one
-// the path names (another program saved or rotated it meanwhile).
-constexpr int kLockTryMs = 10;
+// How many times an open starts again when the file it locked is no longer
+// the one the path names (another program saved or rotated it meanwhile).
 constexpr int kOpenTries = 100;
-
-// Locks fd (LOCK_SH or LOCK_EX), waiting at most `waitMs`; 0 or the error:
-// kLocked after the wait, EINTR when a signal ends the wait. Signals are let
-// in only while it sleeps (ppoll), so that one arriving between two tries is
-// not taken by its handler unseen; the signals after which the game goes on
-// stay held meanwhile (GoOnSignalsHeldBack), so only one that ends the game
-// ends the wait. A wait of seconds is for a program that is stopped
-// (Ctrl+Z, SIGSTOP) or hung, and the player is then told instead of facing a
-// frozen screen.
-int LockWithin(int fd, int lock, int waitMs) {
-  sigset_t all, old;
-  sigfillset(&all);
-  (void)sigprocmask(SIG_BLOCK, &all, &old);  // fails only for a bad argument
-  sigset_t sleeping = old;
-  for (const int goOn : {SIGWINCH, SIGCONT, SIGTSTP}) sigaddset(&sleeping, goOn);
-  int result = 0;
-  for (int waited = 0;; waited += kLockTryMs) {
-    if (flock(fd, lock | LOCK_NB) == 0) break;
-    result = errno;
-    if (result != EWOULDBLOCK) break;
-    result = kLocked;
-    if (waited >= waitMs) break;
-    // The wait may take seconds: what the screen should show is shown first.
-    if (waited == 0 && Notice != nullptr) Notice();
-    const timespec pause{0, kLockTryMs * 1000000L};
-    if (ppoll(nullptr, 0, &pause, &sleeping) < 0) {
-      result = errno;  // EINTR: see GoOnSignalsHeldBack
-      break;
-    }
-    result = 0;
-  }
-  (void)sigprocmask(SIG_SETMASK, &old, nullptr);  // as above
-  return result;
-}
 
 }  // namespace
 
@@ -222,7 +183,7 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
       err = kForeign;
       return Fd();
     }
-    if (const int locked = LockWithin(fd.get(), how.lock, how.waitMs); locked != 0 && !NoLocksHere(locked)) {
+    if (const int locked = Lock(fd.get(), how.lock, how.waitMs); locked != 0 && !NoLocksHere(locked)) {
       err = locked;  // EINTR: a signal that ends the program
       return Fd();
     }
@@ -238,32 +199,6 @@ Fd OpenLocked(const std::string& path, const Opening& how, int& err, struct stat
   err = EAGAIN;  // the file kept changing under us
   return Fd();
 }
-
-int Lock(int fd, int lock, int waitMs) { return LockWithin(fd, lock, waitMs); }
-
-Fd OpenLockFile(const std::string& path, bool readOnly, int& err, struct stat& st) {
-  constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
-  const mode_t mask = umask(0);
-  umask(mask | kOthersBits);
-  Fd fd = OpenRegular(path, readOnly ? O_RDONLY : O_RDWR | O_CREAT, err, st, false);
-  umask(mask);
-  return fd;
-}
-
-int LockWhole(int fd, bool look) {
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  if (look) {
-    if (fcntl(fd, F_OFD_GETLK, &whole) != 0) return NoLocksHere(errno) ? 0 : errno;
-    return whole.l_type == F_UNLCK ? 0 : kLocked;
-  }
-  if (fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
-  if (errno == EAGAIN || errno == EACCES) return kLocked;
-  return NoLocksHere(errno) ? 0 : errno;
-}
-
-bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
@@ -289,7 +224,11 @@ ssize_t ReadAt(int fd, unsigned char* data, std::size_t want, off_t offset) {
 
 int Sync(int fd) {
   if (const int err = NoWriteUnderFault()) return err;
+#if ZORPS_HAVE_FDATASYNC
   return fdatasync(fd) == 0 ? 0 : errno;
+#else
+  return fsync(fd) == 0 ? 0 : errno;  // the data and all the metadata, a little more than needed
+#endif
 }
 
 int SyncAll(int fd) {
@@ -335,6 +274,7 @@ namespace {
 // false), else by a read and a write. The count copied (0 at the end of
 // `in`), or -errno.
 ssize_t CopyChunk(int in, int out, off_t from, std::size_t want, bool& plain, std::vector<unsigned char>& buffer) {
+#if ZORPS_HAVE_COPY_FILE_RANGE
   if (!plain) {
     off_t inOff = from, outOff = from;
     const ssize_t n = copy_file_range(in, &inOff, out, &outOff, want, 0);
@@ -342,6 +282,9 @@ ssize_t CopyChunk(int in, int out, off_t from, std::size_t want, bool& plain, st
     if (errno != ENOSYS && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP) return -errno;
     plain = true;
   }
+#else
+  plain = true;                       // a read and a write, where the system has no copy_file_range
+#endif
   buffer.resize(std::min<std::size_t>(want, std::size_t{1} << 16));
   const ssize_t n = ReadAt(in, buffer.data(), buffer.size(), from);
   if (n <= 0) return n;
@@ -373,8 +316,6 @@ int CopyRange(int in, int out, off_t from, off_t to) {
   if (const int err = copy(from, half)) return err;
   return copy(half, to);
 }
-
-void SetLockWaitNotice(LockWaitNotice notice) { Notice = notice; }
 
 void InjectWriteFault(int at, WriteFault kind, int times) { Fault = {at, kind, times}; }
 

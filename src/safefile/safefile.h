@@ -167,13 +167,38 @@ int Lock(int fd, int lock, int waitMs);
 // The lock file of a lock held for as long as a program runs (the day's
 // game's), opened as OpenRegular opens without following a link: read-only,
 // or read and write and, when missing, made the player's alone (mode 0600)
-// from the start. err and st as for OpenRegular.
+// from the start. err and st as for OpenRegular; kLocked for a file this
+// process holds a WholeLock on (see there).
 Fd OpenLockFile(const std::string& path, bool readOnly, int& err, struct stat& st);
-// Takes the open file description write lock on the whole file at `fd`, held
-// until its last descriptor closes, without waiting; with `look` only looks
-// whether another holds it. 0, kLocked when another holds it, or the error;
-// a file system without those locks leaves the file unlocked (0).
-int LockWhole(int fd, bool look);
+// The write lock on the whole of a lock file (the day's game's), held for as
+// long as this holds it, without waiting. Where the system has open file
+// description locks it takes one; elsewhere a record lock (fcntl F_SETLK),
+// whose rules are a process's: two of them in one process never conflict,
+// and closing any descriptor of the file drops them all. So this keeps the
+// descriptor it locked for as long as it holds the lock, and OpenLockFile
+// answers kLocked for a file this process holds locked, keeping the
+// descriptor it opened until that lock goes.
+class WholeLock {
+ public:
+  WholeLock() = default;
+  WholeLock(WholeLock&& other) noexcept;
+  WholeLock& operator=(WholeLock&& other) noexcept;
+  WholeLock(const WholeLock&) = delete;
+  WholeLock& operator=(const WholeLock&) = delete;
+  ~WholeLock() { Release(); }
+  // Takes the lock on the file open at `fd`, keeping `fd`; with `look` only
+  // looks whether another holds it, and keeps nothing. 0, kLocked when
+  // another holds it, or the error; a file system without those locks
+  // leaves the file unlocked (0).
+  int Take(Fd fd, bool look);
+  // Lets the lock go, if one is held.
+  void Release();
+
+ private:
+  Fd fd_;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+};
 
 // Whether a lock failed only because the file system has no locks of that
 // kind (some network and FUSE ones; EINVAL is how fcntl's open file

@@ -229,15 +229,18 @@ int RewriteInPlace(int fd, const struct stat& st, std::span<const unsigned char>
   const off_t trailerAt = TrailerAt(imageAt, imageLength);
   const auto trailer = EncodeTrailer(t);
   // Room for all of it, so that a full disk fails before anything is written
-  // (where the file system can reserve room; elsewhere the writes find out).
-  // Two ranges: the front (a hole in a sparse list needs room too) and all
-  // past the old end.
+  // (where the file system can reserve room without changing the file's
+  // length; elsewhere the writes find out, and a failed one puts the old
+  // list back). Two ranges: the front (a hole in a sparse list needs room
+  // too) and all past the old end.
+#if ZORPS_HAVE_FALLOCATE_KEEP_SIZE
   const off_t end = trailerAt + static_cast<off_t>(kTrailerBytes);
   for (const auto& [from, to] : {std::pair(off_t{0}, std::min(oldLength, imageLength)), std::pair(oldLength, end)}) {
     if (to > from && fallocate(fd, FALLOC_FL_KEEP_SIZE, from, to - from) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS && errno != EINVAL)
       return errno;
   }
+#endif
   // The journal: the trailer, then the image, both flushed. A fault here
   // cuts the file back to what it was.
   int err = WriteAt(fd, trailer.data(), trailer.size(), trailerAt);

@@ -263,6 +263,32 @@ odd="$tmp/a b;\$(touch $tmp/ran)\`touch $tmp/ran\`*&"
 XDG_DATA_HOME=$odd "$zorps" </dev/null >/dev/null 2>&1
 cmp -s "$odd/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" && [ ! -e "$tmp/ran" ] || fail "a data folder with blanks and shell characters: $(ls -A "$tmp")"
 
+# The launcher keeps to the tools and options every POSIX system has (the
+# BSDs', macOS's): its first run works with no stat at all, and with each
+# tool it may call refusing long options and the GNU-only flags.
+strict=$tmp/strict
+mkdir -p "$strict"
+for tool in ls awk readlink mv ln cp mkdir chmod rm tr cut wc mktemp dirname id head; do
+  real=$(command -v "$tool") || continue
+  cat >"$strict/$tool" <<STRICT
+#!/bin/sh
+for a; do
+  case \$a in
+    --) break ;;
+    --*) echo "$tool: a GNU-only option: \$a" >&2; exit 99 ;;
+  esac
+done
+case "$tool \${1:-}" in
+  "readlink -"[!-]* | "mv -"[!-]* | "ln -"[!-]* | "cp -"[!-]* | "head -c"*) echo "$tool: not every system has \$1" >&2; exit 99 ;;
+esac
+exec '$real' "\$@"
+STRICT
+  chmod +x "$strict/$tool"
+done
+PATH=$strict XDG_DATA_HOME=$tmp/posix "$zorps" </dev/null >/dev/null 2>"$tmp/err"
+grep -q "needs a terminal" "$tmp/err" && cmp -s "$tmp/posix/zorps/ZWORDS.ZOR" "$build/ZWORDS.ZOR" ||
+  fail "the launcher with POSIX tools only: $(cat "$tmp/err")"
+
 # The game in a terminal, in a fresh data folder: a word added during a game
 # is saved there, and the bundled list stays as it was.
 zorps=$real_zorps

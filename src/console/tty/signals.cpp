@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace terminal {
 namespace {
@@ -128,8 +129,29 @@ void OnSuspend(int /*sig*/) {
   errno = saved;
 }
 
+// The wake pipe, both ends closed on exec and never blocking (a handler's
+// write to a full pipe must not hang it). Without pipe2 the flags are set
+// after the pipe is made: the game starts no program meanwhile.
+bool OpenWakePipe() {
+#if ZORPS_HAVE_PIPE2
+  return pipe2(Shared.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0;
+#else
+  if (pipe(Shared.wakePipe) != 0) return false;
+  for (const int fd : Shared.wakePipe) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+      const int err = errno;
+      for (int& end : Shared.wakePipe) (void)close(std::exchange(end, -1));
+      errno = err;
+      return false;
+    }
+  }
+  return true;
+#endif
+}
+
 bool MakeWakePipe(std::string& error) {
-  if (pipe2(Shared.wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  if (OpenWakePipe()) return true;
   Shared.wakePipe[0] = Shared.wakePipe[1] = -1;
   error = std::string("zorps: cannot set up the terminal: ") + std::strerror(errno);
   return false;
