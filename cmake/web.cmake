@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The game in a web page, compiled by Emscripten from the same sources: every
-# source of src/ but the tty backend and the terminal's entry point, with the
+# source of src/ but the tty backend and the terminal's entry point (and its
+# line mode's start-up, which catches the tty's signals), with the
 # page's own entry point (web/main.cpp). The page goes into dist/ of the build
 # folder: static files any web server can host (docs/web.md).
 #   emcmake cmake -S . -B build-web && cmake --build build-web
@@ -19,7 +20,7 @@ string(REGEX REPLACE "-fstack-clash-protection|-fstack-protector-strong|-D_FORTI
 string(REPLACE "-Wl,-z,relro -Wl,-z,now" "" CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS}")
 
 file(GLOB_RECURSE zorps_web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
-list(FILTER zorps_web_sources EXCLUDE REGEX "/src/console/tty/|/src/main/main\\.cpp$")
+list(FILTER zorps_web_sources EXCLUDE REGEX "/src/console/tty/|/src/main/main\\.cpp$|/src/main/linemode\\.cpp$")
 set(zorps_dist ${CMAKE_BINARY_DIR}/dist)
 set(zorps_xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
 if(NOT EXISTS ${zorps_xterm}/lib/xterm.js)

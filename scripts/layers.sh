@@ -20,7 +20,7 @@ floor_of() {
     boxes | msgbox) echo 1 ;;
     words | helper) echo 2 ;;
     guess | gueslist | score | knwnlist | posslist | usedlist | note | history) echo 3 ;;
-    play | instruct) echo 4 ;;
+    play | plain | instruct) echo 4 ;;
     menu | main) echo 5 ;;
     *) echo "" ;;
   esac

@@ -70,7 +70,7 @@ TEST(UnusableTerminal, NamesTermAsReadableTextOfBoundedLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term.substr(0, 20));
     const TermVariable term(c.term);
-    EXPECT_EQ(terminal::UnusableTerminal(), prefix + c.shown + ")");
+    EXPECT_EQ(terminal::UnusableTerminal(), prefix + c.shown + ")" + terminal::kPlainOffer);
   }
 }
 

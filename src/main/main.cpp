@@ -18,7 +18,9 @@
 #include "console/tty/tty.h"
 #include "history/history.h"
 #include "install/install.h"
+#include "main/linemode.h"
 #include "main/program.h"
+#include "plain/plain.h"
 #include "play/play.h"
 #include "words/words.h"
 
@@ -27,11 +29,12 @@ namespace {
 // Runs the program in a terminal session and returns the exit status. What
 // must still be read once the terminal is given back goes into `out` (for
 // standard output) and `err` (for standard error).
-int RunInSession(const std::function<void()>& run, std::string& out, std::string& err) {
+// In the line mode (`plain`) the program runs without taking the terminal.
+int RunInSession(const std::function<void()>& run, std::string& out, std::string& err, bool plain) {
   terminal::TtyBackend tty;
-  const terminal::Session session(tty);
-  if (!session.Opened()) {
-    err = session.Error();
+  std::optional<terminal::Session> session;
+  if (!plain && !session.emplace(tty).Opened()) {
+    err = session->Error();
     return 1;
   }
   try {
@@ -67,10 +70,10 @@ int RunInSession(const std::function<void()>& run, std::string& out, std::string
 
 // Runs `run` in a terminal session, as RunInSession, and adds to `err` a
 // history failure the game did not get to tell. The exit status.
-int PlayInSession(const std::function<void()>& run, std::string& out, std::string& err) {
+int PlayInSession(const std::function<void()>& run, std::string& out, std::string& err, bool plain = false) {
   int status = 1;
   try {
-    status = RunInSession(run, out, err);
+    status = RunInSession(run, out, err, plain);
   } catch (const std::exception& e) {
     // Thrown inside one of RunInSession's handlers (memory running out during
     // the save after a signal): caught here, so the session is still unwound
@@ -101,9 +104,11 @@ int PrintStats(bool json) {
 
 constexpr const char* kUsage =
     "Usage: zorps [-h | --help | --version | --stats [--json] | --daily [--share]]\n"
+    "       zorps --plain [--daily]\n"
     "\n"
     "The Game of Zorps: work out a secret five-letter word from how many letters\n"
-    "each of your guesses shares with it. It needs a terminal of 80 x 24.\n"
+    "each of your guesses shares with it. It needs a terminal of 80 x 24, or\n"
+    "none with --plain.\n"
     "\n"
     "The game plays with the word list ZWORDS.ZOR in the current folder; the\n"
     "zorps command starts it in the player's own folder, $XDG_DATA_HOME/zorps/\n"
@@ -113,6 +118,9 @@ constexpr const char* kUsage =
     "  --stats          print the statistics of your games (--json: as JSON)\n"
     "  --daily          play the day's word, once a day (it turns at local midnight)\n"
     "  --daily --share  print the day's result to share, without the word\n"
+    "  --plain          play as lines of plain text on standard input and output\n"
+    "                   (screen readers, braille displays, scripts): /help there\n"
+    "                   lists the commands; with --daily, the day's game\n"
     "In play, ? in Your Guess shows how many words of the list fit every clue so\n"
     "far, and ? again the helper's best guess: either one is a hint, and the game\n"
     "is recorded and shared as hinted.\n"
@@ -134,6 +142,7 @@ struct Options {
   enum class Action { kPlay, kHelp, kVersion, kStats, kDaily } action = Action::kPlay;
   bool json = false;   // --stats --json
   bool share = false;  // --daily --share
+  bool plain = false;  // --plain: the line mode
 };
 
 // A usage error: one line that says what is wrong, and where to read more.
@@ -148,14 +157,12 @@ void UsageError(const std::string& what) {
 std::optional<Options> ParseOptions(int argc, char** argv) {
   // The long options without a short form answer codes past any character,
   // so an unknown short option (optopt) is never taken for one of them.
-  enum : int { kVersionCode = 256, kStatsCode, kDailyCode, kJsonCode, kShareCode };
-  static const option kLong[] = {{"help", no_argument, nullptr, 'h'},
-                                 {"version", no_argument, nullptr, kVersionCode},
-                                 {"stats", no_argument, nullptr, kStatsCode},
-                                 {"daily", no_argument, nullptr, kDailyCode},
-                                 {"json", no_argument, nullptr, kJsonCode},
-                                 {"share", no_argument, nullptr, kShareCode},
-                                 {nullptr, 0, nullptr, 0}};
+  enum : int { kVersionCode = 256, kStatsCode, kDailyCode, kJsonCode, kShareCode, kPlainCode };
+  static const option kLong[] = {
+      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, kVersionCode},
+      {"stats", no_argument, nullptr, kStatsCode}, {"daily", no_argument, nullptr, kDailyCode},
+      {"json", no_argument, nullptr, kJsonCode},   {"share", no_argument, nullptr, kShareCode},
+      {"plain", no_argument, nullptr, kPlainCode}, {nullptr, 0, nullptr, 0}};
   using Action = Options::Action;
   Options options;
   int stats = 0, daily = 0, json = 0, share = 0;
@@ -169,6 +176,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       case kDailyCode: daily = 1; break;
       case kJsonCode: json = 1; break;
       case kShareCode: share = 1; break;
+      case kPlainCode: options.plain = true; break;
       default: {
         // An unknown short option is optopt (optind may still stand on its
         // cluster); a long one, unknown, ambiguous or given a value, is the
@@ -188,6 +196,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   if (stats + daily > 1 || (json && !stats) || (share && !daily)) {
     UsageError("give one of --stats (with --json, if wished) or --daily (with --share)");
+    return std::nullopt;
+  }
+  if (options.plain && (stats || share)) {
+    UsageError("--plain plays a game: it goes with --daily alone, or with no other option");
     return std::nullopt;
   }
   options.action = stats ? Action::kStats : daily ? Action::kDaily : Action::kPlay;
@@ -220,9 +232,11 @@ int TellAction(const Options& options) {
     case Action::kHelp: answer = "help"; break;
     case Action::kVersion: answer = "version"; break;
     case Action::kStats: answer = options.json ? "stats-json" : "stats"; break;
-    case Action::kDaily: answer = options.share ? "daily-share" : TerminalUsable(why) ? "daily" : "daily-look"; break;
+    case Action::kDaily:
+      answer = options.share ? "daily-share" : options.plain || TerminalUsable(why) ? "daily" : "daily-look";
+      break;
     case Action::kPlay:
-      if (!TerminalUsable(why)) {
+      if (!options.plain && !TerminalUsable(why)) {
         std::fprintf(stderr, "%s\n", why.c_str());
         return 1;
       }
@@ -244,8 +258,9 @@ constexpr const char* kListFromGame = nullptr;
 constexpr int kSignalStatus = 128;
 
 // The day's game of `date` in a terminal session, with the word of the
-// bundled list; its result to share once the terminal is given back.
-int PlayDaysWord(const std::string& date, bool utf8) {
+// bundled list; its result to share once the terminal is given back. In
+// the line mode (`plain`) as lines, without the terminal.
+int PlayDaysWord(const std::string& date, bool utf8, bool plain) {
   const std::string bundled = install::BundledListPath(kListFromGame);
   if (bundled.empty()) {
     std::fputs("zorps: no day's game: the bundled word list is not installed beside the game\n", stderr);
@@ -263,15 +278,20 @@ int PlayDaysWord(const std::string& date, bool utf8) {
   words::SetDayWords(list);
   std::string out;
   std::string errText;
-  int status = PlayInSession([&word, &date] { shell::RunDailyGame(word, date); }, out, errText);
-  if (status == 0 && !play::DailyStopReason().empty()) {
+  const auto run = [&word, &date, plain] {
+    plain ? shell::RunPlainDaily(word, date) : shell::RunDailyGame(word, date);
+  };
+  int status = PlayInSession(run, out, errText, plain);
+  const std::string& stopped = plain ? plain::DailyStopReason() : play::DailyStopReason();
+  if (status == 0 && !stopped.empty()) {
     errText = "zorps: the day's game stopped: its start could not be recorded in " + std::string(history::kFileName) +
-              ": " + play::DailyStopReason();
+              ": " + stopped;
     status = 1;
   }
   // The result to share, on the normal screen once the game has ended; a
   // game a signal stopped says so first (it counts as given up).
-  if (const auto& result = play::DailyResult(); result && (status == 0 || status > kSignalStatus)) {
+  if (const auto& result = plain ? plain::DailyResult() : play::DailyResult();
+      result && (status == 0 || status > kSignalStatus)) {
     if (status != 0) out += "\nThe day's game was stopped, so it counts as given up.\n";
     out += "\n" + history::ShareText(*result, utf8);
   }
@@ -290,12 +310,12 @@ int NoHistory(const std::string& file, int error) {
 // `--daily`: the day's game, once. While it runs it holds the day's lock on
 // the history; a history that cannot be read and written, or a game of the
 // day already there, plays nothing. `--daily --share` (`shareOnly`) prints the
-// day's result to share, or why there is none.
-int PlayDaily(bool shareOnly) {
-  // Without a terminal there is no game to play, only a look at how the
-  // day's game went: nothing is made for it.
+// day's result to share, or why there is none. `plain`: in the line mode.
+int PlayDaily(bool shareOnly, bool plain) {
+  // Without a terminal there is no game to play (but in the line mode), only
+  // a look at how the day's game went: nothing is made for it.
   std::string noTerminal;
-  const bool lookOnly = shareOnly || !terminal::CheckStreams(noTerminal);
+  const bool lookOnly = shareOnly || (!plain && !terminal::CheckStreams(noTerminal));
   const std::string path = history::HistoryPath();
   const std::string shown = history::kFileName;
   history::DailyLock lock;
@@ -331,7 +351,7 @@ int PlayDaily(bool shareOnly) {
     std::fprintf(stderr, "%s\n", noTerminal.c_str());
     return 1;
   }
-  return PlayDaysWord(date, utf8);
+  return PlayDaysWord(date, utf8, plain);
 }
 
 // The tests' build of the game takes its clock from ZORPS_TEST_NOW (seconds
@@ -357,12 +377,13 @@ int main(int argc, char** argv) {
     case Action::kHelp: return std::fputs(kUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     case Action::kVersion: return std::fputs(kVersionText, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     case Action::kStats: return PrintStats(options->json);
-    case Action::kDaily: return PlayDaily(options->share);
+    case Action::kDaily: return PlayDaily(options->share, options->plain);
     case Action::kPlay: break;
   }
   std::string out;
   std::string err;
-  const int status = PlayInSession(shell::RunProgram, out, err);
+  const int status =
+      PlayInSession(options->plain ? shell::RunPlainSeries : shell::RunProgram, out, err, options->plain);
   Tell(out, err);
   return status;
 }

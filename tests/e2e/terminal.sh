@@ -142,14 +142,17 @@ for term in vt100 linux; do
 done
 
 # A terminal without cursor addressing, like one ncurses does not know, gets
-# one line of error and status 1, and nothing of the game.
+# one line of error, the offer of the line mode and status 1, and nothing of
+# the game.
 for term in dumb zorps-no-such-terminal; do
   e2e_restart
   E2E_TERM=$term e2e_start "$bin" "$work"
   e2e_wait_for "EXIT=" || fail "TERM=$term: the game did not end"
   e2e_screen | grep -q "^zorps: cannot use this terminal (TERM=$term)$" || fail "TERM=$term: no error line: $(e2e_screen)"
   e2e_screen | grep -q "EXIT=1 " || fail "TERM=$term: exit status $(e2e_screen | grep EXIT=)"
-  [ "$(e2e_screen | grep -c .)" = 2 ] || fail "TERM=$term: more than the error was shown: $(e2e_screen)"
+  e2e_screen | grep -qx "Try 'zorps --plain' to play the game as lines of plain text." ||
+    fail "TERM=$term: the line mode not offered: $(e2e_screen)"
+  [ "$(e2e_screen | grep -c .)" = 3 ] || fail "TERM=$term: more than the error was shown: $(e2e_screen)"
 done
 # An empty TERM is named as not set; a name with control bytes is shown with
 # them escaped, never sent to the terminal.

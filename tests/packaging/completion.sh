@@ -145,8 +145,12 @@ if have_file /usr/share/bash-completion/bash_completion bash-completion; then
     got=$(XDG_DATA_DIRS=$tmp/share bash "$tmp/game-offer" /usr/share/bash-completion/bash_completion "$line" 2>&1)
     [ "$got" = "$want" ] || fail "zorps: Tab after \"$line\" offers \"$got\", not \"$want\""
   done <<'CASES'
-zorps |--daily --help --stats --version
-zorps --|--daily --help --stats --version
+zorps |--daily --help --plain --stats --version
+zorps --|--daily --help --plain --stats --version
+zorps --p|--plain
+zorps --plain |--daily
+zorps --plain --daily |
+zorps --daily --plain |
 zorps --d|--daily
 zorps --h|--help
 zorps --v|--version
@@ -154,7 +158,7 @@ zorps --st|--stats
 zorps --stats |--json
 zorps --stats --j|--json
 zorps --json |--stats
-zorps --daily |--share
+zorps --daily |--plain --share
 zorps --share --d|--daily
 zorps --stats --json |
 zorps --daily --share |

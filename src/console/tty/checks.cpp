@@ -14,7 +14,7 @@ namespace terminal {
 
 bool CheckStreams(std::string& error) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
-  error = "zorps: this game needs a terminal; start it in a terminal window.";
+  error = std::string("zorps: this game needs a terminal; start it in a terminal window.") + kPlainOffer;
   return false;
 }
 
@@ -28,8 +28,8 @@ std::string Capability(const char* name) {
 
 std::string UnusableTerminal() {
   const char* term = std::getenv("TERM");
-  if (!term || !*term) return "zorps: cannot use this terminal (TERM is not set)";
-  return "zorps: cannot use this terminal (TERM=" + ShownText(term) + ")";
+  if (!term || !*term) return std::string("zorps: cannot use this terminal (TERM is not set)") + kPlainOffer;
+  return "zorps: cannot use this terminal (TERM=" + ShownText(term) + ")" + kPlainOffer;
 }
 
 bool CheckTerminalType(std::string& error, std::string& crashRestore) {

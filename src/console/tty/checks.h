@@ -8,6 +8,8 @@
 
 namespace terminal {
 
+// The second line of both messages below: the line mode needs no terminal.
+inline constexpr const char* kPlainOffer = "\nTry 'zorps --plain' to play the game as lines of plain text.";
 // Both standard streams are a terminal; else false, with `error` set.
 bool CheckStreams(std::string& error);
 // A string capability of the terminal description in use, or "" when it has
