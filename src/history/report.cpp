@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The statistics report of the command lines (`zorps --stats`, `zorps-words
 // stats`): the history read, its statistics laid out for the terminal.
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 
+#include "console/locale.h"
 #include "history/history.h"
 
 namespace history {
@@ -30,10 +29,7 @@ int OutputWidth() {
 
 }  // namespace
 
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
+bool LocaleIsUtf8() { return console::TakeLocale(LC_CTYPE); }
 
 Report StatsReport(const std::string& path, const std::string& shown, bool json) {
   Report report;
