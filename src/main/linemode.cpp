@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "main/linemode.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "console/tty/signals.h"
 #include "plain/lines.h"
@@ -32,6 +34,9 @@ void RunPlain(Play play) {
   const plain::Session session(signals.Stops());
   plain::StdLines lines(signals.Stops());
   play(lines);
+  // The game has ended and is recorded; an output that failed is still a failure.
+  if (const int err = lines.OutputError(); err != 0)
+    throw std::runtime_error(std::string("could not write to standard output: ") + std::strerror(err));
 }
 
 }  // namespace

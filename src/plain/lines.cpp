@@ -82,7 +82,7 @@ std::optional<std::string> StdLines::Read() {
       if (line.size() > kLongestLine) line.resize(kLongestLine);
       return line;
     }
-    if (ended_) return std::nullopt;
+    if (ended_ || outputError_ != 0) return std::nullopt;
     stops_.Check();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stops_.wake, POLLIN, 0}};
     const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
@@ -114,10 +114,15 @@ void StdLines::Say(std::string_view line) {
   std::string whole(line);
   whole += '\n';
   // A line goes out whole, at once, so a reader on the other side of a pipe
-  // never sees half of one; a failed write (the reader has gone) is the
-  // end of the output, and the game goes on to its end without it.
-  std::fwrite(whole.data(), 1, whole.size(), stdout);
-  std::fflush(stdout);
+  // never sees half of one. A failed write (the reader has gone, a full
+  // disk) is the end of the output: nothing more is read or written, and
+  // the game goes on to its end as at the end of the input.
+  if (outputError_ != 0) return;
+  errno = 0;
+  if (std::fwrite(whole.data(), 1, whole.size(), stdout) != whole.size() || std::fflush(stdout) != 0) {
+    if (errno == EINTR) stops_.Check();  // a signal that ends the game ends it here
+    outputError_ = errno != 0 ? errno : EIO;
+  }
 }
 
 }  // namespace plain

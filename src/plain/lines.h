@@ -44,9 +44,14 @@ class StdLines : public Lines {
   explicit StdLines(const Stops& stops) : stops_(stops) {}
   std::optional<std::string> Read() override;
   void Say(std::string_view line) override;
+  // 0, or why a line could not be written (EPIPE when the reader has gone,
+  // ENOSPC on a full disk): from then on the input counts as ended, so the
+  // game goes on to its end as at the end of the input.
+  int OutputError() const { return outputError_; }
 
  private:
   Stops stops_;
+  int outputError_ = 0;
   std::string pending_;         // read but not yet a whole line
   std::size_t lineLength_ = 0;  // bytes of the last line in pending_ so far
   bool ended_ = false;          // the input has ended

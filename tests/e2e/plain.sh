@@ -101,6 +101,19 @@ has_line "End of input: the game is given up." ended
 game_is ended gave-up 1
 words_are ended "BBBBB CRANE "
 
+# An output that cannot be written (the reader gone, a full disk) ends the
+# game at once, given up, and fails, instead of reading on for ever.
+fresh gone
+(cd "$work/gone" && timeout 20 bash -c "yes bbbbb | '$bin' --plain 2>'$work/gone/err' | head -1 >/dev/null")
+[ $? = 0 ] || fail "the reader gone: the game did not end"
+grep -q "could not write to standard output" "$work/gone/err" || fail "the reader gone: not said: $(cat "$work/gone/err")"
+game_is gone gave-up 0
+fresh full
+(cd "$work/full" && printf 'crane\n' | timeout 20 "$bin" --plain >/dev/full 2>"$work/full/err")
+rc=$?
+[ $rc = 1 ] || fail "a full disk: exit status $rc"
+grep -q "could not write to standard output" "$work/full/err" || fail "a full disk: not said: $(cat "$work/full/err")"
+
 # SIGTERM while the game waits for a line: given up, the word added saved,
 # the status 128 + 15.
 fresh term
