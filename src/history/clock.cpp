@@ -13,15 +13,6 @@ namespace {
 // The clock the tests set, or none.
 std::optional<std::time_t> FixedNow;
 
-// A whole field of digits as a number from 0 to `most`.
-std::optional<int> Number(std::string_view field, int most) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < 0 || value > most)
-    return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 std::time_t Now() { return FixedNow ? *FixedNow : std::time(nullptr); }
@@ -57,9 +48,9 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }
 
 std::int64_t DayNumber(std::string_view date) {
-  const auto y = Number(date.substr(0, 4), 9999);
-  const auto m = date.size() >= 7 ? Number(date.substr(5, 2), 12) : std::nullopt;
-  const auto d = date.size() >= 10 ? Number(date.substr(8, 2), 31) : std::nullopt;
+  const auto y = FieldNumber(date.substr(0, 4), 9999);
+  const auto m = date.size() >= 7 ? FieldNumber(date.substr(5, 2), 12) : std::nullopt;
+  const auto d = date.size() >= 10 ? FieldNumber(date.substr(8, 2), 31) : std::nullopt;
   if (!y || !m || !d) return 0;
   return DaysFromCivil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d));
 }

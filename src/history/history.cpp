@@ -10,6 +10,14 @@
 
 namespace history {
 
+std::optional<int> FieldNumber(std::string_view field, int most) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < 0 || value > most)
+    return std::nullopt;
+  return value;
+}
+
 namespace {
 
 constexpr int kFields = 8;
@@ -26,15 +34,6 @@ bool IsTime(std::string_view t) {
   auto part = [t](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
   const int month = part(5), day = part(8);
   return month >= 1 && month <= 12 && day >= 1 && day <= 31 && part(11) <= 23 && part(14) <= 59 && part(17) <= 60;
-}
-
-// A whole field as a number from 0 to `most`.
-std::optional<int> Number(std::string_view field, int most) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (field.empty() || ec != std::errc() || end != field.data() + field.size() || value < 0 || value > most)
-    return std::nullopt;
-  return value;
 }
 
 std::optional<Outcome> OutcomeFrom(std::string_view name) {
@@ -172,8 +171,8 @@ bool ParseInto(std::string_view line, Game& g) {
   g.clues.clear();
   g.hinted = false;
   const auto outcome = OutcomeFrom(f[3]);
-  const auto guesses = Number(f[4], rules::kMaxGuesses);
-  const auto points = Number(f[5], kMaxPoints);
+  const auto guesses = FieldNumber(f[4], rules::kMaxGuesses);
+  const auto points = FieldNumber(f[5], kMaxPoints);
   if (!IsTime(g.time) || !words::IsWordText(g.secret) || !outcome || !guesses || !points) return false;
   if (f[6] != ModeName(Mode::Series) && f[6] != ModeName(Mode::Daily)) return false;
   g.outcome = *outcome;

@@ -173,6 +173,9 @@ std::string NowUtc();
 // The player's calendar day now, in local time: YYYY-MM-DD. The day's game
 // turns at local midnight.
 std::string LocalDate();
+// A whole field of digits as a number from 0 to `most`; nothing for any
+// other text (a sign, a blank, a number past `most`).
+std::optional<int> FieldNumber(std::string_view field, int most);
 // Days since 1970-01-01 for a date (YYYY-MM-DD, or a time field), or of the
 // local calendar day now.
 std::int64_t DayNumber(std::string_view date);
