@@ -165,6 +165,14 @@ std::string RotatedPath(const std::string& path) {
   return rotated.string();
 }
 
+int RecordStart(const Game& game) {
+  Game start = game;
+  start.outcome = Outcome::Started;
+  start.points = 0;
+  start.clues.clear();
+  return AppendGame(HistoryPath(), start);
+}
+
 int AppendGame(const std::string& path, const Game& game) {
   const std::string line = FormatLine(game);
   // Only a line that reads back as this game goes in: a secret word from a

@@ -163,6 +163,10 @@ std::string LockPath(const std::string& path);
 // the folder after a rotation or a new file). A new history is the player's
 // alone (mode 0600). Never waits long for a lock. 0, or why not (as ReasonText).
 int AppendGame(const std::string& path, const Game& game);
+// Writes the start of the day's game `game` to the history at HistoryPath(),
+// before its first count shows: from here on the day is played, whatever
+// stops the game. 0, or why it could not be written.
+int RecordStart(const Game& game);
 
 // The clock and the calendar (clock.cpp). The clock: the system's, or one
 // the tests set.

@@ -31,16 +31,6 @@ void Record(GameState& state, history::Outcome outcome) {
   history::RecordGame(state.game);
 }
 
-// The start of a day's game, written before its first count is said: from
-// here on the day is played, whatever stops the game. 0, or why not.
-int RecordStart(const history::Game& game) {
-  history::Game start = game;
-  start.outcome = history::Outcome::Started;
-  start.points = 0;
-  start.clues.clear();
-  return history::AppendGame(history::HistoryPath(), start);
-}
-
 // A line that is five letters A to Z, upper-cased; "" when it is not.
 std::string GuessOf(const std::string& line) {
   if (line.size() != static_cast<std::size_t>(rules::kWordLength)) return {};
@@ -132,7 +122,7 @@ void PlayOneGame(Lines& lines, history::Mode mode, const std::string& day) {
       const std::string g = NextGuess(lines, state);
       if (g.empty()) return end(history::Outcome::GaveUp);
       if (mode == history::Mode::Daily && gueslist::GuessCount() == 0) {
-        if (const int err = RecordStart(state.game); err != 0) {
+        if (const int err = history::RecordStart(state.game); err != 0) {
           DailyStop = history::ReasonText(err);
           lines.Say("Day's game not recorded, so it stops: " + DailyStop);
           return;  // nothing to record: the day's game never began

@@ -51,17 +51,6 @@ void Record(history::Game& game, history::Outcome outcome) {
 std::optional<history::Game> LastDaily;
 std::string DailyStop;
 
-// The start of a day's game, written before its first count shows: from
-// here on the day is played, whatever stops the game. 0, or why it could not
-// be written.
-int RecordStart(const history::Game& game) {
-  history::Game start = game;
-  start.outcome = history::Outcome::Started;
-  start.points = 0;
-  start.clues.clear();
-  return history::AppendGame(history::HistoryPath(), start);
-}
-
 // A day's game after a guess that did not end it: every guess so far goes
 // into the history before the count shows, so a kill loses none whose count
 // the player saw. A failure is told as a game's is; the game goes on.
@@ -126,7 +115,7 @@ namespace {
 // without it the day's game could be played again, so it stops here. False
 // when it stopped (told on the message line).
 bool StartRecorded(const history::Game& game) {
-  const int err = RecordStart(game);
+  const int err = history::RecordStart(game);
   if (err == 0) return true;
   DailyStop = history::ReasonText(err);
   boxes::DrawFrameRed(boxes::MessageBox);
