@@ -87,6 +87,13 @@ TEST(PlainShown, ControlBytesAndBrokenTextAreEscaped) {
       {"\xe2\x95", "\\xe2\\x95"},           // a character cut short
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
       {"\xff", "\\xff"},
+      {"ab\xe2\x80\xae"
+       "cd",
+       "ab\\xe2\\x80\\xaecd"},                // a right-to-left override
+      {"\xe2\x81\xa6x", "\\xe2\\x81\\xa6x"},  // a left-to-right isolate
+      {"\xd8\x9c", "\\xd8\\x9c"},             // the Arabic letter mark
+      {"\xe2\x80\x8f", "\\xe2\\x80\\x8f"},    // the right-to-left mark
+      {"\xe2\x80\x94", "\xe2\x80\x94"},       // a dash next to them stays
   };
   for (const Case& c : cases) EXPECT_EQ(plain::Shown(c.text), c.shown) << c.shown;
 }

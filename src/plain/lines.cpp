@@ -16,8 +16,18 @@ namespace {
 constexpr unsigned char kDelete = 0x7f;
 constexpr unsigned char kFirstPrintable = 0x20;
 
+// The marks and controls of bidirectional text (U+061C, U+200E and U+200F,
+// U+202A to U+202E, U+2066 to U+2069): a terminal that lays text out both
+// ways would reorder the rest of the line around them, so what is read out
+// would not be what was typed.
+bool IsBidiControl(unsigned long code) {
+  return code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 // The length of the UTF-8 character at the start of `text` when it is whole,
-// well formed and not a C1 control (U+0080 to U+009F); 0 otherwise.
+// well formed and neither a C1 control (U+0080 to U+009F) nor a bidirectional
+// control; 0 otherwise.
 std::size_t Utf8Length(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
@@ -42,7 +52,7 @@ std::size_t Utf8Length(std::string_view text) {
   }
   constexpr unsigned long kLeast[] = {0, 0, 0xa0, 0x800, 0x10000};  // below: C1 or an overlong form
   const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-  return code >= kLeast[length] && code <= 0x10ffff && !surrogate ? length : 0;
+  return code >= kLeast[length] && code <= 0x10ffff && !surrogate && !IsBidiControl(code) ? length : 0;
 }
 
 }  // namespace
