@@ -208,7 +208,7 @@ int AppendGame(const std::string& path, const Game& game) {
     if (const int written = WriteWhole(fd.get(), text, st.st_size); written != 0) return written;
     // The line is in the file for every reader and writer now: the lock goes
     // before the sync, so another game's append never waits on this disk.
-    (void)flock(fd.get(), LOCK_UN);  // an unlock cannot lose what was written
+    safefile::Unlock(fd.get());
     // On the disk before the game goes on: a crash now loses no game. A
     // flush that fails takes the line back.
     int synced = safefile::Sync(fd.get());
@@ -241,8 +241,8 @@ Scan ScanHistory(const std::string& path, const std::function<void(const Game&)>
     scan.inRotated = true;
     return scan;
   }
-  if (rotated.get() >= 0) (void)flock(rotated.get(), LOCK_UN);  // read-only: unlocking cannot lose anything
-  if (fd.get() >= 0) (void)flock(fd.get(), LOCK_UN);
+  if (rotated.get() >= 0) safefile::Unlock(rotated.get());
+  if (fd.get() >= 0) safefile::Unlock(fd.get());
   GameLines reader;
   Pairing pairing;
   const auto line = [&](std::string_view text) {

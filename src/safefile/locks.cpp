@@ -82,6 +82,8 @@ int Lock(int fd, int lock, int waitMs) {
   return result;
 }
 
+void Unlock(int fd) { (void)flock(fd, LOCK_UN); }
+
 bool NoLocksHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
 namespace {

@@ -164,6 +164,9 @@ int SyncFolder(const std::filesystem::path& file);
 // Locks `fd` (flock: LOCK_SH or LOCK_EX) as OpenLocked does, waiting at most
 // `waitMs`: 0 or the error (kLocked after the wait, EINTR at a signal).
 int Lock(int fd, int lock, int waitMs);
+// Lets go of the lock Lock took, before the descriptor closes. An unlock
+// cannot fail in a way that loses what was written: its result is not kept.
+void Unlock(int fd);
 // The lock file of a lock held for as long as a program runs (the day's
 // game's), opened as OpenRegular opens without following a link: read-only,
 // or read and write and, when missing, made the player's alone (mode 0600)
