@@ -40,7 +40,8 @@ struct Progress {
 };
 Progress TheLoad;
 
-// Sends the screen as the model has it.
+// Sends the screen as the model has it: the lock waits' notice too, so a
+// load's row that went out before a wait is not sent again for its read.
 void ShowScreen() {
   TheLoad.shown = true;
   console::Flush();
