@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The word list's progress texts reach the terminal before whatever may take
-// long (a wait for another program's lock, a save's writes, a large load),
-// and a quick load sends nothing before the menu. A driver stands in for the
+// long (a wait for another program's lock, a save's writes, a slow read), and
+// a quick load sends nothing before the menu. A driver stands in for the
 // terminal and notes what the screen showed at each flush.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,7 +44,10 @@ class WordProgressTest : public ::testing::Test {
     words::SetFileName("ZWORDS.ZOR");
     console::SetDriver(&terminal);
   }
-  void TearDown() override { console::SetDriver(nullptr); }
+  void TearDown() override {
+    console::SetDriver(nullptr);
+    words::SetLoadClock(nullptr);
+  }
   // Loads ZWORDS.ZOR on a cleared screen, as start-up does.
   static void Load() {
     console::SetColour(colour::Text, colour::Background, colour::Background);
@@ -67,18 +72,50 @@ struct LockHolder {
 
 const std::string kLoadRow = "|  One moment please...";
 
-TEST_F(WordProgressTest, AQuickLoadSendsNothingBeforeTheMenu) {
-  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(ManyWords(2500))));  // the bundled list's size
-  Load();
-  EXPECT_EQ(words::WordCount(), 2500);
-  EXPECT_EQ(console::FlushCount(), 0);
-}
+// The clocks a load may be timed by: one that stands still (the quickest
+// disk), and one a second further on at every look (a disk so slow that each
+// piece of the read takes a second).
+std::int64_t StillClock() { return 0; }
+std::int64_t Ticks = 0;
+std::int64_t SlowClock() { return Ticks += 1000; }
 
-TEST_F(WordProgressTest, ALargeLoadShowsItsProgressRowBeforeItReads) {
-  WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(ManyWords(20000))));
-  Load();
-  EXPECT_EQ(words::WordCount(), 20000);
-  EXPECT_EQ(terminal.shown, std::vector<std::string>{kLoadRow});
+// A load sends its row only while its read is still going on after a while;
+// a quick one sends nothing before the menu, and neither does a slow one
+// whose read is done at its first piece, as nothing is left to wait for.
+TEST_F(WordProgressTest, ALoadShowsItsProgressRowOnlyWhileAReadTakesLong) {
+  struct Case {
+    const char* what;
+    int words;
+    words::LoadClock clock;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the bundled list's size, on the system's clock", 2500, nullptr, {}},
+      {"a large list read quickly", 20000, StillClock, {}},
+      {"the largest list read quickly", words::kMaxWords, StillClock, {}},
+      {"a large list read slowly", 20000, SlowClock, {kLoadRow}},
+      {"a list read in one piece, slowly", 2500, SlowClock, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console::Reset();
+    terminal.shown.clear();
+    WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(ManyWords(c.words))));
+    words::SetLoadClock(c.clock);
+    // The last word changes at the flush: the load reads the new one only
+    // when the row went out while it was still reading.
+    terminal.atFlush = [] {
+      std::fstream file("ZWORDS.ZOR", std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(-3, std::ios::end);
+      file.write("ZZZ", 3);
+    };
+    Load();
+    EXPECT_EQ(words::WordCount(), c.words);
+    EXPECT_EQ(terminal.shown, c.shown);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(words::ToString(words::Entry(c.words)).substr(2), "ZZZ") << "the row went out after the read";
+    }
+  }
 }
 
 // The holder lets go at the flush: the load shows its row, then goes on at

@@ -20,7 +20,15 @@ int CountOf(std::span<const unsigned char> bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
 }
 
-int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out) {
+namespace {
+
+// The size of the pieces a load reads a list in: a call between two of them
+// costs next to nothing, and a slow read is seen after one piece at most.
+constexpr std::size_t kPieceBytes = 8192;
+
+}  // namespace
+
+int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out, BetweenPieces between) {
   out.resize(2);
   ssize_t n = safefile::ReadAt(fd, out.data(), 2, 0);
   if (n < 0) return static_cast<int>(-n);
@@ -29,9 +37,17 @@ int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out) {
   const std::size_t limit =
       std::min(MaxListBytes(CountOf(out)), std::max<std::size_t>(2, static_cast<std::size_t>(size)));
   out.resize(limit);
-  n = safefile::ReadAt(fd, out.data() + 2, limit - 2, 2);
-  if (n < 0) return static_cast<int>(-n);
-  out.resize(2 + static_cast<std::size_t>(n));
+  std::size_t have = 2;
+  while (have < limit) {
+    if (have > 2 && between != nullptr) between();
+    // Pieces end on multiples of their size; without a call, one piece.
+    const std::size_t end = between ? std::min(limit, (have / kPieceBytes + 1) * kPieceBytes) : limit;
+    n = safefile::ReadAt(fd, out.data() + have, end - have, static_cast<off_t>(have));
+    if (n < 0) return static_cast<int>(-n);
+    have += static_cast<std::size_t>(n);
+    if (have < end) break;  // the file ends here
+  }
+  out.resize(have);
   return 0;
 }
 

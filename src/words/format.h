@@ -20,11 +20,16 @@ namespace words::internal {
 // low byte first (a missing byte reads as 0).
 int CountOf(std::span<const unsigned char> bytes);
 
+// Called between the pieces a load reads a list in, so that the screen code
+// can show the load's progress when the read takes long (a slow or network
+// disk); nullptr: the list is read in one go.
+using BetweenPieces = void (*)();
+
 // Reads what the count field of the list `fd` (`size` bytes by its fstat)
 // can need: the two bytes of the count, then no more than MaxListBytes in
 // all, nor more than `size` says is there (so a normal list is read into a
 // buffer of its own size). 0 or the error.
-int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out);
+int ReadListPart(int fd, off_t size, std::vector<unsigned char>& out, BetweenPieces between = nullptr);
 
 // Reads the file's words into `out` by the reader rules, reading no further
 // than MaxListBytes; `fileSize` is the size of the whole file, of which

@@ -67,9 +67,11 @@ FileState TheFile;
 bool MayNotWrite(int err) { return err == EACCES || err == EROFS || err == EPERM; }
 
 // Reads the start of the list `fd` (`st`) into `bytes` and what a cut-off
-// rewrite in place left in it into `cut`. 0 or the error.
-int ReadState(int fd, const struct stat& st, std::vector<unsigned char>& bytes, CutOff& cut) {
-  if (const int err = internal::ReadListPart(fd, st.st_size, bytes)) return err;
+// rewrite in place left in it into `cut`; a load's `between` is called
+// between the pieces of the read. 0 or the error.
+int ReadState(int fd, const struct stat& st, std::vector<unsigned char>& bytes, CutOff& cut,
+              internal::BetweenPieces between = nullptr) {
+  if (const int err = internal::ReadListPart(fd, st.st_size, bytes, between)) return err;
   return InspectCutOff(fd, st, cut);
 }
 
@@ -114,15 +116,16 @@ Fd OpenToLoad(const std::string& path, bool create, int& err, struct stat& st, f
 // lock and puts it right (TheFile.recovery tells what was done), reading it
 // again into `bytes` and `cut`. One who may not write it reads it again
 // under a shared lock, as it stands; so does one whose putting right fails
-// (a journal that cannot be written back). 0 or the error.
+// (a journal that cannot be written back). `between` as for ReadState. 0 or
+// the error.
 int RepairForLoad(const std::string& path, Fd& fd, struct stat& st, fs::path& target, std::vector<unsigned char>& bytes,
-                  CutOff& cut) {
+                  CutOff& cut, internal::BetweenPieces between) {
   fd = Fd();  // its shared lock would keep the exclusive one waiting
   int err = 0;
   fd = OpenList(path, O_RDWR, LOCK_EX, err, st, target);
   if (MayNotWrite(err)) fd = OpenList(path, O_RDONLY, LOCK_SH, err, st, target);
   if (err != 0) return err;
-  if (const int e = ReadState(fd.get(), st, bytes, cut)) return e;
+  if (const int e = ReadState(fd.get(), st, bytes, cut, between)) return e;
   // Still there (no one else put it right meanwhile), and ours to put right.
   const bool writable = (fcntl(fd.get(), F_GETFL) & O_ACCMODE) == O_RDWR;
   if (!NeedsRepair(bytes, cut) || !writable) return 0;
@@ -153,17 +156,17 @@ void DecodeAsMeant(const struct stat& st, const CutOff& cut, std::vector<unsigne
 // under an exclusive lock, where the list may be written. Where it may not,
 // or putting it right fails, the list is read as the rewrite left it to be
 // read, unchanged (file.cutOff tells): the new list it carries when that is
-// whole, else the old one.
+// whole, else the old one. `between` as for ReadState.
 void ReadList(const std::string& path, bool create, ListFile& file, std::vector<unsigned char>& bytes,
-              bool repair = false) {
+              bool repair = false, internal::BetweenPieces between = nullptr) {
   const GoOnSignalsHeldBack held;
   struct stat st {};
   fs::path target;
   CutOff cut;
   Fd fd = OpenToLoad(path, create, file.error, st, target);
-  if (file.error == 0) file.error = ReadState(fd.get(), st, bytes, cut);
+  if (file.error == 0) file.error = ReadState(fd.get(), st, bytes, cut, between);
   if (file.error == 0 && repair && NeedsRepair(bytes, cut))
-    file.error = RepairForLoad(path, fd, st, target, bytes, cut);
+    file.error = RepairForLoad(path, fd, st, target, bytes, cut, between);
   if (file.error == 0) DecodeAsMeant(st, cut, bytes, file);
 }
 
@@ -244,13 +247,13 @@ std::string SaveFailure(int err) {
 
 namespace internal {
 
-ListFile LoadInto(bool create) {
+ListFile LoadInto(bool create, BetweenPieces between) {
   ListFile file;
   file.image.words = internal::ReleaseStorage();
   std::vector<unsigned char> bytes = TheFile.seen ? std::move(*TheFile.seen) : std::vector<unsigned char>{};
   TheFile.seen.reset();
   TheFile.recovery = Recovery::kNone;
-  ReadList(TheFile.name, create, file, bytes, true);
+  ReadList(TheFile.name, create, file, bytes, true, between);
   if (file.error == 0 && file.image.ok) {
     internal::AdoptLoadedList(std::move(file.image.words));
     TheFile.seen = std::move(bytes);

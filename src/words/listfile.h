@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "words/format.h"
 #include "words/words.h"
 
 namespace words::internal {
@@ -16,8 +17,9 @@ namespace words::internal {
 // Loads the list at FileName() into the store; the ListFile tells what failed.
 // It decodes into the store's own storage and reads into that of the bytes
 // last seen, which it replaces, so loading again allocates nothing.
-// `create` makes a missing file, empty (the game's load).
-ListFile LoadInto(bool create);
+// `create` makes a missing file, empty (the game's load); `between` is called
+// between the pieces the list is read in (format.h).
+ListFile LoadInto(bool create, BetweenPieces between = nullptr);
 
 // Saves `sorted` (the store as SortAndDropDeleted left it) to FileName(),
 // under the file's exclusive lock, merged into the list another program saved

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The screen output of loading and saving the word list: the progress row,
 // the dots of the sort and the messages of a load or a save that fails.
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,31 +20,59 @@ namespace words {
 
 namespace {
 
-// A list file larger than this (about 10,000 words) counts as large: its load
-// shows its progress row before it reads.
-constexpr off_t kLargeListBytes = off_t{32} * 1024;
+// A load still reading this long after it began (a slow or network disk)
+// sends its progress row to the terminal, so the player sees what the game
+// is doing instead of a frozen screen; a quicker one sends nothing of it.
+constexpr std::int64_t kSlowLoadMs = 50;
+
+LoadClock TheClock = nullptr;
+
+std::int64_t Now() {
+  if (TheClock != nullptr) return TheClock();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The load under way: when it began, and whether its row has been sent.
+struct Progress {
+  std::int64_t since = 0;
+  bool shown = false;
+};
+Progress TheLoad;
+
+// Sends the screen as the model has it: the lock waits' notice too, so a
+// load's row that went out before a wait is not sent again for its read.
+void ShowScreen() {
+  TheLoad.shown = true;
+  console::Flush();
+}
+
+// Between the pieces of the load's read: a read that takes long shows the row, once.
+void ShowRowIfSlow() {
+  if (!TheLoad.shown && Now() - TheLoad.since >= kSlowLoadMs) ShowScreen();
+}
 
 // A wait for another program's lock (of the list, or later of the history)
 // may take seconds: the screen is sent first, so the player sees what the
 // game is doing instead of a frozen screen.
-void FlushBeforeLockWaits() { safefile::SetLockWaitNotice(console::Flush); }
+void FlushBeforeLockWaits() { safefile::SetLockWaitNotice(ShowScreen); }
 
 }  // namespace
+
+void SetLoadClock(LoadClock clock) { TheClock = clock; }
 
 void LoadWordList() { LoadWordList(BundledUpdate{}); }
 
 void LoadWordList(const BundledUpdate& update) {
   FlushBeforeLockWaits();
+  TheLoad = {.since = Now(), .shown = false};
   console::SetColour(colour::Text, colour::Background, colour::Background);
   console::PutLine();
   console::PutText("  One moment please...");
-  // A large list may take a while to read (a slow or network disk): its
-  // progress row is shown first. A small one is read at once, and the row
-  // goes out with the menu, sending nothing more.
-  if (struct stat st{}; stat(FileName().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLargeListBytes)
-    console::Flush();
-  const ListFile file = internal::LoadInto(true);
-  // The row shows the count once it is known, before the words are read.
+  // The row goes out only when the load waits (ShowScreen): a quick one
+  // sends nothing before the menu, which replaces the row.
+  const ListFile file = internal::LoadInto(true, ShowRowIfSlow);
+  // The row ends with the list's count, as the list read (and put right) has it.
   if (file.error == 0 && file.image.count >= 0) {
     console::PutText("reading");
     console::PutNumber(file.image.count);

@@ -67,8 +67,15 @@ inline constexpr std::string_view kReadFailureLines[2] = {"Error trying to read 
 void SetFileName(std::string path);
 const std::string& FileName();
 
-// Reads the file into the store, showing the progress row on the screen.
+// Reads the file into the store, with the progress row on the screen. The
+// row is sent to the terminal only when the load has to wait (for another
+// program's lock, or a read that takes long); of a quick load's row nothing
+// goes out, as the next screen replaces it first.
 void LoadWordList();
+// The clock a load times its read by, in milliseconds from any fixed point
+// (the tests put in one of their own); nullptr: the system's steady clock.
+using LoadClock = std::int64_t (*)();
+void SetLoadClock(LoadClock clock);
 // Sorts the store and writes the file, when the list changed. Under an
 // exclusive lock on the file it reads the list again, and when another program
 // changed it meanwhile, applies this run's additions and deletions to what is
