@@ -137,11 +137,18 @@ async function writeThrough() {
   }
 }
 
-async function readFiles() {
-  performance.mark('zorps-runtime');
+// The player's folder is read from IndexedDB as soon as the program's script
+// has run, while its code still compiles.
+let folderRead = null;
+function mountFiles() {
+  performance.mark('zorps-program');
   FS.mkdir(HOME);
   FS.mount(IDBFS, {}, HOME);
-  await syncFiles(true);
+  folderRead = syncFiles(true);
+}
+
+async function readFiles() {
+  await folderRead;
   // The first start takes the bundled list; later ones bring the player's
   // list up to date with it, keeping the player's words.
   if (!FS.analyzePath(LIST).exists) {
@@ -184,6 +191,7 @@ const zorps = {
   },
   wake() { if (wakeWait) wakeWait(); },
   async waitForKeys(ms, into, room) {
+    if (performance.getEntriesByName('zorps-first-wait').length === 0) performance.mark('zorps-first-wait');
     await writeThrough();
     if (keys.length === 0 && ms !== 0) {
       setState('waiting');
@@ -204,7 +212,7 @@ const zorps = {
 
 // What the game waits for before it starts, each a promise.
 const pageReady = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
-const terminalOpen = pageReady.then(setUpTerminal);
+const terminalOpen = pageReady.then(setUpTerminal).then(() => performance.mark('zorps-terminal'));
 
 // One day's game at a time in this browser profile: a second tab refuses.
 // The lock is held until the game has ended.
@@ -225,12 +233,29 @@ function dailyLock() {
   });
 }
 
+// The program's code is fetched and compiled from the moment this script
+// runs, beside xterm.js and zorps.js, and streamed, so that the browser keeps
+// the compiled code beside the offline cache's copy for the next start.
+const compiled = WebAssembly.compileStreaming(fetch('zorps.wasm', { credentials: 'same-origin' }))
+  .then((module) => { performance.mark('zorps-compiled'); return module; });
+
+function instantiateWasm(imports, receive) {
+  compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    .catch((error) => tell('error', `The game's program cannot start: ${error}`));
+  return {};
+}
+
+const locked = dailyLock();
 window.Module = {
   arguments: daily ? ['--daily'] : [],
   zorps,
+  instantiateWasm,
+  preInit: [mountFiles],
+  onRuntimeInitialized: () => performance.mark('zorps-main'),
   preRun: [() => {
+    performance.mark('zorps-runtime');
     addRunDependency('zorps-start');
-    Promise.all([terminalOpen, dailyLock(), readFiles()]).then(() => removeRunDependency('zorps-start'));
+    Promise.all([terminalOpen, locked, readFiles()]).then(() => removeRunDependency('zorps-start'));
   }],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
