@@ -34,12 +34,13 @@ if(ZORPS_WEB_TESTING)
 endif()
 set_target_properties(zorps PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${zorps_dist})
 # The key wait becomes an awaited promise (ASYNCIFY); the files live in
-# IndexedDB (IDBFS); the bundled list is packed beside the program; nothing
-# is evaluated from strings, so the page's content security policy holds.
+# IndexedDB (IDBFS); the bundled list is inside the program (no fetch of its
+# own before the game starts); nothing is evaluated from strings, so the
+# page's content security policy holds.
 target_link_options(zorps PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sDYNAMIC_EXECUTION=0
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -lidbfs.js -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
-  --preload-file ${PROJECT_SOURCE_DIR}/data/ZWORDS.ZOR@/bundled/ZWORDS.ZOR)
+  --embed-file ${PROJECT_SOURCE_DIR}/data/ZWORDS.ZOR@/bundled/ZWORDS.ZOR)
 set_property(TARGET zorps APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/ZWORDS.ZOR)
 
 # The page's own files, and xterm.js from npm with its licence.

@@ -14,6 +14,7 @@ performance.mark('zorps-glue');
 
 const COLS = 80;
 const ROWS = 25;
+const PROBE_FONT_SIZE = 20;                 // the size #measure's text has (page.css)
 const HOME = '/zorps';                      // the player's folder, kept in IndexedDB
 const LIST = HOME + '/ZWORDS.ZOR';
 const BUNDLED = '/bundled/ZWORDS.ZOR';      // the list the page ships
@@ -57,17 +58,17 @@ function type(text) {
 }
 
 // The font size at which 80 columns fill the window's width and 25 rows fit
-// above the buttons: the terminal is measured at one size and scaled.
-function fitFont() {
-  const trial = 20;
-  term.options.fontSize = trial;
-  const screen = term.element.querySelector('.xterm-screen');
-  const width = screen.offsetWidth;
-  const height = screen.offsetHeight;
-  if (!width || !height) return;
+// above the buttons. A cell is as wide and as high as a character of the
+// font, so a line of text beside the terminal, measured at one size, tells
+// it before the terminal is drawn (which then takes its size once).
+function fittingFontSize() {
+  const probe = byId('measure');
+  const width = (probe.offsetWidth / probe.textContent.length) * COLS;
+  const height = probe.offsetHeight * ROWS;
+  if (!width || !height) return PROBE_FONT_SIZE;
   const room = window.innerHeight - byId('below').offsetHeight - 24;
   const scale = Math.min((window.innerWidth - 16) / width, room / height);
-  term.options.fontSize = Math.max(6, Math.floor(trial * scale));
+  return Math.max(6, Math.floor(PROBE_FONT_SIZE * scale));
 }
 
 // The buttons under the terminal send what the terminal's own keys send, in
@@ -81,12 +82,11 @@ const BUTTON_KEYS = {
 
 function setUpTerminal() {
   term = new Terminal({
-    cols: COLS, rows: ROWS, theme: THEME, fontFamily: 'monospace', cursorBlink: false, cursorStyle: 'block',
-    scrollback: 0, customGlyphs: true, drawBoldTextInBrightColors: false,
+    cols: COLS, rows: ROWS, theme: THEME, fontFamily: 'monospace', fontSize: fittingFontSize(), cursorBlink: false,
+    cursorStyle: 'block', scrollback: 0, customGlyphs: true, drawBoldTextInBrightColors: false,
   });
   term.open(byId('terminal'));
-  fitFont();
-  window.addEventListener('resize', fitFont);
+  window.addEventListener('resize', () => { term.options.fontSize = fittingFontSize(); });
   term.onData(type);
   // Binary data (the terminal's mouse reports) is one byte a character.
   term.onBinary((data) => {
@@ -137,14 +137,68 @@ async function writeThrough() {
   }
 }
 
-// The player's folder is read from IndexedDB as soon as the program's script
-// has run, while its code still compiles.
+// The player's folder in IndexedDB as Emscripten's IDBFS keeps it: a
+// database named after the folder, whose one store holds every file and
+// folder by its path as { timestamp, mode, contents }.
+const IDB = { version: 21, store: 'FILE_DATA' };
+
+// The folder's entries, read from the glue's start while the program still
+// loads, in one transaction; null where they cannot be read (IDBFS then reads
+// them itself and says what failed).
+const storedFolder = new Promise((resolve) => {
+  let request;
+  try {
+    request = indexedDB.open(HOME, IDB.version);
+  } catch {
+    resolve(null);
+    return;
+  }
+  request.onupgradeneeded = () => {  // the store as IDBFS makes it, on a first visit
+    const store = request.result.objectStoreNames.contains(IDB.store)
+      ? request.transaction.objectStore(IDB.store) : request.result.createObjectStore(IDB.store);
+    if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+  };
+  request.onerror = (e) => { e.preventDefault(); resolve(null); };
+  request.onsuccess = () => {
+    const db = request.result;
+    const done = (entries) => { db.close(); resolve(entries); };
+    try {
+      const store = db.transaction([IDB.store], 'readonly').objectStore(IDB.store);
+      const paths = store.getAllKeys();
+      const entries = store.getAll();
+      entries.onsuccess = () => done(paths.result.map((path, i) => [path, entries.result[i]]));
+      entries.onerror = (e) => { e.preventDefault(); done(null); };
+    } catch {
+      done(null);
+    }
+  };
+});
+
+// Puts the stored entries in the folder as IDBFS's own read does: in the
+// order of their paths (IndexedDB's), each with its mode and time, so that
+// its later writes find them unchanged.
+function placeFiles(entries) {
+  for (const [path, entry] of entries) {
+    if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+    else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, { canOwn: true });
+    else continue;
+    FS.chmod(path, entry.mode);
+    FS.utime(path, entry.timestamp, entry.timestamp);
+  }
+}
+
+// Once the program's script has run: the folder mounted, and the entries
+// read early put in it (or, from another IDBFS than the one above, read by
+// IDBFS itself).
 let folderRead = null;
 function mountFiles() {
   performance.mark('zorps-program');
   FS.mkdir(HOME);
   FS.mount(IDBFS, {}, HOME);
-  folderRead = syncFiles(true);
+  const same = IDBFS.DB_VERSION === IDB.version && IDBFS.DB_STORE_NAME === IDB.store;
+  folderRead = storedFolder.then((entries) => (same && entries ? placeFiles(entries) : syncFiles(true)))
+    .catch(() => syncFiles(true))
+    .then(() => performance.mark('zorps-folder'));
 }
 
 async function readFiles() {

@@ -4,7 +4,7 @@
 'use strict';
 const CACHE = 'zorps-@ZORPS_WEB_VERSION@';
 const FILES = ['./', 'index.html', 'glue.js', 'page.css', 'xterm.js', 'xterm.css', 'zorps.js', 'zorps.wasm',
-  'zorps.data', 'manifest.webmanifest', 'icon.svg'];
+  'manifest.webmanifest', 'icon.svg'];
 
 // Each file is asked of the server again (not of the HTTP cache), so that a
 // new version's copy is whole and new.
