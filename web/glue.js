@@ -14,7 +14,8 @@ performance.mark('zorps-glue');
 
 const COLS = 80;
 const ROWS = 25;
-const PROBE_FONT_SIZE = 20;                 // the size #measure's text has (page.css)
+const PROBE_FONT_SIZE = 20;                 // a font size to measure the terminal's font at
+const MIN_FONT_SIZE = 6;                    // the smallest the terminal's font is made
 const HOME = '/zorps';                      // the player's folder, kept in IndexedDB
 const LIST = HOME + '/ZWORDS.ZOR';
 const BUNDLED = '/bundled/ZWORDS.ZOR';      // the list the page ships
@@ -57,18 +58,32 @@ function type(text) {
   if (wakeWait) wakeWait();
 }
 
-// The font size at which 80 columns fill the window's width and 25 rows fit
-// above the buttons. A cell is as wide and as high as a character of the
-// font, so a line of text beside the terminal, measured at one size, tells
-// it before the terminal is drawn (which then takes its size once).
-function fittingFontSize() {
+// A cell's size at a font size: a line of the terminal's font beside it
+// (#measure, out of sight) measured at that size, which is how xterm.js
+// measures its cells; so the font is fitted before the terminal is drawn,
+// which then takes its size once.
+function cellAt(size) {
   const probe = byId('measure');
-  const width = (probe.offsetWidth / probe.textContent.length) * COLS;
-  const height = probe.offsetHeight * ROWS;
-  if (!width || !height) return PROBE_FONT_SIZE;
-  const room = window.innerHeight - byId('below').offsetHeight - 24;
-  const scale = Math.min((window.innerWidth - 16) / width, room / height);
-  return Math.max(6, Math.floor(PROBE_FONT_SIZE * scale));
+  probe.style.fontSize = `${size}px`;
+  return { width: (probe.offsetWidth / probe.textContent.length) * COLS, height: probe.offsetHeight * ROWS };
+}
+
+// The largest font size at which the terminal fills the window's width, or
+// its height beside the rest of the page if that is shorter.
+function fittingFontSize() {
+  const main = document.querySelector('main');
+  const style = getComputedStyle(main);
+  const roomX = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  const roomY = document.documentElement.clientHeight - (document.body.offsetHeight - byId('terminal').offsetHeight);
+  const fits = (size) => { const cell = cellAt(size); return cell.width <= roomX && cell.height <= roomY; };
+  const trial = cellAt(PROBE_FONT_SIZE);
+  if (!trial.width || !trial.height) return PROBE_FONT_SIZE;  // nothing laid out to measure
+  // The cells grow with the size, their heights by whole pixels: from the
+  // proportional guess, a step or two to the largest that fits.
+  let size = Math.floor(PROBE_FONT_SIZE * Math.min(roomX / trial.width, roomY / trial.height));
+  while (size > MIN_FONT_SIZE && !fits(size)) --size;
+  while (fits(size + 1)) ++size;
+  return Math.max(MIN_FONT_SIZE, size);
 }
 
 // The buttons under the terminal send what the terminal's own keys send, in
@@ -187,22 +202,16 @@ function placeFiles(entries) {
   }
 }
 
-// Once the program's script has run: the folder mounted, and the entries
-// read early put in it (or, from another IDBFS than the one above, read by
-// IDBFS itself).
-let folderRead = null;
-function mountFiles() {
-  performance.mark('zorps-program');
+// Once the program runs (its memory is there to write files with): the
+// folder mounted and the entries read early put in it, or, from another
+// IDBFS than the one above, read by IDBFS itself.
+async function readFiles() {
   FS.mkdir(HOME);
   FS.mount(IDBFS, {}, HOME);
-  const same = IDBFS.DB_VERSION === IDB.version && IDBFS.DB_STORE_NAME === IDB.store;
-  folderRead = storedFolder.then((entries) => (same && entries ? placeFiles(entries) : syncFiles(true)))
-    .catch(() => syncFiles(true))
-    .then(() => performance.mark('zorps-folder'));
-}
-
-async function readFiles() {
-  await folderRead;
+  const entries = await storedFolder;
+  if (entries && IDBFS.DB_VERSION === IDB.version && IDBFS.DB_STORE_NAME === IDB.store) placeFiles(entries);
+  else await syncFiles(true);
+  performance.mark('zorps-folder');
   // The first start takes the bundled list; later ones bring the player's
   // list up to date with it, keeping the player's words.
   if (!FS.analyzePath(LIST).exists) {
@@ -304,12 +313,13 @@ window.Module = {
   arguments: daily ? ['--daily'] : [],
   zorps,
   instantiateWasm,
-  preInit: [mountFiles],
+  preInit: [() => performance.mark('zorps-program')],
   onRuntimeInitialized: () => performance.mark('zorps-main'),
   preRun: [() => {
     performance.mark('zorps-runtime');
     addRunDependency('zorps-start');
-    Promise.all([terminalOpen, locked, readFiles()]).then(() => removeRunDependency('zorps-start'));
+    Promise.all([terminalOpen, locked, readFiles()]).then(() => removeRunDependency('zorps-start'),
+      (error) => pageReady.then(() => tell('error', `The game cannot start: ${error}`)));
   }],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
