@@ -22,6 +22,9 @@ string(REPLACE "-Wl,-z,relro -Wl,-z,now" "" CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_
 file(GLOB_RECURSE zorps_web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
 list(FILTER zorps_web_sources EXCLUDE REGEX "/src/console/tty/|/src/main/main\\.cpp$|/src/main/linemode\\.cpp$")
 set(zorps_dist ${CMAKE_BINARY_DIR}/dist)
+# The bundled list is inside the program: a zorps.data beside it, left in the
+# folder by an older build, would be served and cached for nothing.
+file(REMOVE ${zorps_dist}/zorps.data)
 set(zorps_xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
 if(NOT EXISTS ${zorps_xterm}/lib/xterm.js)
   message(FATAL_ERROR "xterm.js is missing: run `npm ci` in web/ (the page's terminal comes from npm)")

@@ -4,9 +4,10 @@
 // buttons under it, the player's files in IndexedDB, the day's lock, the
 // list's download and load, and the offline cache. Nothing else is in
 // JavaScript: the game itself is the compiled C++.
-// It runs in the page's head, so that the game's program loads while the
-// rest of the page does; the game starts once the terminal is open, the
-// files are read and (for the day's game) the day's lock is held.
+// It runs in the page's head, so that the game's program is fetched and
+// compiled, and the player's files read, while the rest of the page loads;
+// the game starts once the terminal is open, the files are in place and (for
+// the day's game) the day's lock is held.
 'use strict';
 
 // The steps of the start, as performance marks for the bench (bench/web.mjs).
@@ -304,7 +305,7 @@ const compiled = WebAssembly.compileStreaming(fetch('zorps.wasm', { credentials:
 
 function instantiateWasm(imports, receive) {
   compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-    .catch((error) => tell('error', `The game's program cannot start: ${error}`));
+    .catch((error) => pageReady.then(() => tell('error', `The game's program cannot start: ${error}`)));
   return {};
 }
 
