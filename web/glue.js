@@ -299,8 +299,11 @@ function dailyLock() {
 
 // The program's code is fetched and compiled from the moment this script
 // runs, beside xterm.js and zorps.js, and streamed, so that the browser keeps
-// the compiled code beside the offline cache's copy for the next start.
-const compiled = WebAssembly.compileStreaming(fetch('zorps.wasm', { credentials: 'same-origin' }))
+// the compiled code beside the offline cache's copy for the next start. (A
+// server that does not call it application/wasm gets it compiled whole.)
+const WASM = 'zorps.wasm';
+const compiled = WebAssembly.compileStreaming(fetch(WASM, { credentials: 'same-origin' }))
+  .catch(() => fetch(WASM, { credentials: 'same-origin' }).then((r) => r.arrayBuffer()).then(WebAssembly.compile))
   .then((module) => { performance.mark('zorps-compiled'); return module; });
 
 function instantiateWasm(imports, receive) {

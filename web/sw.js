@@ -21,8 +21,8 @@ self.addEventListener('activate', (event) => {
 
 // The page's files come from the copy: it starts as fast offline as online,
 // and the browser keeps the program's compiled code beside the copy. A new
-// version (a new sw.js, which the browser checks on every load) brings a new
-// copy, which the next load uses. Anything else is asked of the network.
+// version (a new sw.js, which the browser looks for a while after each load)
+// brings a new copy, which the next load uses. Anything else is asked of the network.
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;

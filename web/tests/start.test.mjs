@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's start in headless Chromium: its styles under its content
 // security policy, the terminal's font fitted to the window, the player's
-// folder read from IndexedDB as it was stored, and a new version of the
-// page taken up by the offline cache.
+// folder read from IndexedDB as it was stored, a new version of the page
+// taken up by the offline cache, and a server that misnames the program.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -163,5 +163,19 @@ test('a new version of the page is served from the load after the one that finds
     await browser.close();
     site.server.close();
     rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a server that does not send the program as application/wasm still gets the game started', async () => {
+  const site = await serve(DIST, 0, { '.wasm': 'application/octet-stream' });
+  const browser = await launch();
+  try {
+    const page = browser.context.pages()[0] || (await browser.context.newPage());
+    await page.goto(site.url);
+    const screen = await waitFor(page, MENU);
+    assert.ok(screen.includes('1. Play the Game'), screen);
+  } finally {
+    await browser.close();
+    site.server.close();
   }
 });
