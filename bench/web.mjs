@@ -43,17 +43,31 @@ function stampWhenShown(text) {
   look();
 }
 
+// The steps of a load, in milliseconds from the navigation's start: the
+// page's own performance marks, when each file had arrived, and the screen.
+function steps() {
+  const at = { shown: window.zorpsShownAt };
+  for (const mark of performance.getEntriesByType('mark')) at[mark.name] = mark.startTime;
+  for (const file of performance.getEntriesByType('resource')) at[file.name.replace(/.*\//, '')] = file.responseEnd;
+  const nav = performance.getEntriesByType('navigation')[0];
+  if (nav) Object.assign(at, { 'page arrived': nav.responseEnd, 'DOM parsed': nav.domContentLoadedEventStart });
+  return at;
+}
+
+// The median load to `text` on the screen, and the median of each step.
 async function loadTime(context, url, text) {
-  const times = [];
+  const loads = [];
   for (let i = 0; i <= RUNS; ++i) {
     const page = await context.newPage();
     await page.addInitScript(stampWhenShown, text);
     await page.goto(url);
     await page.waitForFunction(() => window.zorpsShownAt !== undefined, null, { timeout: 30000 });
-    if (i > 0) times.push(await page.evaluate(() => window.zorpsShownAt));  // the first fills the caches
+    if (i > 0) loads.push(await page.evaluate(steps));  // the first fills the caches
     await page.close();
   }
-  return median(times);
+  const names = Object.keys(loads[0]).filter((name) => loads.every((at) => at[name] !== undefined));
+  const at = Object.fromEntries(names.map((name) => [name, median(loads.map((l) => l[name]))]));
+  return { time: at.shown, steps: Object.entries(at).sort((a, b) => a[1] - b[1]) };
 }
 
 // Milliseconds from a key's keydown to the frame after the terminal's DOM
@@ -82,8 +96,10 @@ const game = await serve(dist);
 const floorSite = await serve(floor);
 const browser = await launch();
 try {
-  const loadPage = await loadTime(browser.context, game.url, MENU);
-  const loadFloor = await loadTime(browser.context, floorSite.url + 'floor-load.html', MENU);
+  const pageLoad = await loadTime(browser.context, game.url, MENU);
+  const floorLoad = await loadTime(browser.context, floorSite.url + 'floor-load.html', MENU);
+  const loadPage = pageLoad.time;
+  const loadFloor = floorLoad.time;
 
   const page = await browser.context.newPage();
   await page.goto(game.url);
@@ -107,6 +123,9 @@ try {
   line('transfer size (gzip), page vs xterm.js alone', pageBytes / 1024, floorBytes / 1024, 'KB', '400 KB in all');
   line('load to the drawn menu vs one screen written', loadPage, loadFloor, 'ms', '1.5x');
   line('key to painted screen vs an echoing xterm.js', keyPage, keyFloor, 'ms', '1.5x');
+  for (const [what, load] of [['the page', pageLoad], ['the floor', floorLoad]])
+    console.log(`Where ${what}'s load goes (ms from the navigation, medians): ` +
+      load.steps.map(([name, ms]) => `${name} ${ms.toFixed(1)}`).join(', '));
 } finally {
   await browser.close();
   game.server.close();

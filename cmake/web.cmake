@@ -22,6 +22,9 @@ string(REPLACE "-Wl,-z,relro -Wl,-z,now" "" CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_
 file(GLOB_RECURSE zorps_web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
 list(FILTER zorps_web_sources EXCLUDE REGEX "/src/console/tty/|/src/main/main\\.cpp$|/src/main/linemode\\.cpp$")
 set(zorps_dist ${CMAKE_BINARY_DIR}/dist)
+# The bundled list is inside the program: a zorps.data beside it, left in the
+# folder by an older build, would be served and cached for nothing.
+file(REMOVE ${zorps_dist}/zorps.data)
 set(zorps_xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
 if(NOT EXISTS ${zorps_xterm}/lib/xterm.js)
   message(FATAL_ERROR "xterm.js is missing: run `npm ci` in web/ (the page's terminal comes from npm)")
@@ -34,12 +37,13 @@ if(ZORPS_WEB_TESTING)
 endif()
 set_target_properties(zorps PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${zorps_dist})
 # The key wait becomes an awaited promise (ASYNCIFY); the files live in
-# IndexedDB (IDBFS); the bundled list is packed beside the program; nothing
-# is evaluated from strings, so the page's content security policy holds.
+# IndexedDB (IDBFS); the bundled list is inside the program (no fetch of its
+# own before the game starts); nothing is evaluated from strings, so the
+# page's content security policy holds.
 target_link_options(zorps PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sDYNAMIC_EXECUTION=0
   -sEXIT_RUNTIME -sFORCE_FILESYSTEM -lidbfs.js -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
-  --preload-file ${PROJECT_SOURCE_DIR}/data/ZWORDS.ZOR@/bundled/ZWORDS.ZOR)
+  --embed-file ${PROJECT_SOURCE_DIR}/data/ZWORDS.ZOR@/bundled/ZWORDS.ZOR)
 set_property(TARGET zorps APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/ZWORDS.ZOR)
 
 # The page's own files, and xterm.js from npm with its licence.

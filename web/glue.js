@@ -4,9 +4,10 @@
 // buttons under it, the player's files in IndexedDB, the day's lock, the
 // list's download and load, and the offline cache. Nothing else is in
 // JavaScript: the game itself is the compiled C++.
-// It runs in the page's head, so that the game's program loads while the
-// rest of the page does; the game starts once the terminal is open, the
-// files are read and (for the day's game) the day's lock is held.
+// It runs in the page's head, so that the game's program is fetched and
+// compiled, and the player's files read, while the rest of the page loads;
+// the game starts once the terminal is open, the files are in place and (for
+// the day's game) the day's lock is held.
 'use strict';
 
 // The steps of the start, as performance marks for the bench (bench/web.mjs).
@@ -14,6 +15,8 @@ performance.mark('zorps-glue');
 
 const COLS = 80;
 const ROWS = 25;
+const PROBE_FONT_SIZE = 20;                 // a font size to measure the terminal's font at
+const MIN_FONT_SIZE = 6;                    // the smallest the terminal's font is made
 const HOME = '/zorps';                      // the player's folder, kept in IndexedDB
 const LIST = HOME + '/ZWORDS.ZOR';
 const BUNDLED = '/bundled/ZWORDS.ZOR';      // the list the page ships
@@ -56,18 +59,32 @@ function type(text) {
   if (wakeWait) wakeWait();
 }
 
-// The font size at which 80 columns fill the window's width and 25 rows fit
-// above the buttons: the terminal is measured at one size and scaled.
-function fitFont() {
-  const trial = 20;
-  term.options.fontSize = trial;
-  const screen = term.element.querySelector('.xterm-screen');
-  const width = screen.offsetWidth;
-  const height = screen.offsetHeight;
-  if (!width || !height) return;
-  const room = window.innerHeight - byId('below').offsetHeight - 24;
-  const scale = Math.min((window.innerWidth - 16) / width, room / height);
-  term.options.fontSize = Math.max(6, Math.floor(trial * scale));
+// A cell's size at a font size: a line of the terminal's font beside it
+// (#measure, out of sight) measured at that size, which is how xterm.js
+// measures its cells; so the font is fitted before the terminal is drawn,
+// which then takes its size once.
+function cellAt(size) {
+  const probe = byId('measure');
+  probe.style.fontSize = `${size}px`;
+  return { width: (probe.offsetWidth / probe.textContent.length) * COLS, height: probe.offsetHeight * ROWS };
+}
+
+// The largest font size at which the terminal fills the window's width, or
+// its height beside the rest of the page if that is shorter.
+function fittingFontSize() {
+  const main = document.querySelector('main');
+  const style = getComputedStyle(main);
+  const roomX = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  const roomY = document.documentElement.clientHeight - (document.body.offsetHeight - byId('terminal').offsetHeight);
+  const fits = (size) => { const cell = cellAt(size); return cell.width <= roomX && cell.height <= roomY; };
+  const trial = cellAt(PROBE_FONT_SIZE);
+  if (!trial.width || !trial.height) return PROBE_FONT_SIZE;  // nothing laid out to measure
+  // The cells grow with the size, their heights by whole pixels: from the
+  // proportional guess, a step or two to the largest that fits.
+  let size = Math.floor(PROBE_FONT_SIZE * Math.min(roomX / trial.width, roomY / trial.height));
+  while (size > MIN_FONT_SIZE && !fits(size)) --size;
+  while (fits(size + 1)) ++size;
+  return Math.max(MIN_FONT_SIZE, size);
 }
 
 // The buttons under the terminal send what the terminal's own keys send, in
@@ -81,12 +98,11 @@ const BUTTON_KEYS = {
 
 function setUpTerminal() {
   term = new Terminal({
-    cols: COLS, rows: ROWS, theme: THEME, fontFamily: 'monospace', cursorBlink: false, cursorStyle: 'block',
-    scrollback: 0, customGlyphs: true, drawBoldTextInBrightColors: false,
+    cols: COLS, rows: ROWS, theme: THEME, fontFamily: 'monospace', fontSize: fittingFontSize(), cursorBlink: false,
+    cursorStyle: 'block', scrollback: 0, customGlyphs: true, drawBoldTextInBrightColors: false,
   });
   term.open(byId('terminal'));
-  fitFont();
-  window.addEventListener('resize', fitFont);
+  window.addEventListener('resize', () => { term.options.fontSize = fittingFontSize(); });
   term.onData(type);
   // Binary data (the terminal's mouse reports) is one byte a character.
   term.onBinary((data) => {
@@ -137,11 +153,66 @@ async function writeThrough() {
   }
 }
 
+// The player's folder in IndexedDB as Emscripten's IDBFS keeps it: a
+// database named after the folder, whose one store holds every file and
+// folder by its path as { timestamp, mode, contents }.
+const IDB = { version: 21, store: 'FILE_DATA' };
+
+// The folder's entries, read from the glue's start while the program still
+// loads, in one transaction; null where they cannot be read (IDBFS then reads
+// them itself and says what failed).
+const storedFolder = new Promise((resolve) => {
+  let request;
+  try {
+    request = indexedDB.open(HOME, IDB.version);
+  } catch {
+    resolve(null);
+    return;
+  }
+  request.onupgradeneeded = () => {  // the store as IDBFS makes it, on a first visit
+    const store = request.result.objectStoreNames.contains(IDB.store)
+      ? request.transaction.objectStore(IDB.store) : request.result.createObjectStore(IDB.store);
+    if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+  };
+  request.onerror = (e) => { e.preventDefault(); resolve(null); };
+  request.onsuccess = () => {
+    const db = request.result;
+    const done = (entries) => { db.close(); resolve(entries); };
+    try {
+      const store = db.transaction([IDB.store], 'readonly').objectStore(IDB.store);
+      const paths = store.getAllKeys();
+      const entries = store.getAll();
+      entries.onsuccess = () => done(paths.result.map((path, i) => [path, entries.result[i]]));
+      entries.onerror = (e) => { e.preventDefault(); done(null); };
+    } catch {
+      done(null);
+    }
+  };
+});
+
+// Puts the stored entries in the folder as IDBFS's own read does: in the
+// order of their paths (IndexedDB's), each with its mode and time, so that
+// its later writes find them unchanged.
+function placeFiles(entries) {
+  for (const [path, entry] of entries) {
+    if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+    else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, { canOwn: true });
+    else continue;
+    FS.chmod(path, entry.mode);
+    FS.utime(path, entry.timestamp, entry.timestamp);
+  }
+}
+
+// Once the program runs (its memory is there to write files with): the
+// folder mounted and the entries read early put in it, or, from another
+// IDBFS than the one above, read by IDBFS itself.
 async function readFiles() {
-  performance.mark('zorps-runtime');
   FS.mkdir(HOME);
   FS.mount(IDBFS, {}, HOME);
-  await syncFiles(true);
+  const entries = await storedFolder;
+  if (entries && IDBFS.DB_VERSION === IDB.version && IDBFS.DB_STORE_NAME === IDB.store) placeFiles(entries);
+  else await syncFiles(true);
+  performance.mark('zorps-folder');
   // The first start takes the bundled list; later ones bring the player's
   // list up to date with it, keeping the player's words.
   if (!FS.analyzePath(LIST).exists) {
@@ -184,6 +255,7 @@ const zorps = {
   },
   wake() { if (wakeWait) wakeWait(); },
   async waitForKeys(ms, into, room) {
+    if (performance.getEntriesByName('zorps-first-wait').length === 0) performance.mark('zorps-first-wait');
     await writeThrough();
     if (keys.length === 0 && ms !== 0) {
       setState('waiting');
@@ -204,7 +276,7 @@ const zorps = {
 
 // What the game waits for before it starts, each a promise.
 const pageReady = new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve));
-const terminalOpen = pageReady.then(setUpTerminal);
+const terminalOpen = pageReady.then(setUpTerminal).then(() => performance.mark('zorps-terminal'));
 
 // One day's game at a time in this browser profile: a second tab refuses.
 // The lock is held until the game has ended.
@@ -225,12 +297,33 @@ function dailyLock() {
   });
 }
 
+// The program's code is fetched and compiled from the moment this script
+// runs, beside xterm.js and zorps.js, and streamed, so that the browser keeps
+// the compiled code beside the offline cache's copy for the next start. (A
+// server that does not call it application/wasm gets it compiled whole.)
+const WASM = 'zorps.wasm';
+const compiled = WebAssembly.compileStreaming(fetch(WASM, { credentials: 'same-origin' }))
+  .catch(() => fetch(WASM, { credentials: 'same-origin' }).then((r) => r.arrayBuffer()).then(WebAssembly.compile))
+  .then((module) => { performance.mark('zorps-compiled'); return module; });
+
+function instantiateWasm(imports, receive) {
+  compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    .catch((error) => pageReady.then(() => tell('error', `The game's program cannot start: ${error}`)));
+  return {};
+}
+
+const locked = dailyLock();
 window.Module = {
   arguments: daily ? ['--daily'] : [],
   zorps,
+  instantiateWasm,
+  preInit: [() => performance.mark('zorps-program')],
+  onRuntimeInitialized: () => performance.mark('zorps-main'),
   preRun: [() => {
+    performance.mark('zorps-runtime');
     addRunDependency('zorps-start');
-    Promise.all([terminalOpen, dailyLock(), readFiles()]).then(() => removeRunDependency('zorps-start'));
+    Promise.all([terminalOpen, locked, readFiles()]).then(() => removeRunDependency('zorps-start'),
+      (error) => pageReady.then(() => tell('error', `The game cannot start: ${error}`)));
   }],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

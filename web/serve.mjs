@@ -14,8 +14,8 @@ const TYPES = {
 };
 
 // Serves `dir` and resolves to { url, server, requests } (requests: every
-// path asked for, in order).
-export function serve(dir, port = 0) {
+// path asked for, in order); `types` names other content types by extension.
+export function serve(dir, port = 0, types = {}) {
   const root = resolve(dir);
   const requests = [];
   const server = createServer(async (req, res) => {
@@ -25,7 +25,7 @@ export function serve(dir, port = 0) {
     if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      res.writeHead(200, { 'Content-Type': types[extname(file)] || TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
       res.end(body);
     } catch {
       res.writeHead(404).end('not found');
