@@ -86,6 +86,26 @@ void SetSorted(int n, bool changed) {
   TheStore.ListChanged = changed;
 }
 
+// Sorts the `n` words at `from` by a radix sort, with `to` as its second
+// buffer: one pass a byte from the last, each keeping the order of the words
+// it finds equal, so after the first byte's pass the words are in order;
+// linear in the words, where comparing them is not. The five passes leave
+// the result in `to`, and `from` holds the same words in another order.
+void RadixSort(Word* from, Word* to, std::size_t n) {
+  constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
+  static_assert(kBytes % 2 == 1);
+  // Every pass's counts from one read of the words.
+  std::array<std::array<std::size_t, 257>, kBytes> starts{};
+  for (std::size_t i = 0; i < n; ++i)
+    for (int b = 0; b < kBytes; ++b) ++starts[b][from[i][b] + 1];
+  for (int b = kBytes - 1; b >= 0; --b) {
+    std::array<std::size_t, 257>& start = starts[b];
+    for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
+    for (std::size_t i = 0; i < n; ++i) to[start[from[i][b]]++] = from[i];
+    std::swap(from, to);
+  }
+}
+
 }  // namespace
 
 namespace internal {
@@ -116,31 +136,27 @@ void Clear() {
 // insertion sort would, and takes a few milliseconds even with 200 words
 // spread over 32,767.
 std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
-  int total = TheStore.WordCount + TheStore.AddedCount;
-  // A radix sort, one pass a byte from the last: each pass keeps the order
-  // of the words it finds equal, so after the first byte's pass the words
-  // are in order; linear in the words, where comparing them is not.
-  constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
-  std::vector<Word> other(static_cast<std::size_t>(total));
-  Word* from = TheStore.WordList.data();
-  Word* to = other.data();
-  // Every pass's counts from one read of the words.
-  std::array<std::array<int, 257>, kBytes> starts{};
-  for (int i = 0; i < total; ++i)
-    for (int b = 0; b < kBytes; ++b) ++starts[b][from[i][b] + 1];
-  for (int b = kBytes - 1; b >= 0; --b) {
-    std::array<int, 257>& start = starts[b];
-    for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
-    for (int i = 0; i < total; ++i) to[start[from[i][b]]++] = from[i];
-    std::swap(from, to);
+  const auto sorted = static_cast<std::size_t>(TheStore.WordCount),
+             tail = static_cast<std::size_t>(TheStore.AddedCount);
+  auto total = sorted + tail;
+  Word* list = TheStore.WordList.data();
+  if (tail > 0 && TheStore.imported.size() == tail && std::is_sorted(list, list + sorted, WordLess)) {
+    // An import's tail, every word of which the words imported hold too:
+    // sorted where it stands, with them as the second buffer (which they
+    // may serve, in any order), then merged with the sorted part.
+    RadixSort(TheStore.imported.data(), list + sorted, tail);
+    if (sorted > 0 && WordLess(list[sorted], list[sorted - 1]))
+      std::inplace_merge(list, list + sorted, list + total, WordLess);
+  } else {
+    std::vector<Word> other(total);
+    RadixSort(list, other.data(), total);
+    std::copy(other.begin(), other.end(), list);
   }
-  // An odd number of passes leaves the result in `other`.
-  if (from != TheStore.WordList.data()) std::copy(from, from + total, TheStore.WordList.data());
-  for (int i = 100; i <= total; i += 100) dot();
-  total = static_cast<int>(KeptBySave({TheStore.WordList.data(), static_cast<std::size_t>(total)}));
-  SetSorted(total, true);
+  for (std::size_t i = 100; i <= total; i += 100) dot();
+  total = KeptBySave({list, total});
+  SetSorted(static_cast<int>(total), true);
   BuildPrefixIndex();
-  return {TheStore.WordList.data(), static_cast<std::size_t>(total)};
+  return {list, total};
 }
 
 const std::set<Word, WordOrder>& AddedWords() {
