@@ -89,3 +89,11 @@ TEST_F(ImportTest, AFullListRefusesNewWordsOnceSaidAndStillSkipsKnownOnes) {
   expected.insert(expected.end(), {"ZEBRA", "ZONAL"});
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(expected)));
 }
+
+// The list is written in groups of the words that share their first two
+// letters, as the game writes it.
+TEST_F(ImportTest, TheListIsWrittenInItsGroups) {
+  const ToolRun r = Tool({"--file", "new.zor", "import", "-"}, "acorn\nABASE\naback\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile("new.zor"), Bytes({3, 0, 2, 'A', 'B', 'A', 'C', 'K', 'A', 'S', 'E', 1, 'A', 'C', 'O', 'R', 'N'}));
+}
