@@ -34,31 +34,16 @@ class ImportStoreTest : public ::testing::Test {
 // The tidy import makes without a string is TidyWord's, and the word it gives
 // is one exactly when IsWordText says so of TidyWord's.
 TEST(TidyIntoTest, AgreesWithTidyWordOnEveryKindOfLine) {
-  const std::string lines[] = {"acorn",
-                               "  Acorn \r",
-                               "\t\v\fQUERY\f",
-                               "ab1de",
-                               "abcd",
-                               "abcdef",
-                               "a b c",
-                               "",
-                               " \t\r ",
-                               "\xc3\x84"
-                               "BCD",
-                               "[acor",
-                               "acor{",
-                               "ZZZZZ",
-                               "`aaaa",
-                               "@AAAA"};
+  const std::string notAscii = "\xc3\x84" + std::string("BCD");
+  const std::string lines[] = {"acorn",  "  Acorn \r", "\t\v\fQUERY\f", "ab1de", "abcd",  "abcdef", "a b c", "",
+                               " \t\r ", notAscii,     "[acor",         "acor{", "ZZZZZ", "`aaaa",  "@AAAA"};
   for (const std::string& line : lines) {
     const std::string tidy = words::TidyWord(line);
     EXPECT_EQ(std::string(words::TrimBlanks(line)).size(), tidy.size()) << line;
     words::Word w{};
     const bool word = words::TidyInto(words::TrimBlanks(line), w);
     EXPECT_EQ(word, words::IsWordText(tidy)) << line;
-    if (word) {
-      EXPECT_EQ(words::ToString(w), tidy) << line;
-    }
+    if (word) { EXPECT_EQ(words::ToString(w), tidy) << line; }
   }
 }
 

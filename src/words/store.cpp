@@ -278,8 +278,9 @@ bool InSortedPart(std::uint64_t key) {
 
 // Puts `w` at the end of the tail, which `tailWords` already counts it in.
 void AppendImported(const Word& w) {
-  const auto next = static_cast<std::size_t>(TheStore.WordCount + TheStore.AddedCount);  // 0-based
-  // The tail ends at the capacity or before it, so a new entry goes right after it.
+  const auto next = static_cast<std::size_t>(TheStore.WordCount) + static_cast<std::size_t>(TheStore.AddedCount);
+  // The tail ends at the capacity or before it, so a new entry (0-based
+  // `next`) goes right after it.
   if (next == TheStore.WordList.size())
     TheStore.WordList.push_back(w);
   else
