@@ -265,9 +265,8 @@ bool SameBytes(std::span<const unsigned char> a, const std::vector<unsigned char
 int SaveSorted(std::span<const Word> sorted) {
   // The list is sorted in memory now, whatever happens to the file below.
   std::vector<Word> merged;
-  bool didMerge = false;
-  std::vector<unsigned char> written, bytes;
-  bool carried = false;
+  bool didMerge = false, carried = false;
+  std::vector<unsigned char> written, bytes;  // the list's bytes, and the file's
   const int err = SaveLocked(TheFile.name, bytes, [&](const Current& current, std::vector<unsigned char>& out) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
@@ -279,13 +278,10 @@ int SaveSorted(std::span<const Word> sorted) {
     } else {
       written = EncodeList(sorted);
     }
-    // The merge base the list carries stays with it, after the new words;
-    // without one, the list is the whole file.
+    // The merge base the list carries stays with it, after the new words.
     carried = current.base.has_value();
-    if (carried)
-      out = CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted);
-    else
-      out = std::move(written);
+    out = carried ? CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted)
+                  : std::move(written);
     return 0;
   });
   if (err != 0) return err;
