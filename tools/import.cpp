@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // import FILE...: the words of text files added to the list, which is saved sorted.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -9,7 +11,6 @@
 #include <ostream>
 
 #include "commands.h"
-#include "console/keywait.h"
 #include "safefile/safefile.h"
 #include "words/words.h"
 #include "wordtool.h"
@@ -17,15 +18,10 @@
 namespace wordtool {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(first, last - first + 1);
-}
-
 // The longest line import takes: a word with room for blanks around it.
 constexpr std::size_t kMaxLine = 1024;
+// The shortest line that adds a word: the word and its line end.
+constexpr off_t kShortestLine = words::kWordLength + 1;
 
 // Lines of an input, read a buffer at a time, never holding more than
 // kMaxLine bytes of one line. A line read whole into the buffer is handed out
@@ -106,33 +102,25 @@ LineReader::Fill FileFill(const safefile::Fd& fd) {
 // Line `number` of the input shown as `name`: a word to add, skipped when the
 // list has it, refused when it is not five letters A-Z or the list is full.
 void ImportLine(std::string_view line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
-  const std::string_view text = Trim(line);
+  const std::string_view text = words::TrimBlanks(line);
   if (text.empty()) return;
-  // The word in capitals, built in place; a line of any other length is no word.
-  char upper[words::kWordLength];
-  const bool five = text.size() == words::kWordLength;
-  if (five)
-    for (std::size_t i = 0; i < words::kWordLength; ++i) upper[i] = console::UpperCase(text[i]);
-  const std::string_view word(upper, five ? words::kWordLength : 0);
-  if (!words::IsWordText(word)) {
+  words::Word word{};
+  if (!words::TidyInto(text, word)) {
     err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(text) << "\n";
     ++counts.refused;
     return;
   }
-  const words::Word w = words::MakeWord(word);
-  // Words imported so far are in the store's tail, which IsKnownWord reads.
-  if (words::IsKnownWord(word)) {
-    ++counts.skipped;
-    return;
+  // Words imported so far are in the store's tail, which the lookup reads.
+  switch (words::ImportNewKey(words::WordKey(word))) {
+    case words::Imported::kAdded: ++counts.added; return;
+    case words::Imported::kKnown: ++counts.skipped; return;
+    case words::Imported::kFull:
+      if (!counts.full)
+        err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
+      counts.full = true;
+      ++counts.refused;
+      return;
   }
-  if (!words::ImportWord(w)) {
-    if (!counts.full)
-      err << name << ":" << number << ": refused, the list is full at " << words::kMaxWords << " words\n";
-    counts.full = true;
-    ++counts.refused;
-    return;
-  }
-  ++counts.added;
 }
 
 // Imports every line `reader` gives of the input shown as `name`, up to a
@@ -173,6 +161,10 @@ void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts
     ++counts.unread;
     return;
   }
+  // Room for as many words as the file can hold, one a line, made at once.
+  struct stat st {};
+  if (fstat(fd.get(), &st) == 0 && st.st_size > 0)
+    words::ReserveImports(static_cast<int>(std::min<off_t>(st.st_size / kShortestLine + 1, words::kMaxWords)));
   LineReader reader(FileFill(fd));
   ImportLines(reader, name, counts, err);
 }

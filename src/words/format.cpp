@@ -207,23 +207,40 @@ FileImage ReadImage(std::span<const unsigned char> bytes) {
   return image;
 }
 
+namespace {
+
+// The most words the game writes in one group.
+constexpr std::size_t kMostInGroup = 31;
+
+// Where the group that starts at `start` of `sorted` ends: past its last word.
+std::size_t GroupEnd(std::span<const Word> sorted, std::size_t start) {
+  const unsigned char a = sorted[start][0], b = sorted[start][1];
+  std::size_t end = start + 1;
+  while (end < sorted.size() && end < start + kMostInGroup && sorted[end][0] == a && sorted[end][1] == b) ++end;
+  return end;
+}
+
+}  // namespace
+
 std::vector<unsigned char> EncodeList(std::span<const Word> sorted) {
   const int count = static_cast<int>(sorted.size());
-  std::vector<unsigned char> out;
-  out.reserve(2 + 6 * sorted.size());
-  out.push_back(static_cast<unsigned char>(count & 0xFF));
-  out.push_back(static_cast<unsigned char>((count >> 8) & 0xFF));
-  int start = 1;
-  auto at = [&](int p) -> const Word& { return sorted[static_cast<std::size_t>(p - 1)]; };
-  while (start <= count) {
-    const unsigned char a = at(start)[0], b = at(start)[1];
-    int end = start;
-    while (end < count && end < start + 30 && at(end + 1)[0] == a && at(end + 1)[1] == b) ++end;
-    out.push_back(static_cast<unsigned char>(end - start + 1));
-    out.push_back(a);
-    out.push_back(b);
-    for (int e = start; e <= end; ++e) out.insert(out.end(), at(e).begin() + 2, at(e).end());
-    start = end + 1;
+  // The size first, so the bytes are written straight into a buffer of it.
+  std::size_t groups = 0;
+  for (std::size_t start = 0; start < sorted.size(); start = GroupEnd(sorted, start)) ++groups;
+  std::vector<unsigned char> out(2 + 3 * groups + 3 * sorted.size());
+  unsigned char* put = out.data();
+  *put++ = static_cast<unsigned char>(count & 0xFF);
+  *put++ = static_cast<unsigned char>((count >> 8) & 0xFF);
+  for (std::size_t start = 0; start < sorted.size();) {
+    const std::size_t end = GroupEnd(sorted, start);
+    *put++ = static_cast<unsigned char>(end - start);
+    *put++ = sorted[start][0];
+    *put++ = sorted[start][1];
+    for (; start < end; ++start) {
+      *put++ = sorted[start][2];
+      *put++ = sorted[start][3];
+      *put++ = sorted[start][4];
+    }
   }
   return out;
 }

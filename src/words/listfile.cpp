@@ -178,11 +178,11 @@ struct Current {
 };
 
 // Locks the list at `path` (creating it when missing), reads what it holds,
-// lets `decide` turn that into the bytes to write, and writes them: through a
-// temporary file, or in place where no new file can stand for the old one
-// (ReplaceAtomically). 0 or the error.
+// lets `decide` turn that into the bytes to write (`bytes`, the caller's), and
+// writes them: through a temporary file, or in place where no new file can
+// stand for the old one (ReplaceAtomically). 0 or the error.
 template <typename Decide>
-int SaveLocked(const std::string& path, Decide decide) {
+int SaveLocked(const std::string& path, std::vector<unsigned char>& bytes, Decide decide) {
   const GoOnSignalsHeldBack held;
   fs::path target;
   struct stat st {};
@@ -202,7 +202,6 @@ int SaveLocked(const std::string& path, Decide decide) {
   internal::Decode(current.bytes, static_cast<std::size_t>(st.st_size), current.image, current.image.words);
   if (current.image.ok && (err = internal::ReadBase(fd.get(), current.image.used, st.st_size, current.base)) != 0)
     return err;
-  std::vector<unsigned char> bytes;
   if ((err = decide(current, bytes)) != 0) return err;
   if (bytes.empty()) return 0;  // nothing to write
   bool inPlace = false;
@@ -269,9 +268,9 @@ bool SameBytes(std::span<const unsigned char> a, const std::vector<unsigned char
 int SaveSorted(std::span<const Word> sorted) {
   // The list is sorted in memory now, whatever happens to the file below.
   std::vector<Word> merged;
-  bool didMerge = false;
-  std::vector<unsigned char> written;
-  const int err = SaveLocked(TheFile.name, [&](const Current& current, std::vector<unsigned char>& bytes) {
+  bool didMerge = false, carried = false;
+  std::vector<unsigned char> written, bytes;  // the list's bytes, and the file's
+  const int err = SaveLocked(TheFile.name, bytes, [&](const Current& current, std::vector<unsigned char>& out) {
     // Another program changed a list that reads well: merge. A list that is
     // gone, empty or unreadable gets this run's whole list.
     didMerge = TheFile.seen && current.image.ok && current.image.size > 0 &&
@@ -283,22 +282,24 @@ int SaveSorted(std::span<const Word> sorted) {
       written = EncodeList(sorted);
     }
     // The merge base the list carries stays with it, after the new words.
-    bytes =
-        current.base ? CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted) : written;
+    carried = current.base.has_value();
+    out = carried ? CarriedOn(*current.base, written, didMerge ? std::span<const Word>(merged) : sorted)
+                  : std::move(written);
     return 0;
   });
   if (err != 0) return err;
   if (didMerge) internal::AdoptMergedList(std::move(merged));
   internal::MarkSaved();
-  TheFile.seen = std::move(written);
+  TheFile.seen = carried ? std::move(written) : std::move(bytes);
   return 0;
 }
 
 void ForgetFile() { TheFile.seen.reset(); }
 
 int ChangeLocked(const std::string& path, const Decider& decide) {
-  return SaveLocked(path, [&](const Current& current, std::vector<unsigned char>& bytes) {
-    return decide(current.image, current.base, bytes);
+  std::vector<unsigned char> bytes;
+  return SaveLocked(path, bytes, [&](const Current& current, std::vector<unsigned char>& out) {
+    return decide(current.image, current.base, out);
   });
 }
 

@@ -86,6 +86,26 @@ void SetSorted(int n, bool changed) {
   TheStore.ListChanged = changed;
 }
 
+// Sorts the `n` words at `from` by a radix sort, with `to` as its second
+// buffer: one pass a byte from the last, each keeping the order of the words
+// it finds equal, so after the first byte's pass the words are in order;
+// linear in the words, where comparing them is not. The five passes leave
+// the result in `to`, and `from` holds the same words in another order.
+void RadixSort(Word* from, Word* to, std::size_t n) {
+  constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
+  static_assert(kBytes % 2 == 1);
+  // Every pass's counts from one read of the words.
+  std::array<std::array<std::size_t, 257>, kBytes> starts{};
+  for (std::size_t i = 0; i < n; ++i)
+    for (int b = 0; b < kBytes; ++b) ++starts[b][from[i][b] + 1];
+  for (int b = kBytes - 1; b >= 0; --b) {
+    std::array<std::size_t, 257>& start = starts[b];
+    for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
+    for (std::size_t i = 0; i < n; ++i) to[start[from[i][b]]++] = from[i];
+    std::swap(from, to);
+  }
+}
+
 }  // namespace
 
 namespace internal {
@@ -116,28 +136,27 @@ void Clear() {
 // insertion sort would, and takes a few milliseconds even with 200 words
 // spread over 32,767.
 std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
-  int total = TheStore.WordCount + TheStore.AddedCount;
-  // A radix sort, one pass a byte from the last: each pass keeps the order
-  // of the words it finds equal, so after the first byte's pass the words
-  // are in order; linear in the words, where comparing them is not.
-  constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
-  std::vector<Word> other(static_cast<std::size_t>(total));
-  Word* from = TheStore.WordList.data();
-  Word* to = other.data();
-  for (int b = kBytes - 1; b >= 0; --b) {
-    std::array<int, 257> start{};
-    for (int i = 0; i < total; ++i) ++start[from[i][b] + 1];
-    for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
-    for (int i = 0; i < total; ++i) to[start[from[i][b]]++] = from[i];
-    std::swap(from, to);
+  const auto sorted = static_cast<std::size_t>(TheStore.WordCount),
+             tail = static_cast<std::size_t>(TheStore.AddedCount);
+  auto total = sorted + tail;
+  Word* list = TheStore.WordList.data();
+  if (tail > 0 && TheStore.imported.size() == tail && std::is_sorted(list, list + sorted, WordLess)) {
+    // An import's tail, every word of which the words imported hold too:
+    // sorted where it stands, with them as the second buffer (which they
+    // may serve, in any order), then merged with the sorted part.
+    RadixSort(TheStore.imported.data(), list + sorted, tail);
+    if (sorted > 0 && WordLess(list[sorted], list[sorted - 1]))
+      std::inplace_merge(list, list + sorted, list + total, WordLess);
+  } else {
+    std::vector<Word> other(total);
+    RadixSort(list, other.data(), total);
+    std::copy(other.begin(), other.end(), list);
   }
-  // An odd number of passes leaves the result in `other`.
-  if (from != TheStore.WordList.data()) std::copy(from, from + total, TheStore.WordList.data());
-  for (int i = 100; i <= total; i += 100) dot();
-  total = static_cast<int>(KeptBySave({TheStore.WordList.data(), static_cast<std::size_t>(total)}));
-  SetSorted(total, true);
+  for (std::size_t i = 100; i <= total; i += 100) dot();
+  total = KeptBySave({list, total});
+  SetSorted(static_cast<int>(total), true);
   BuildPrefixIndex();
-  return {TheStore.WordList.data(), static_cast<std::size_t>(total)};
+  return {list, total};
 }
 
 const std::set<Word, WordOrder>& AddedWords() {
@@ -229,33 +248,60 @@ bool IsWordText(std::string_view text) {
 }
 
 std::string TidyWord(std::string_view line) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  const auto first = line.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  std::string word(line.substr(first, line.find_last_not_of(kBlanks) - first + 1));
+  std::string word(TrimBlanks(line));
   for (char& c : word) c = rules::UpperCase(c);
   return word;
 }
 
-bool IsKnownWord(std::string_view text) {
-  // The day's word is one, even when the player deleted it; so is every word
-  // of the bundled list it came from, so that no "Unknown word" tells it apart.
+namespace {
+
+// The day's word is known, even when the player deleted it; so is every word
+// of the bundled list it came from, so that no "Unknown word" tells it apart.
+bool KnownForTheDay(std::string_view text) {
   if (TheStore.secretIsKnown && text == TheStore.SecretWord) return true;
-  if (!TheStore.dayWords.empty() && std::binary_search(TheStore.dayWords.begin(), TheStore.dayWords.end(), text))
-    return true;
+  return !TheStore.dayWords.empty() && std::binary_search(TheStore.dayWords.begin(), TheStore.dayWords.end(), text);
+}
+
+// Whether the sorted part holds the word of `key` (WordKey), found through
+// the prefix index.
+// The word begins with two letters A-Z.
+bool InSortedPart(std::uint64_t key) {
+  const auto first = static_cast<unsigned char>(key >> 32), second = static_cast<unsigned char>(key >> 24);
+  int k = TheStore.PrefixIndex[first - 'A'][second - 'A'];
+  if (k == 0) return false;
+  // Deleted entries are stepped over, so a word after one is still found
+  // (and so never added a second time).
+  const std::uint64_t deleted = WordKey(kDeletedWord);
+  while (k <= TheStore.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
+  return k <= TheStore.WordCount && WordKey(At(k)) == key;
+}
+
+// Puts `w` at the end of the tail, which `tailWords` already counts it in.
+void AppendImported(const Word& w) {
+  const auto next = static_cast<std::size_t>(TheStore.WordCount) + static_cast<std::size_t>(TheStore.AddedCount);
+  // The tail ends at the capacity or before it, so a new entry (0-based
+  // `next`) goes right after it.
+  if (next == TheStore.WordList.size())
+    TheStore.WordList.push_back(w);
+  else
+    TheStore.WordList[next] = w;
+  if (!TheStore.deleted.empty()) Undelete(w);
+  TheStore.imported.push_back(w);
+  ++TheStore.AddedCount;
+  TheStore.ListChanged = true;
+}
+
+}  // namespace
+
+bool IsKnownWord(std::string_view text) {
+  if (KnownForTheDay(text)) return true;
   const Word word = MakeWord(text);
-  if (!rules::IsUpperLetter(word[0]) || !rules::IsUpperLetter(word[1])) return false;
-  int k = TheStore.PrefixIndex[word[0] - 'A'][word[1] - 'A'];
-  if (k != 0) {
-    // Deleted entries are stepped over, so a word after one is still found
-    // (and so never added a second time).
-    const std::uint64_t key = WordKey(word), deleted = WordKey(kDeletedWord);
-    while (k <= TheStore.WordCount && (WordKey(At(k)) < key || WordKey(At(k)) == deleted)) ++k;
-    if (k <= TheStore.WordCount && WordEqual(At(k), word)) return true;
-  }
   // The tail is unsorted: its words are counted beside it, so a lookup
   // costs the same however long it has grown.
-  return TheStore.tailWords.Holds(WordKey(word));
+  // A word that does not begin with two letters is never known.
+  if (!rules::IsUpperLetter(word[0]) || !rules::IsUpperLetter(word[1])) return false;
+  const std::uint64_t key = WordKey(word);
+  return InSortedPart(key) || TheStore.tailWords.Holds(key);
 }
 
 void AppendWord(std::string_view text) {
@@ -270,16 +316,33 @@ void AppendWord(std::string_view text) {
 }
 
 bool ImportWord(const Word& w) {
-  const int next = TheStore.WordCount + TheStore.AddedCount + 1;
-  if (next > kMaxWords) return false;
-  if (next > Capacity()) TheStore.WordList.resize(next, Word{});
-  At(next) = w;
+  if (TheStore.WordCount + TheStore.AddedCount >= kMaxWords) return false;
   TheStore.tailWords.Add(WordKey(w));
-  if (!TheStore.deleted.empty()) Undelete(w);
-  TheStore.imported.push_back(w);
-  ++TheStore.AddedCount;
-  TheStore.ListChanged = true;
+  AppendImported(w);
   return true;
+}
+
+Imported ImportNewKey(std::uint64_t key) {
+  const Word w = WordOfKey(key);
+  // The day's words are strings; a tool never has them, so no string is made.
+  if ((TheStore.secretIsKnown || !TheStore.dayWords.empty()) && KnownForTheDay(ToString(w))) return Imported::kKnown;
+  if (!rules::IsUpperLetter(w[0]) || !rules::IsUpperLetter(w[1]))  // never known, as IsKnownWord says
+    return ImportWord(w) ? Imported::kAdded : Imported::kFull;
+  if (TheStore.WordCount > 0 && InSortedPart(key)) return Imported::kKnown;
+  if (TheStore.WordCount + TheStore.AddedCount >= kMaxWords)
+    return TheStore.tailWords.Holds(key) ? Imported::kKnown : Imported::kFull;
+  if (!TheStore.tailWords.AddFirst(key)) return Imported::kKnown;
+  AppendImported(w);
+  return Imported::kAdded;
+}
+
+void ReserveImports(int count) {
+  const int used = TheStore.WordCount + TheStore.AddedCount;
+  const auto more = static_cast<std::size_t>(std::clamp(count, 0, kMaxWords - std::min(used, kMaxWords)));
+  const std::size_t entries = std::max(TheStore.WordList.size(), static_cast<std::size_t>(used) + more);
+  TheStore.WordList.reserve(entries);
+  TheStore.imported.reserve(TheStore.imported.size() + more);
+  TheStore.tailWords.Reserve(more);
 }
 
 void PickSecretWord() {

@@ -24,10 +24,31 @@ using Word = std::array<unsigned char, kWordLength>;
 
 // Whether `text` has the form of a word: kWordLength capitals A-Z.
 bool IsWordText(std::string_view text);
+// The blanks around a word on a line: spaces, tabs and line ends.
+constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// `line` without the blanks around it.
+constexpr std::string_view TrimBlanks(std::string_view line) {
+  std::size_t first = 0, last = line.size();
+  while (first < last && IsBlank(line[first])) ++first;
+  while (last > first && IsBlank(line[last - 1])) --last;
+  return line.substr(first, last - first);
+}
 // A word as it is typed or as a line of text gives it: without the blanks
 // (spaces, tabs, line ends) around it, the letters a to z upper-cased.
 // Whether it is a word is then IsWordText's to say.
 std::string TidyWord(std::string_view line);
+// TidyWord of a text already without its blanks (TrimBlanks), straight into
+// `w`: whether it is a word. No string is made on the way.
+constexpr bool TidyInto(std::string_view text, Word& w) {
+  if (text.size() != w.size()) return false;
+  bool letters = true;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    const char c = rules::UpperCase(text[i]);
+    letters = letters && rules::IsUpperLetter(c);
+    w[i] = static_cast<unsigned char>(c);
+  }
+  return letters;
+}
 
 inline constexpr int kSpareRoom = 200;   // entries added to the capacity at load
 inline constexpr int kMaxWords = 32767;  // the most the file's signed 16-bit count can give
@@ -41,6 +62,11 @@ constexpr std::uint64_t WordKey(const Word& w) {
   const std::uint32_t head =
       (std::uint32_t{w[0]} << 24) | (std::uint32_t{w[1]} << 16) | (std::uint32_t{w[2]} << 8) | std::uint32_t{w[3]};
   return (std::uint64_t{head} << 8) | std::uint64_t{w[4]};
+}
+// The word of a WordKey.
+constexpr Word WordOfKey(std::uint64_t key) {
+  return {static_cast<unsigned char>(key >> 32), static_cast<unsigned char>(key >> 24),
+          static_cast<unsigned char>(key >> 16), static_cast<unsigned char>(key >> 8), static_cast<unsigned char>(key)};
 }
 constexpr bool WordLess(const Word& a, const Word& b) { return WordKey(a) < WordKey(b); }
 constexpr bool WordEqual(const Word& a, const Word& b) { return WordKey(a) == WordKey(b); }
@@ -177,6 +203,16 @@ void SetSeed(std::optional<std::uint64_t> seed);
 // Appends a word beyond the room a game has (the word list tool), never past
 // kMaxWords entries; false when the list is full.
 bool ImportWord(const Word& w);
+// What ImportNewKey did with a word.
+enum class Imported { kAdded, kKnown, kFull };
+// ImportWord of the word of `key` (WordKey) when IsKnownWord does not know
+// it (kKnown for one it knows), with one lookup of the tail for both: the
+// word list tool's import. The key, made where the word is read, keeps the
+// word in registers on the way.
+Imported ImportNewKey(std::uint64_t key);
+// Makes room at once for `count` more words ImportWord adds, so that nothing
+// grows while they come (an import, from the size of its input).
+void ReserveImports(int count);
 
 // Why a file operation failed: 0 for nothing, an errno value, or one of the
 // codes of the safe-file layer (safefile/errors.h), which are never errno values.
