@@ -6,7 +6,9 @@
 // Start-up: from just before the game is started to the last byte of the drawn
 // main menu, with the largest list the file allows (32,767 words), against a
 // one-screen ncurses program (onescreen, beside this program) drawing a menu
-// of the same kind; an empty list for comparison.
+// of the same kind, and against the same program with the C++ runtime loaded
+// (onescreen_cxx); an empty list for comparison, and the bundled list as the
+// player's with and without the launcher naming the bundled list.
 //
 // Latency: a letter and then Backspace in Your Guess, and PgDn (then PgUp,
 // not counted) in the word browser on the 32,767 words, one key at a time,
