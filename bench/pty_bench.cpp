@@ -6,7 +6,9 @@
 // Start-up: from just before the game is started to the last byte of the drawn
 // main menu, with the largest list the file allows (32,767 words), against a
 // one-screen ncurses program (onescreen, beside this program) drawing a menu
-// of the same kind; an empty list for comparison.
+// of the same kind, and against the same program with the C++ runtime loaded
+// (onescreen_cxx); an empty list for comparison, and the bundled list as the
+// player's with and without the launcher naming the bundled list.
 //
 // Latency: a letter and then Backspace in Your Guess, and PgDn (then PgUp,
 // not counted) in the word browser on the 32,767 words, one key at a time,
@@ -96,7 +98,10 @@ struct Child {
   int master = -1;
 };
 
-Child Start(const std::vector<std::string>& argv, const std::string& dir) {
+// `bundled`, when given, is named to the game as its launcher names the
+// bundled list (ZORPS_BUNDLED_LIST): the game then brings the list up to
+// date with it at start, as every installed start does.
+Child Start(const std::vector<std::string>& argv, const std::string& dir, const char* bundled = nullptr) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
@@ -108,6 +113,7 @@ Child Start(const std::vector<std::string>& argv, const std::string& dir) {
     setenv("TERM", gTerm, 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    if (bundled != nullptr) setenv("ZORPS_BUNDLED_LIST", bundled, 1);
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -174,10 +180,10 @@ Clock::time_point WaitDrawn(Child& c, const char* text, std::string& out, int qu
   Die(std::string("the game never showed \"") + text + "\"");
 }
 
-double StartUpUs(const std::vector<std::string>& argv, const std::string& dir) {
+double StartUpUs(const std::vector<std::string>& argv, const std::string& dir, const char* bundled = nullptr) {
   std::string out;
   const auto t0 = Clock::now();
-  Child c = Start(argv, dir);
+  Child c = Start(argv, dir, bundled);
   const auto drawn = WaitDrawn(c, kMenuText, out);
   Stop(c);
   return Us(drawn - t0);
@@ -279,26 +285,55 @@ constexpr const char* kPgUp = "\033[5~";
 constexpr const char* kDown = "\033[B";
 constexpr const char* kBrowserText = "Del to delete, Esc to end";
 
+// The programs and folders the start-up is measured with.
+struct StartUps {
+  std::string game, floor, floorCxx;  // the game, onescreen, onescreen_cxx
+  std::string full, empty;            // the 32,767-word list, the empty one
+  std::string installed, bundled;     // a player's copy of the bundled list, and the bundled list ("" when none)
+};
+
+// The number of starts of each program: ZORPS_BENCH_STARTS, 15 by default.
+int StartCount() {
+  const char* given = std::getenv("ZORPS_BENCH_STARTS");
+  const int n = given != nullptr ? std::atoi(given) : 0;
+  return n > 0 ? n : 15;
+}
+
+void PrintStart(const char* what, const Stats& s) {
+  std::printf("  %s median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", what, s.median / 1000, s.p95 / 1000,
+              s.min / 1000);
+}
+
 // Start-up to the drawn menu, in turn: the full list, the empty one, the
-// one-screen ncurses program.
-void MeasureStartUp(const std::string& game, const std::string& floor, const std::string& full,
-                    const std::string& empty) {
-  constexpr int kStarts = 15;
-  std::vector<double> startFull, startEmpty, startFloor;
-  for (int i = 0; i < kStarts; ++i) {
-    startFull.push_back(StartUpUs({game}, full));
-    startEmpty.push_back(StartUpUs({game}, empty));
-    startFloor.push_back(StartUpUs({floor}, empty));
+// one-screen ncurses program, the same with the C++ runtime, and (where the
+// build has the bundled list) a player's copy of it with and without the
+// launcher naming the bundled list.
+void MeasureStartUp(const StartUps& p) {
+  const int starts = StartCount();
+  const bool bundled = !p.bundled.empty();
+  std::vector<double> full, empty, floor, floorCxx, installed, launched;
+  for (int i = 0; i < starts; ++i) {
+    full.push_back(StartUpUs({p.game}, p.full));
+    empty.push_back(StartUpUs({p.game}, p.empty));
+    floor.push_back(StartUpUs({p.floor}, p.empty));
+    floorCxx.push_back(StartUpUs({p.floorCxx}, p.empty));
+    if (!bundled) continue;
+    installed.push_back(StartUpUs({p.game}, p.installed));
+    launched.push_back(StartUpUs({p.game}, p.installed, p.bundled.c_str()));
   }
-  const Stats sf = Of(startFull), se = Of(startEmpty), so = Of(startFloor);
-  std::printf("start-up to the drawn menu (exec to its last byte, 80 x 25 pty), %d starts each:\n", kStarts);
+  const Stats sf = Of(full), se = Of(empty), so = Of(floor), sc = Of(floorCxx);
+  std::printf("start-up to the drawn menu (exec to its last byte, 80 x 25 pty), %d starts each:\n", starts);
   std::printf("  with %d words: median %7.2f ms   95th %7.2f ms   min %7.2f ms   target < 100 ms\n", kWords,
               sf.median / 1000, sf.p95 / 1000, sf.min / 1000);
-  std::printf("  with 0 words:     median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", se.median / 1000, se.p95 / 1000,
-              se.min / 1000);
-  std::printf("  one-screen ncurses program: median %7.2f ms   95th %7.2f ms   min %7.2f ms\n", so.median / 1000,
-              so.p95 / 1000, so.min / 1000);
+  PrintStart("with 0 words:    ", se);
+  PrintStart("one-screen ncurses program:", so);
+  PrintStart("the same with the C++ runtime (libstdc++, libm, libgcc_s):", sc);
+  if (bundled) {
+    PrintStart("the bundled list as the player's list:", Of(installed));
+    PrintStart("the same, the launcher naming the bundled list (its check at start):", Of(launched));
+  }
   std::printf("  ratio start-up / one-screen ncurses: median %5.2f x   target <= 1.2 x\n", sf.median / so.median);
+  std::printf("  ratio start-up / the same with the C++ runtime: median %5.2f x\n", sf.median / sc.median);
 }
 
 // The times of the counted keys, and the sizes of the two answers.
@@ -530,11 +565,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string floor = (std::filesystem::path(self).parent_path() / "onescreen").string();
+  const std::filesystem::path benchDir = std::filesystem::path(self).parent_path();
+  StartUps startUps{game, (benchDir / "onescreen").string(), (benchDir / "onescreen_cxx").string(), {}, {}, {}, {}};
   std::string tmpl = (std::filesystem::temp_directory_path() / "zorps-pty-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) Die("cannot make a temporary folder");
   const std::string full = tmpl + "/full", empty = tmpl + "/empty", one = tmpl + "/one";
-  for (const std::string& d : {full, empty, one}) std::filesystem::create_directory(d);
+  const std::string installed = tmpl + "/installed";
+  for (const std::string& d : {full, empty, one, installed}) std::filesystem::create_directory(d);
+  // The bundled list beside the game (the build's copy), as the launcher names it.
+  const std::filesystem::path bundled = std::filesystem::path(game).parent_path() / "ZWORDS.ZOR";
+  if (std::filesystem::is_regular_file(bundled)) {
+    std::filesystem::copy_file(bundled, installed + "/ZWORDS.ZOR");
+    startUps.bundled = bundled.string();
+  }
+  startUps.full = full;
+  startUps.empty = empty;
+  startUps.installed = installed;
   WriteList(full + "/ZWORDS.ZOR", kWords);
   WriteList(empty + "/ZWORDS.ZOR", 0);
   {
@@ -548,12 +594,12 @@ int main(int argc, char** argv) {
   // ZORPS_BENCH_BYTES=1 measures the bytes alone, ZORPS_BENCH_START=1 the start-up alone.
   const bool bytesOnly = std::getenv("ZORPS_BENCH_BYTES") != nullptr;
   if (std::getenv("ZORPS_BENCH_START") != nullptr) {
-    MeasureStartUp(game, floor, full, empty);
+    MeasureStartUp(startUps);
     std::filesystem::remove_all(tmpl);
     return 0;
   }
   if (!pagesOnly && !bytesOnly) {
-    MeasureStartUp(game, floor, full, empty);
+    MeasureStartUp(startUps);
     PrintLatency(MeasureLatency(game, self, full, rounds), rounds);
   }
   if (!bytesOnly) MeasurePageLatency(game, self, full, rounds / 2 > 0 ? rounds / 2 : 1);

@@ -27,16 +27,34 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::string Noted;  // NoteProgram
+// What NoteProgram was given, found as a program only when it is first
+// needed: most starts never ask, and the system names the program itself
+// where it can. The game never changes its folder, so a relative argv[0]
+// names the same program then as at the start.
+struct NotedProgram {
+  std::string argv0;
+  bool given = false;
+  bool found = false;
+  std::string program;
+};
+NotedProgram Noted;
+
+std::string NotedProgramPath() {
+  if (!Noted.found) {
+    Noted.program = Noted.given ? ProgramFromArgv0(Noted.argv0.c_str()) : std::string();
+    Noted.found = true;
+  }
+  return Noted.program;
+}
 
 // The game's own program: where the system says (/proc/self/exe on Linux),
-// else as NoteProgram found it; "" when neither knows.
+// else as NoteProgram's argv[0] names it; "" when neither knows.
 fs::path ProgramPath() {
 #if ZORPS_HAVE_PROC_SELF_EXE
   std::error_code ec;
   if (fs::path program = fs::read_symlink("/proc/self/exe", ec); !ec) return program;
 #endif
-  return Noted;
+  return NotedProgramPath();
 }
 
 // The bundled list beside the game's program, or where the install put it; "" when none.
@@ -82,7 +100,11 @@ std::string ProgramFromArgv0(const char* argv0) {
   }
 }
 
-void NoteProgram(const char* argv0) { Noted = ProgramFromArgv0(argv0); }
+void NoteProgram(const char* argv0) {
+  Noted = NotedProgram{};
+  Noted.given = argv0 != nullptr;
+  if (Noted.given) Noted.argv0 = argv0;
+}
 
 std::string NamedBundledList() {
   const char* named = std::getenv(kBundledListVariable);
