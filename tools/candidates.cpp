@@ -33,6 +33,7 @@ int Candidates(const std::string& path, const CommandLine& line, const std::vect
   if (line.worstCase) options.rule = helper::Rule::kWorstCase;
   helper::Lexicon lex;
   if (!LoadLexicon(path, lex, err)) return 1;
+  TakeBundledBook(lex, line);
   const std::vector<int> found = helper::Candidates(lex, clues);
   if (found.empty()) {
     err << "zorps-words: no word of the list agrees with every count\n";

@@ -303,28 +303,37 @@ Rated TellingCandidate(const Lexicon& lex, const std::vector<int>& cand, Rule ru
   return Rated{};
 }
 
-// The rule's choice, worked out afresh.
-Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut, double& guessesLeft) {
+}  // namespace
+
+std::vector<Rated> RankGuesses(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+                               std::vector<Rated>* lookedAhead) {
   const int n = static_cast<int>(cand.size());
-  guessesLeft = 0;
-  if (n == 0) return Rated{};
-  if (const Rated r = TellingCandidate(lex, cand, rule); r.index >= 0) {
-    if (rule == Rule::kExpected) guessesLeft = r.key;
-    return r;
-  }
+  if (n == 0) return {};
+  if (const Rated r = TellingCandidate(lex, cand, rule); r.index >= 0) return {r};
   std::vector<char> isCand(lex.words.size(), 0);
   for (int w : cand) isCand[w] = 1;
   const bool expected = rule == Rule::kExpected;
   const std::size_t keep = !expected ? 1 : playOut ? kLookahead : kPlayOutLookahead;
   std::vector<Rated> leaders = RateAll(lex, cand, isCand, rule, jobs, keep);
-  if (leaders.empty()) return Rated{};
+  if (leaders.empty()) return leaders;
   // A candidate that tells every other apart cannot be bettered by looking further.
   const bool settled = leaders.front().candidate && TellsAllApart(leaders.front().h);
   if (expected && n > 2 && !settled) {
     LookAhead(lex, cand, jobs, leaders);
+    if (lookedAhead != nullptr) *lookedAhead = leaders;
     if (playOut && n <= kPlayOutMost) PlayOutLeaders(lex, cand, jobs, leaders);
   }
-  if (expected) guessesLeft = leaders.front().key;
+  return leaders;
+}
+
+namespace {
+
+// The rule's choice, worked out afresh.
+Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut, double& guessesLeft) {
+  guessesLeft = 0;
+  const std::vector<Rated> leaders = RankGuesses(lex, cand, rule, jobs, playOut);
+  if (leaders.empty()) return Rated{};
+  if (rule == Rule::kExpected) guessesLeft = leaders.front().key;
   return leaders.front();
 }
 
@@ -332,6 +341,13 @@ Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jo
 
 Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
                double& guessesLeft) {
+  if (rule == Rule::kExpected && playOut && lex.book != nullptr) {
+    Choice c;
+    if (BookChoice(lex, cand, c.rated, c.guessesLeft)) {
+      guessesLeft = c.guessesLeft;
+      return c.rated;
+    }
+  }
   Table<Choice>& kept = lex.cache->choices[static_cast<std::size_t>(rule == Rule::kExpected) * 2 + (playOut ? 1 : 0)];
   if (const auto known = kept.Find(cand)) {
     guessesLeft = known->guessesLeft;

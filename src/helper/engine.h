@@ -122,4 +122,17 @@ inline bool Before(const Rated& a, const Rated& b) {
 Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
                double& guessesLeft);
 
+// The guesses the rule ranks best for the candidates `cand`, best first, as
+// ChooseBy weighs them: the one candidate that tells all apart alone, else
+// the leaders one guess further on and, with `playOut`, the leading few
+// played out (at most 12 then); `lookedAhead`, when given, receives the
+// leaders one guess further on before the play-outs (more of them), or is
+// left alone where there is no look-ahead.
+std::vector<Rated> RankGuesses(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+                               std::vector<Rated>* lookedAhead = nullptr);
+
+// The book's guess for the candidates `cand` (book.cpp): false when the
+// lexicon has no book or the book has no sound entry for them.
+bool BookChoice(const Lexicon& lex, const std::vector<int>& cand, Rated& rated, double& guessesLeft);
+
 }  // namespace helper::engine
