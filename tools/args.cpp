@@ -61,7 +61,7 @@ const LongOption kOptions[] = {
 constexpr long long kMostJobs = 1024;
 // The deepest and widest book search taken: far more than any can finish.
 constexpr long long kMostDepth = 8;
-constexpr long long kMostWidth = 32;
+constexpr long long kMostWidth = 256;
 
 // A whole number from `least` up in `text` (digits only, no sign).
 bool ReadNumber(const std::string& text, long long least, long long& value) {
@@ -105,10 +105,23 @@ bool TakeOption(int code, const std::string& value, CommandLine& line, std::ostr
       if (!number(1, line.depth)) return false;
       line.depth = std::min(line.depth, kMostDepth);
       return true;
-    case kWidth:
-      if (!number(1, line.width)) return false;
-      line.width = std::min(line.width, kMostWidth);
-      return true;
+    case kWidth: {
+      // K[,K...]: one for each guess searched, the last for the rest.
+      line.widths.clear();
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t comma = value.find(',', from);
+        long long width = 0;
+        if (!ReadNumber(value.substr(from, comma - from), 1, width)) {
+          err << "zorps-words: --width: expected whole numbers from 1 up, split by commas: " << Printable(value)
+              << "\n";
+          return false;
+        }
+        line.widths.push_back(std::min(width, kMostWidth));
+        if (comma == std::string::npos || static_cast<long long>(line.widths.size()) == kMostDepth) return true;
+        from = comma + 1;
+      }
+    }
     case kNoBook: line.noBook = true; return true;
     default: return false;
   }

@@ -39,7 +39,8 @@ struct CommandLine {
   long long seed = 1;                 // --seed S
   long long game = 1;                 // --game N: the Nth game counting back
   std::optional<std::string> secret;  // --secret WORD
-  long long depth = 0, width = 0;     // --depth N, --width K: the book's search
+  long long depth = 0;                // --depth N: the book's search
+  std::vector<long long> widths;      // --width K[,K...]: the same
   bool noBook = false;                // --no-book: the live rule alone, without the bundled book
   unsigned given = 0;                 // the Options given
   std::vector<std::string> rest;      // the command and its operands, in order

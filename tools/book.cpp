@@ -41,6 +41,16 @@ std::string ReadBook(const std::string& path) {
   }
 }
 
+// "16,48,8".
+std::string Widths(const std::vector<int>& widths) {
+  std::string text;
+  for (const int w : widths) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(w);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool TakeBundledBook(helper::Lexicon& lex, const CommandLine& line) {
@@ -60,7 +70,7 @@ int Book(const std::string& path, const CommandLine& line, const std::string& fi
   }
   helper::SearchSettings settings;
   if ((line.given & kDepthOption) != 0) settings.depth = static_cast<int>(line.depth);
-  if ((line.given & kWidthOption) != 0) settings.width = static_cast<int>(line.width);
+  if (!line.widths.empty()) settings.widths.assign(line.widths.begin(), line.widths.end());
   settings.jobs = static_cast<int>(line.jobs);
   const helper::BookMade made = helper::MakeBook(lex, settings);
   const std::string bytes = helper::EncodeBook(made.book);
@@ -84,7 +94,7 @@ int Book(const std::string& path, const CommandLine& line, const std::string& fi
   const helper::Played rule = helper::Simulate(lex, secrets, rules::kMaxGuesses, live);
   const double n = static_cast<double>(lex.words.size());
   out << "book of " << made.book.entries.size() << " positions (" << bytes.size() << " bytes, depth "
-      << settings.depth << ", width " << settings.width << ") written to " << Printable(file) << "\n";
+      << settings.depth << ", widths " << Widths(settings.widths) << ") written to " << Printable(file) << "\n";
   out << "mean " << Fixed(static_cast<double>(made.total) / n, 4) << ", most " << made.most
       << "; the live rule alone: mean " << Fixed(rule.mean, 4) << ", most " << rule.most << "\n";
   return Flushed(out, err) ? 0 : 1;

@@ -360,6 +360,12 @@ Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int 
   return c.rated;
 }
 
+std::vector<Rated> RateGuesses(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::size_t keep) {
+  std::vector<char> isCand(lex.words.size(), 0);
+  for (int w : cand) isCand[w] = 1;
+  return RateAll(lex, cand, isCand, Rule::kExpected, jobs, keep);
+}
+
 double GuessesFor(int m) {
   if (m <= 0) return 0;
   if (m == 1) return 1;
@@ -368,37 +374,5 @@ double GuessesFor(int m) {
 }
 
 }  // namespace engine
-
-namespace {
-
-Advice MakeAdvice(const Lexicon& lex, const engine::Rated& r, int n, double guessesLeft) {
-  Advice a;
-  if (r.index < 0) return a;
-  a.guess = words::ToString(lex.words[r.index]);
-  a.candidate = r.candidate;
-  double squares = 0;
-  for (int c = 0; c < engine::kCounts; ++c) {
-    squares += static_cast<double>(r.h[c]) * r.h[c];
-    a.worst = std::max(a.worst, r.h[c]);
-  }
-  a.wordsLeft = n > 0 ? squares / n : 0;
-  a.guessesLeft = guessesLeft;
-  return a;
-}
-
-}  // namespace
-
-Advice Advise(const Lexicon& lex, const std::vector<Clue>& clues, const Options& options) {
-  const std::vector<int> cand = Candidates(lex, clues);
-  if (cand.empty()) return Advice{};
-  double guessesLeft = 0;
-  const engine::Rated r =
-      engine::ChooseBy(lex, cand, options.rule, engine::Jobs(options.jobs), options.playOut, guessesLeft);
-  return MakeAdvice(lex, r, static_cast<int>(cand.size()), guessesLeft);
-}
-
-Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clues, const Options& options) {
-  return Advise(MakeLexicon(list), clues, options);
-}
 
 }  // namespace helper

@@ -52,8 +52,12 @@ bool AttachBook(Lexicon& lex, std::string_view bytes);
 // How deep the book's search looks.
 struct SearchSettings {
   int depth = 3;  // guesses decided by the search before the live rule takes over
-  int width = 8;  // the rule's best guesses tried at each of them
-  int jobs = 0;   // threads; 0 for one per core
+  // The guesses tried at the search's first guess, its second, ..., the last
+  // for every guess after: the rule's own best first (those it played out,
+  // then those it looked at one guess further on), then the best by its
+  // estimate of one guess alone.
+  std::vector<int> widths = {8};
+  int jobs = 0;  // threads; 0 for one per core
 };
 
 // What the search found for the whole list.

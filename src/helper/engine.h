@@ -131,6 +131,10 @@ Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int 
 std::vector<Rated> RankGuesses(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
                                std::vector<Rated>* lookedAhead = nullptr);
 
+// The `keep` guesses of the whole lexicon that rank best by the rule's
+// estimate of one guess alone (kExpected), best first.
+std::vector<Rated> RateGuesses(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::size_t keep);
+
 // The book's guess for the candidates `cand` (book.cpp): false when the
 // lexicon has no book or the book has no sound entry for them.
 bool BookChoice(const Lexicon& lex, const std::vector<int>& cand, Rated& rated, double& guessesLeft);

@@ -62,7 +62,10 @@ std::array<Key, engine::kCounts> Groups(const Lexicon& lex, const Key& set, int 
 class Search {
  public:
   Search(const Lexicon& lex, const SearchSettings& settings) : lex_(lex), settings_(settings) {
-    for (int d = 0; d <= settings.depth; ++d) deep_.push_back(std::make_unique<Memo<Value>>());
+    for (int d = 0; d <= settings.depth; ++d) {
+      deep_.push_back(std::make_unique<Memo<Value>>());
+      leaders_.push_back(std::make_unique<Memo<std::vector<int>>>());
+    }
   }
 
   // The position played to the end by the live rule.
@@ -86,7 +89,7 @@ class Search {
     Memo<Value>& memo = *deep_[static_cast<std::size_t>(depth)];
     Value best;
     if (memo.Find(set, best)) return best;
-    for (const int g : Leaders(set)) {
+    for (const int g : Leaders(set, depth)) {
       const Value v = Valued(set, g, [&](const Key& group) { return Deep(group, depth - 1); });
       if (best.guess < 0 || v.total < best.total || (v.total == best.total && v.height < best.height)) best = v;
     }
@@ -109,10 +112,10 @@ class Search {
         engine::ParallelFor(count, jobs, 1, [&](int i, int) { Live(level[static_cast<std::size_t>(i)]); });
         return;
       }
-      engine::ParallelFor(count, jobs, 1, [&](int i, int) { Leaders(level[static_cast<std::size_t>(i)]); });
+      engine::ParallelFor(count, jobs, 1, [&](int i, int) { Leaders(level[static_cast<std::size_t>(i)], d); });
       std::vector<Key> next;
       for (const Key& set : level)
-        for (const int g : Leaders(set))
+        for (const int g : Leaders(set, d))
           for (Key& group : Groups(lex_, set, g))
             if (group.size() > 2) next.push_back(std::move(group));
       level = std::move(next);
@@ -130,20 +133,27 @@ class Search {
   }
 
  private:
-  // The guesses worth trying at `set`: the live rule's best, in its order,
-  // then, where it played out fewer than the width, the next it looked at
-  // one guess further on.
-  std::vector<int> Leaders(const Key& set) {
+  // The guesses worth trying at `set`, searched `depth` levels down: the
+  // live rule's best, in its order, then those it looked at one guess
+  // further on, then the best by its estimate of one guess alone.
+  std::vector<int> Leaders(const Key& set, int depth) {
+    Memo<std::vector<int>>& memo = *leaders_[static_cast<std::size_t>(depth)];
     std::vector<int> found;
-    if (leaders_.Find(set, found)) return found;
+    if (memo.Find(set, found)) return found;
+    const std::size_t level = static_cast<std::size_t>(settings_.depth - depth);
+    const int width = settings_.widths[std::min(level, settings_.widths.size() - 1)];
     std::vector<Rated> more;
     const std::vector<Rated> best = engine::RankGuesses(lex_, set, Rule::kExpected, 1, true, &more);
-    for (const std::vector<Rated>* list : {&best, static_cast<const std::vector<Rated>*>(&more)})
-      for (const Rated& r : *list)
-        if (static_cast<int>(found.size()) < settings_.width &&
-            std::find(found.begin(), found.end(), r.index) == found.end())
+    auto take = [&](const std::vector<Rated>& list) {
+      for (const Rated& r : list)
+        if (static_cast<int>(found.size()) < width && std::find(found.begin(), found.end(), r.index) == found.end())
           found.push_back(r.index);
-    leaders_.Put(set, found);
+    };
+    take(best);
+    take(more);
+    if (static_cast<int>(found.size()) < width && best.size() > 1)
+      take(engine::RateGuesses(lex_, set, 1, static_cast<std::size_t>(width)));
+    memo.Put(set, found);
     return found;
   }
 
@@ -164,7 +174,7 @@ class Search {
   SearchSettings settings_;
   Memo<Value> live_;
   std::vector<std::unique_ptr<Memo<Value>>> deep_;  // by levels searched
-  Memo<std::vector<int>> leaders_;
+  std::vector<std::unique_ptr<Memo<std::vector<int>>>> leaders_;  // by levels searched
 };
 
 }  // namespace
@@ -175,7 +185,8 @@ BookMade MakeBook(const Lexicon& lex, const SearchSettings& settings) {
   plain.book.reset();
   SearchSettings s = settings;
   s.depth = std::max(1, s.depth);
-  s.width = std::max(1, s.width);
+  if (s.widths.empty()) s.widths = {1};
+  for (int& w : s.widths) w = std::max(1, w);
   Key root(static_cast<std::size_t>(plain.size()));
   for (int i = 0; i < plain.size(); ++i) root[static_cast<std::size_t>(i)] = i;
   BookMade made;
