@@ -72,20 +72,24 @@ int Book(const std::string& path, const CommandLine& line, const std::string& fi
   if ((line.given & kDepthOption) != 0) settings.depth = static_cast<int>(line.depth);
   if (!line.widths.empty()) settings.widths.assign(line.widths.begin(), line.widths.end());
   settings.jobs = static_cast<int>(line.jobs);
+  // Written beside the file named, then renamed over it: a reader finds the
+  // old book or the new one. Opened first, so that a file that cannot be
+  // written is said before the search, not minutes after.
+  const std::string part = file + ".part";
+  std::ofstream o(part, std::ios::binary | std::ios::trunc);
+  if (!o) {
+    err << "zorps-words: book: cannot write " << Printable(part) << "\n";
+    return 1;
+  }
   const helper::BookMade made = helper::MakeBook(lex, settings);
   const std::string bytes = helper::EncodeBook(made.book);
-  // Written beside the file named, then renamed over it: a reader finds the old book or the new one.
-  const std::string part = file + ".part";
-  {
-    std::ofstream o(part, std::ios::binary | std::ios::trunc);
-    o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    o.close();
-    std::error_code ec;
-    if (!o || (std::filesystem::rename(part, file, ec), ec)) {
-      std::filesystem::remove(part, ec);
-      err << "zorps-words: book: cannot write " << Printable(file) << "\n";
-      return 1;
-    }
+  o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  o.close();
+  std::error_code ec;
+  if (!o || (std::filesystem::rename(part, file, ec), ec)) {
+    std::filesystem::remove(part, ec);
+    err << "zorps-words: book: cannot write " << Printable(file) << "\n";
+    return 1;
   }
   helper::Options live;
   live.jobs = settings.jobs;
@@ -93,8 +97,8 @@ int Book(const std::string& path, const CommandLine& line, const std::string& fi
   for (const words::Word& w : lex.words) secrets.push_back(words::ToString(w));
   const helper::Played rule = helper::Simulate(lex, secrets, rules::kMaxGuesses, live);
   const double n = static_cast<double>(lex.words.size());
-  out << "book of " << made.book.entries.size() << " positions (" << bytes.size() << " bytes, depth "
-      << settings.depth << ", widths " << Widths(settings.widths) << ") written to " << Printable(file) << "\n";
+  out << "book of " << made.book.entries.size() << " positions (" << bytes.size() << " bytes, depth " << settings.depth
+      << ", widths " << Widths(settings.widths) << ") written to " << Printable(file) << "\n";
   out << "mean " << Fixed(static_cast<double>(made.total) / n, 4) << ", most " << made.most
       << "; the live rule alone: mean " << Fixed(rule.mean, 4) << ", most " << rule.most << "\n";
   return Flushed(out, err) ? 0 : 1;

@@ -47,9 +47,7 @@ std::uint64_t Get(std::string_view in, std::size_t at, int bytes) {
   return value;
 }
 
-bool EntryBefore(const BookEntry& a, const BookEntry& b) {
-  return a.set != b.set ? a.set < b.set : a.size < b.size;
-}
+bool EntryBefore(const BookEntry& a, const BookEntry& b) { return a.set != b.set ? a.set < b.set : a.size < b.size; }
 
 // The entry read at `at`; false when it cannot be one.
 bool ReadEntry(std::string_view bytes, std::size_t at, BookEntry& e) {

@@ -28,8 +28,8 @@ struct BookEntry {
 };
 
 struct Book {
-  std::uint64_t lexicon = 0;  // LexiconHash of the list the book is for
-  int words = 0;              // the lexicon's words
+  std::uint64_t lexicon = 0;       // LexiconHash of the list the book is for
+  int words = 0;                   // the lexicon's words
   std::vector<BookEntry> entries;  // by set, then size (DecodeBook, MakeBook)
 };
 
@@ -63,9 +63,9 @@ struct SearchSettings {
 // What the search found for the whole list.
 struct BookMade {
   Book book;
-  long long total = 0;     // the guesses of every game, each word the secret in turn
+  long long total = 0;      // the guesses of every game, each word the secret in turn
   long long ruleTotal = 0;  // the same by the live rule alone
-  int most = 0;            // the guesses of the longest game
+  int most = 0;             // the guesses of the longest game
 };
 // Searches the games on `lex` from the start and keeps what it decided.
 BookMade MakeBook(const Lexicon& lex, const SearchSettings& settings);

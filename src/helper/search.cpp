@@ -55,7 +55,8 @@ std::array<Key, engine::kCounts> Groups(const Lexicon& lex, const Key& set, int 
   std::array<Key, engine::kCounts> groups;
   const Bits g = lex.bits[static_cast<std::size_t>(guess)];
   for (const int w : set)
-    if (w != guess) groups[static_cast<std::size_t>(engine::Shared(g, lex.bits[static_cast<std::size_t>(w)]))].push_back(w);
+    if (w != guess)
+      groups[static_cast<std::size_t>(engine::Shared(g, lex.bits[static_cast<std::size_t>(w)]))].push_back(w);
   return groups;
 }
 
@@ -126,9 +127,8 @@ class Search {
   void Keep(const Key& set, int depth, Book& book) {
     if (depth == 0 || set.size() <= 2) return;
     const Value v = Deep(set, depth);
-    book.entries.push_back(
-        {SetHash(set), static_cast<int>(set.size()), words::ToString(lex_.words[static_cast<std::size_t>(v.guess)]),
-         v.total});
+    book.entries.push_back({SetHash(set), static_cast<int>(set.size()),
+                            words::ToString(lex_.words[static_cast<std::size_t>(v.guess)]), v.total});
     for (const Key& group : Groups(lex_, set, v.guess)) Keep(group, depth - 1, book);
   }
 
@@ -173,7 +173,7 @@ class Search {
   const Lexicon& lex_;
   SearchSettings settings_;
   Memo<Value> live_;
-  std::vector<std::unique_ptr<Memo<Value>>> deep_;  // by levels searched
+  std::vector<std::unique_ptr<Memo<Value>>> deep_;                // by levels searched
   std::vector<std::unique_ptr<Memo<std::vector<int>>>> leaders_;  // by levels searched
 };
 
@@ -199,9 +199,8 @@ BookMade MakeBook(const Lexicon& lex, const SearchSettings& settings) {
   made.total = v.total;
   made.most = v.height;
   search.Keep(root, s.depth, made.book);
-  std::sort(made.book.entries.begin(), made.book.entries.end(), [](const BookEntry& a, const BookEntry& b) {
-    return a.set != b.set ? a.set < b.set : a.size < b.size;
-  });
+  std::sort(made.book.entries.begin(), made.book.entries.end(),
+            [](const BookEntry& a, const BookEntry& b) { return a.set != b.set ? a.set < b.set : a.size < b.size; });
   return made;
 }
 
