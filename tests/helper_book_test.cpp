@@ -104,6 +104,8 @@ TEST(HelperBook, WrittenReadAndPlayedAsTheSearchValuedIt) {
   ASSERT_NE(root, nullptr);
   const helper::Advice first = helper::Advise(with, {});
   EXPECT_EQ(first.guess, root->guess);
+  EXPECT_TRUE(first.booked);
+  EXPECT_FALSE(helper::Advise(s.lex, {}).booked);
   EXPECT_DOUBLE_EQ(first.guessesLeft, static_cast<double>(root->total) / 300);
   const helper::Played booked = helper::Simulate(with, s.list, rules::kMaxGuesses);
   const helper::Played live = helper::Simulate(s.lex, s.list, rules::kMaxGuesses);
@@ -261,8 +263,10 @@ TEST_F(BookCommand, WritesABookThatCandidatesAndSimulateTake) {
   ASSERT_NE(live, list[199]);
   r = Tool({"--file", "list.zor", "candidates", "--best"});
   EXPECT_NE(r.out.find("best guess: " + list[199] + " "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(the opening book's guess)\n"), std::string::npos) << r.out;
   r = Tool({"--file", "list.zor", "candidates", "--best", "--no-book"});
   EXPECT_NE(r.out.find("best guess: " + live + " "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("opening book"), std::string::npos) << r.out;
   // The same answers as without a book where the book is not for the list,
   // is torn, or is not there.
   WriteFile("torn.zor", std::vector<unsigned char>(10, 'Z'));

@@ -46,7 +46,8 @@ int Candidates(const std::string& path, const CommandLine& line, const std::vect
     if (options.rule == helper::Rule::kWorstCase)
       out << "at most " << a.worst << (a.worst == 1 ? " word\n" : " words\n");
     else
-      out << Fixed(a.wordsLeft) << " words on average and at most " << a.worst << "\n";
+      out << Fixed(a.wordsLeft) << " words on average and at most " << a.worst
+          << (a.booked ? " (the opening book's guess)\n" : "\n");
   }
   return Flushed(out, err) ? 0 : 1;
 }

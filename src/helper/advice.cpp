@@ -12,6 +12,7 @@ Advice MakeAdvice(const Lexicon& lex, const engine::Rated& r, int n, double gues
   if (r.index < 0) return a;
   a.guess = words::ToString(lex.words[r.index]);
   a.candidate = r.candidate;
+  a.booked = r.booked;
   double squares = 0;
   for (int c = 0; c < engine::kCounts; ++c) {
     squares += static_cast<double>(r.h[c]) * r.h[c];

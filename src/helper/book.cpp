@@ -138,6 +138,7 @@ bool BookChoice(const Lexicon& lex, const std::vector<int>& cand, Rated& rated, 
   // A guess that shows every candidate the same count would tell nothing.
   if (!r.candidate && *std::max_element(r.h.begin(), r.h.end()) == key.size) return false;
   r.key = static_cast<double>(at->total) / key.size;
+  r.booked = true;
   rated = r;
   guessesLeft = r.key;
   return true;

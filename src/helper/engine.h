@@ -105,6 +105,7 @@ struct Rated {
   bool candidate = false;
   double key = 0;  // what the rule ranks by, the smaller the better
   Histogram h{};
+  bool booked = false;  // the opening book's guess
 };
 // The rule's order: the smaller key, then a candidate, then the earlier word.
 inline bool Before(const Rated& a, const Rated& b) {

@@ -99,6 +99,7 @@ struct Advice {
   double wordsLeft = 0;    // words left on average after it (none when it wins)
   int worst = 0;           // the most words that can be left after it
   double guessesLeft = 0;  // guesses still needed on average, this one included (kExpected)
+  bool booked = false;     // the guess is the opening book's (Lexicon::book)
 };
 
 // The best guess after `clues` among every word of the list that was not

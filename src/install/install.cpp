@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 constexpr const char* kListName = "ZWORDS.ZOR";
 constexpr const char* kBookName = "ZBOOK.ZOR";
 
-// Where an install puts the opening book, relative to the game's program
-// (libexec/zorps/) or the tool's (bin/): beside the bundled list.
-constexpr std::array<const char*, 4> kInstalledBooks = {"../../share/games/zorps/ZBOOK.ZOR",
-                                                        "../../share/zorps/ZBOOK.ZOR", "../share/games/zorps/ZBOOK.ZOR",
-                                                        "../share/zorps/ZBOOK.ZOR"};
+// Where an install puts the opening book, relative to the tool's program
+// (bin/) or the game's (libexec/zorps/): beside the bundled list.
+constexpr std::array<const char*, 4> kInstalledBooks = {"../share/games/zorps/ZBOOK.ZOR", "../share/zorps/ZBOOK.ZOR",
+                                                        "../../share/games/zorps/ZBOOK.ZOR",
+                                                        "../../share/zorps/ZBOOK.ZOR"};
 
 // Where an install puts the bundled list, relative to the game's program
 // (libexec/zorps/zorps): the package's share/games/zorps/ and a plain
