@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -66,6 +67,13 @@ double GuessesFor(int m);
 // Threads to use for `jobs` (0: one per core).
 int Jobs(int jobs);
 
+// Runs work(0) on this thread and work(1) to work(threads - 1) on others at
+// once: threads kept for the process (pool.cpp), or, for work handed out
+// inside such work or beside another caller's, threads of its own. Returns
+// how many ran (fewer where no more threads could be had), thread numbers
+// from 0 up.
+int RunOnThreads(int threads, const std::function<void(int)>& work);
+
 // Runs body(i, thread) for i = 0 to count - 1 on up to `jobs` threads (this
 // one among them, thread 0), handing out `chunk` indices at a time. Returns
 // how many threads ran, so a caller can merge what each thread kept.
@@ -85,18 +93,7 @@ int ParallelFor(int count, int jobs, int chunk, const Body& body) {
       for (int i = first; i < last; ++i) body(i, thread);
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(threads - 1));
-  for (int t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had (a process limit): those running and this one do the work
-    }
-  }
-  work(0);
-  for (std::thread& t : helpers) t.join();
-  return threads;
+  return RunOnThreads(threads, work);
 }
 
 // One guess and how it splits the candidates.
