@@ -63,6 +63,7 @@ TEST(HelperPool, CallersAtOnceGetTheSameAdviceAsOneThread) {
   }
   const std::vector<std::vector<helper::Clue>> positions = {{}, {{list[7], 1}}, {{list[50], 2}}, {{list[90], 0}}};
   std::vector<std::string> alone;
+  alone.reserve(positions.size());
   for (const auto& clues : positions) alone.push_back(helper::Advise(list, clues, {helper::Rule::kExpected, 1}).guess);
   std::vector<std::string> together(positions.size());
   std::vector<std::thread> callers;

@@ -229,6 +229,13 @@ bool Fits(const CommandShape& shape, const CommandLine& line, std::size_t operan
   return true;
 }
 
+// The command named `name`, or nullptr.
+const CommandShape* ShapeOf(const std::string& name) {
+  for (const CommandShape& s : kCommands)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   CommandLine line;
   if (!ParseCommandLine(args, line, err)) {
@@ -256,9 +263,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const std::string& command = line.rest[0];
   const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
-  const CommandShape* shape = nullptr;
-  for (const CommandShape& s : kCommands)
-    if (command == s.name) shape = &s;
+  const CommandShape* shape = ShapeOf(command);
   if (!shape) {
     err << "zorps-words: unknown command: " << Printable(command) << "\n" << kTryHelp;
     return 2;
