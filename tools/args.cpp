@@ -61,7 +61,7 @@ const LongOption kOptions[] = {
 constexpr long long kMostJobs = 1024;
 // The deepest and widest book search taken: far more than any can finish.
 constexpr long long kMostDepth = 8;
-constexpr long long kMostWidth = 256;
+constexpr long long kMostWidth = 1024;
 
 // A whole number from `least` up in `text` (digits only, no sign).
 bool ReadNumber(const std::string& text, long long least, long long& value) {
