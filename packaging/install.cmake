@@ -5,6 +5,7 @@
 #   bin/zorps-words            the word list tool
 #   libexec/zorps/zorps        the game itself
 #   share/zorps/ZWORDS.ZOR     the bundled word list, copied for each player
+#   share/zorps/ZBOOK.ZOR      its opening book, for the helper of zorps-words
 #   share/man/man6/zorps.6, share/man/man1/zorps-words.1 (gzipped in the package)
 #   share/doc/zorps/           README.md and the docs/ pages and pictures it links;
 #                              LICENSE, LICENSE-words.txt, NEWS.md (the package has
@@ -70,7 +71,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/metadata.cmake)
 install(TARGETS zorps RUNTIME DESTINATION ${ZORPS_GAME_DIR})
 install(TARGETS zorps-words RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/zorps DESTINATION ${ZORPS_INSTALL_GAMESDIR})
-install(FILES ${CMAKE_BINARY_DIR}/ZWORDS.ZOR DESTINATION ${ZORPS_SHARE_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/ZWORDS.ZOR ${CMAKE_BINARY_DIR}/ZBOOK.ZOR DESTINATION ${ZORPS_SHARE_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/man/zorps.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/man/zorps-words.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The README and what it links (the pages of docs/ and their pictures), in

@@ -422,7 +422,7 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
   r = Tool({"--file", ".", "candidates", "HELLO=1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zorps-words: cannot read .: not a regular file\n");
-  EXPECT_NE(Tool({"--help"}).out.find("candidates [--best | --worst-case] [--jobs N] [GUESS=COUNT...]"),
+  EXPECT_NE(Tool({"--help"}).out.find("candidates [--best | --worst-case] [--jobs N] [--no-book] [GUESS=COUNT...]"),
             std::string::npos);
 }
 

@@ -28,6 +28,9 @@ enum Code : int {
   kLast,
   kGame,
   kSecret,
+  kDepth,
+  kWidth,
+  kNoBook,
 };
 
 // Each long option with the bit it sets in CommandLine::given (0: none).
@@ -49,10 +52,16 @@ const LongOption kOptions[] = {
     {{"last", no_argument, nullptr, kLast}, kLastOption},
     {{"game", required_argument, nullptr, kGame}, kGameOption},
     {{"secret", required_argument, nullptr, kSecret}, kSecretOption},
+    {{"depth", required_argument, nullptr, kDepth}, kDepthOption},
+    {{"width", required_argument, nullptr, kWidth}, kWidthOption},
+    {{"no-book", no_argument, nullptr, kNoBook}, kNoBookOption},
 };
 
 // The most threads --jobs asks for that are taken.
 constexpr long long kMostJobs = 1024;
+// The deepest and widest book search taken: far more than any can finish.
+constexpr long long kMostDepth = 8;
+constexpr long long kMostWidth = 1024;
 
 // A whole number from `least` up in `text` (digits only, no sign).
 bool ReadNumber(const std::string& text, long long least, long long& value) {
@@ -92,6 +101,28 @@ bool TakeOption(int code, const std::string& value, CommandLine& line, std::ostr
     case kSample: return number(1, line.sample);
     case kSeed: return number(0, line.seed);
     case kGame: return number(1, line.game);
+    case kDepth:
+      if (!number(1, line.depth)) return false;
+      line.depth = std::min(line.depth, kMostDepth);
+      return true;
+    case kWidth: {
+      // K[,K...]: one for each guess searched, the last for the rest.
+      line.widths.clear();
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t comma = value.find(',', from);
+        long long width = 0;
+        if (!ReadNumber(value.substr(from, comma - from), 1, width)) {
+          err << "zorps-words: --width: expected whole numbers from 1 up, split by commas: " << Printable(value)
+              << "\n";
+          return false;
+        }
+        line.widths.push_back(std::min(width, kMostWidth));
+        if (comma == std::string::npos || static_cast<long long>(line.widths.size()) == kMostDepth) return true;
+        from = comma + 1;
+      }
+    }
+    case kNoBook: line.noBook = true; return true;
     default: return false;
   }
 }

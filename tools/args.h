@@ -24,6 +24,9 @@ enum Option : unsigned {
   kLastOption = 1u << 8,
   kGameOption = 1u << 9,
   kSecretOption = 1u << 10,
+  kDepthOption = 1u << 11,
+  kWidthOption = 1u << 12,
+  kNoBookOption = 1u << 13,
 };
 
 struct CommandLine {
@@ -36,6 +39,9 @@ struct CommandLine {
   long long seed = 1;                 // --seed S
   long long game = 1;                 // --game N: the Nth game counting back
   std::optional<std::string> secret;  // --secret WORD
+  long long depth = 0;                // --depth N: the book's search
+  std::vector<long long> widths;      // --width K[,K...]: the same
+  bool noBook = false;                // --no-book: the live rule alone, without the bundled book
   unsigned given = 0;                 // the Options given
   std::vector<std::string> rest;      // the command and its operands, in order
 };

@@ -33,6 +33,7 @@ int Candidates(const std::string& path, const CommandLine& line, const std::vect
   if (line.worstCase) options.rule = helper::Rule::kWorstCase;
   helper::Lexicon lex;
   if (!LoadLexicon(path, lex, err)) return 1;
+  TakeBundledBook(lex, line);
   const std::vector<int> found = helper::Candidates(lex, clues);
   if (found.empty()) {
     err << "zorps-words: no word of the list agrees with every count\n";
@@ -45,7 +46,8 @@ int Candidates(const std::string& path, const CommandLine& line, const std::vect
     if (options.rule == helper::Rule::kWorstCase)
       out << "at most " << a.worst << (a.worst == 1 ? " word\n" : " words\n");
     else
-      out << Fixed(a.wordsLeft) << " words on average and at most " << a.worst << "\n";
+      out << Fixed(a.wordsLeft) << " words on average and at most " << a.worst
+          << (a.booked ? " (the opening book's guess)\n" : "\n");
   }
   return Flushed(out, err) ? 0 : 1;
 }

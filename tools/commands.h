@@ -9,6 +9,10 @@
 
 #include "args.h"
 
+namespace helper {
+struct Lexicon;
+}
+
 namespace wordtool {
 
 // import FILE...: adds the words of text files ("-": standard input).
@@ -32,5 +36,13 @@ int Simulate(const std::string& path, const CommandLine& line, std::ostream& out
 // against the list and the helper (review.h).
 int Review(const std::string& path, const std::string& historyPath, const CommandLine& line,
            const std::vector<std::string>& clues, std::ostream& out, std::ostream& err);
+
+// book [--depth N] [--width K] [--jobs N] FILE: the opening book a deep
+// search makes for the list, written to FILE.
+int Book(const std::string& path, const CommandLine& line, const std::string& file, std::ostream& out,
+         std::ostream& err);
+// Takes the bundled opening book for `lex` when there is one made for these
+// words and --no-book was not given; whether it was taken.
+bool TakeBundledBook(helper::Lexicon& lex, const CommandLine& line);
 
 }  // namespace wordtool

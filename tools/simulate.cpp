@@ -19,6 +19,7 @@ int Simulate(const std::string& path, const CommandLine& line, std::ostream& out
   if (line.worstCase) options.rule = helper::Rule::kWorstCase;
   helper::Lexicon lex;
   if (!LoadLexicon(path, lex, err)) return 1;
+  TakeBundledBook(lex, line);
   std::vector<std::string> secrets;
   secrets.reserve(lex.words.size());
   for (const words::Word& w : lex.words) secrets.push_back(words::ToString(w));

@@ -36,17 +36,23 @@ constexpr const char* kUsage =
     "                   are not five letters A-Z are refused; saves the list sorted\n"
     "  export           print the words, one a line, in list order\n"
     "  check            read the file as the game does and report every problem\n"
-    "  candidates [--best | --worst-case] [--jobs N] [GUESS=COUNT...]\n"
+    "  candidates [--best | --worst-case] [--jobs N] [--no-book] [GUESS=COUNT...]\n"
     "                   print the words that share COUNT letters with each GUESS\n"
     "                   (none of the GUESSes itself); --best adds the word of the\n"
     "                   list to guess next for the fewest guesses on average,\n"
     "                   --worst-case the one that leaves the fewest words at\n"
     "                   worst; N threads, one per core by default (exit 1 when\n"
     "                   no word agrees)\n"
-    "  simulate [--sample N] [--seed S] [--worst-case] [--jobs N]\n"
+    "  simulate [--sample N] [--seed S] [--worst-case] [--jobs N] [--no-book]\n"
     "                   play every word of the list (or N of them, picked with\n"
     "                   seed S) as the secret, always taking the best guess, and\n"
-    "                   print how many guesses the games needed\n"
+    "                   print how many guesses the games needed; both take the\n"
+    "                   bundled opening book's guesses where it was made for the\n"
+    "                   list, unless --no-book\n"
+    "  book [--depth N] [--width K] [--jobs N] FILE\n"
+    "                   search the first N guesses of every game (3), trying the\n"
+    "                   K best guesses of the rule at each (8), and write what\n"
+    "                   it chose to FILE as an opening book (takes minutes)\n"
     "  stats [--json]   the statistics of the games in HISTORY\n"
     "  review [--last | --game N | --secret WORD GUESS=COUNT...]\n"
     "                   walk through a game (the last one of HISTORY, the Nth\n"
@@ -196,8 +202,9 @@ constexpr CommandShape kCommands[] = {
     {"import", 0, 1, -1},
     {"export", 0, 0, 0},
     {"check", 0, 0, 0},
-    {"candidates", kBestOption | kWorstCaseOption | kJobsOption, 0, -1},
-    {"simulate", kSampleOption | kSeedOption | kWorstCaseOption | kJobsOption, 0, 0},
+    {"candidates", kBestOption | kWorstCaseOption | kJobsOption | kNoBookOption, 0, -1},
+    {"simulate", kSampleOption | kSeedOption | kWorstCaseOption | kJobsOption | kNoBookOption, 0, 0},
+    {"book", kDepthOption | kWidthOption | kJobsOption, 1, 1},
     {"stats", kJsonOption, 0, 0},
     {"review", kLastOption | kGameOption | kSecretOption, 0, -1},
 };
@@ -220,6 +227,13 @@ bool Fits(const CommandShape& shape, const CommandLine& line, std::size_t operan
     return false;
   }
   return true;
+}
+
+// The command named `name`, or nullptr.
+const CommandShape* ShapeOf(const std::string& name) {
+  for (const CommandShape& s : kCommands)
+    if (name == s.name) return &s;
+  return nullptr;
 }
 
 int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -249,9 +263,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   }
   const std::string& command = line.rest[0];
   const std::vector<std::string> operands(line.rest.begin() + 1, line.rest.end());
-  const CommandShape* shape = nullptr;
-  for (const CommandShape& s : kCommands)
-    if (command == s.name) shape = &s;
+  const CommandShape* shape = ShapeOf(command);
   if (!shape) {
     err << "zorps-words: unknown command: " << Printable(command) << "\n" << kTryHelp;
     return 2;
@@ -280,6 +292,7 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   };
   if (command == "candidates") return usage(Candidates(path, line, operands, out, err));
   if (command == "simulate") return Simulate(path, line, out, err);
+  if (command == "book") return Book(path, line, operands[0], out, err);
   if (command == "stats") return Stats(historyPath, line.json, out, err);
   return usage(Review(path, historyPath, line, operands, out, err));
 }

@@ -303,28 +303,37 @@ Rated TellingCandidate(const Lexicon& lex, const std::vector<int>& cand, Rule ru
   return Rated{};
 }
 
-// The rule's choice, worked out afresh.
-Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut, double& guessesLeft) {
+}  // namespace
+
+std::vector<Rated> RankGuesses(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+                               std::vector<Rated>* lookedAhead) {
   const int n = static_cast<int>(cand.size());
-  guessesLeft = 0;
-  if (n == 0) return Rated{};
-  if (const Rated r = TellingCandidate(lex, cand, rule); r.index >= 0) {
-    if (rule == Rule::kExpected) guessesLeft = r.key;
-    return r;
-  }
+  if (n == 0) return {};
+  if (const Rated r = TellingCandidate(lex, cand, rule); r.index >= 0) return {r};
   std::vector<char> isCand(lex.words.size(), 0);
   for (int w : cand) isCand[w] = 1;
   const bool expected = rule == Rule::kExpected;
   const std::size_t keep = !expected ? 1 : playOut ? kLookahead : kPlayOutLookahead;
   std::vector<Rated> leaders = RateAll(lex, cand, isCand, rule, jobs, keep);
-  if (leaders.empty()) return Rated{};
+  if (leaders.empty()) return leaders;
   // A candidate that tells every other apart cannot be bettered by looking further.
   const bool settled = leaders.front().candidate && TellsAllApart(leaders.front().h);
   if (expected && n > 2 && !settled) {
     LookAhead(lex, cand, jobs, leaders);
+    if (lookedAhead != nullptr) *lookedAhead = leaders;
     if (playOut && n <= kPlayOutMost) PlayOutLeaders(lex, cand, jobs, leaders);
   }
-  if (expected) guessesLeft = leaders.front().key;
+  return leaders;
+}
+
+namespace {
+
+// The rule's choice, worked out afresh.
+Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut, double& guessesLeft) {
+  guessesLeft = 0;
+  const std::vector<Rated> leaders = RankGuesses(lex, cand, rule, jobs, playOut);
+  if (leaders.empty()) return Rated{};
+  if (rule == Rule::kExpected) guessesLeft = leaders.front().key;
   return leaders.front();
 }
 
@@ -332,6 +341,13 @@ Rated Choose(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jo
 
 Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
                double& guessesLeft) {
+  if (rule == Rule::kExpected && playOut && lex.book != nullptr) {
+    Choice c;
+    if (BookChoice(lex, cand, c.rated, c.guessesLeft)) {
+      guessesLeft = c.guessesLeft;
+      return c.rated;
+    }
+  }
   Table<Choice>& kept = lex.cache->choices[static_cast<std::size_t>(rule == Rule::kExpected) * 2 + (playOut ? 1 : 0)];
   if (const auto known = kept.Find(cand)) {
     guessesLeft = known->guessesLeft;
@@ -344,6 +360,12 @@ Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int 
   return c.rated;
 }
 
+std::vector<Rated> RateGuesses(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::size_t keep) {
+  std::vector<char> isCand(lex.words.size(), 0);
+  for (int w : cand) isCand[w] = 1;
+  return RateAll(lex, cand, isCand, Rule::kExpected, jobs, keep);
+}
+
 double GuessesFor(int m) {
   if (m <= 0) return 0;
   if (m == 1) return 1;
@@ -352,37 +374,5 @@ double GuessesFor(int m) {
 }
 
 }  // namespace engine
-
-namespace {
-
-Advice MakeAdvice(const Lexicon& lex, const engine::Rated& r, int n, double guessesLeft) {
-  Advice a;
-  if (r.index < 0) return a;
-  a.guess = words::ToString(lex.words[r.index]);
-  a.candidate = r.candidate;
-  double squares = 0;
-  for (int c = 0; c < engine::kCounts; ++c) {
-    squares += static_cast<double>(r.h[c]) * r.h[c];
-    a.worst = std::max(a.worst, r.h[c]);
-  }
-  a.wordsLeft = n > 0 ? squares / n : 0;
-  a.guessesLeft = guessesLeft;
-  return a;
-}
-
-}  // namespace
-
-Advice Advise(const Lexicon& lex, const std::vector<Clue>& clues, const Options& options) {
-  const std::vector<int> cand = Candidates(lex, clues);
-  if (cand.empty()) return Advice{};
-  double guessesLeft = 0;
-  const engine::Rated r =
-      engine::ChooseBy(lex, cand, options.rule, engine::Jobs(options.jobs), options.playOut, guessesLeft);
-  return MakeAdvice(lex, r, static_cast<int>(cand.size()), guessesLeft);
-}
-
-Advice Advise(const std::vector<std::string>& list, const std::vector<Clue>& clues, const Options& options) {
-  return Advise(MakeLexicon(list), clues, options);
-}
 
 }  // namespace helper

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -66,6 +67,13 @@ double GuessesFor(int m);
 // Threads to use for `jobs` (0: one per core).
 int Jobs(int jobs);
 
+// Runs work(0) on this thread and work(1) to work(threads - 1) on others at
+// once: threads kept for the process (pool.cpp), or, for work handed out
+// inside such work or beside another caller's, threads of its own. Returns
+// how many ran (fewer where no more threads could be had), thread numbers
+// from 0 up.
+int RunOnThreads(int threads, const std::function<void(int)>& work);
+
 // Runs body(i, thread) for i = 0 to count - 1 on up to `jobs` threads (this
 // one among them, thread 0), handing out `chunk` indices at a time. Returns
 // how many threads ran, so a caller can merge what each thread kept.
@@ -85,18 +93,7 @@ int ParallelFor(int count, int jobs, int chunk, const Body& body) {
       for (int i = first; i < last; ++i) body(i, thread);
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(static_cast<std::size_t>(threads - 1));
-  for (int t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had (a process limit): those running and this one do the work
-    }
-  }
-  work(0);
-  for (std::thread& t : helpers) t.join();
-  return threads;
+  return RunOnThreads(threads, work);
 }
 
 // One guess and how it splits the candidates.
@@ -105,6 +102,7 @@ struct Rated {
   bool candidate = false;
   double key = 0;  // what the rule ranks by, the smaller the better
   Histogram h{};
+  bool booked = false;  // the opening book's guess
 };
 // The rule's order: the smaller key, then a candidate, then the earlier word.
 inline bool Before(const Rated& a, const Rated& b) {
@@ -121,5 +119,22 @@ inline bool Before(const Rated& a, const Rated& b) {
 // before is such a word.
 Rated ChooseBy(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
                double& guessesLeft);
+
+// The guesses the rule ranks best for the candidates `cand`, best first, as
+// ChooseBy weighs them: the one candidate that tells all apart alone, else
+// the leaders one guess further on and, with `playOut`, the leading few
+// played out (at most 12 then); `lookedAhead`, when given, receives the
+// leaders one guess further on before the play-outs (more of them), or is
+// left alone where there is no look-ahead.
+std::vector<Rated> RankGuesses(const Lexicon& lex, const std::vector<int>& cand, Rule rule, int jobs, bool playOut,
+                               std::vector<Rated>* lookedAhead = nullptr);
+
+// The `keep` guesses of the whole lexicon that rank best by the rule's
+// estimate of one guess alone (kExpected), best first.
+std::vector<Rated> RateGuesses(const Lexicon& lex, const std::vector<int>& cand, int jobs, std::size_t keep);
+
+// The book's guess for the candidates `cand` (book.cpp): false when the
+// lexicon has no book or the book has no sound entry for them.
+bool BookChoice(const Lexicon& lex, const std::vector<int>& cand, Rated& rated, double& guessesLeft);
 
 }  // namespace helper::engine

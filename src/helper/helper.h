@@ -20,6 +20,7 @@ namespace helper {
 namespace engine {
 struct Cache;
 }
+struct Book;
 
 // One guess and the count the game showed for it.
 struct Clue {
@@ -61,6 +62,10 @@ struct Lexicon {
   // What the helper worked out for sets of candidates of these words, shared
   // by the copies of the lexicon and by every thread (src/helper/cache.h).
   std::shared_ptr<engine::Cache> cache;
+  // The opening book taken for these words (helper/book.h), or none: the
+  // guesses a deep search chose near the start of a game, which Advise and
+  // Simulate play instead of working them out.
+  std::shared_ptr<const Book> book;
   int size() const { return static_cast<int>(words.size()); }
 };
 Lexicon MakeLexicon(std::span<const words::Word> list);
@@ -94,6 +99,7 @@ struct Advice {
   double wordsLeft = 0;    // words left on average after it (none when it wins)
   int worst = 0;           // the most words that can be left after it
   double guessesLeft = 0;  // guesses still needed on average, this one included (kExpected)
+  bool booked = false;     // the guess is the opening book's (Lexicon::book)
 };
 
 // The best guess after `clues` among every word of the list that was not

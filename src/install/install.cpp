@@ -15,6 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kListName = "ZWORDS.ZOR";
+constexpr const char* kBookName = "ZBOOK.ZOR";
+
+// Where an install puts the opening book, relative to the tool's program
+// (bin/) or the game's (libexec/zorps/): beside the bundled list.
+constexpr std::array<const char*, 4> kInstalledBooks = {"../share/games/zorps/ZBOOK.ZOR", "../share/zorps/ZBOOK.ZOR",
+                                                        "../../share/games/zorps/ZBOOK.ZOR",
+                                                        "../../share/zorps/ZBOOK.ZOR"};
 
 // Where an install puts the bundled list, relative to the game's program
 // (libexec/zorps/zorps): the package's share/games/zorps/ and a plain
@@ -114,6 +121,22 @@ std::string NamedBundledList() {
 std::string BundledListPath(const char* fromProgram) {
   if (std::string named = NamedBundledList(); !named.empty()) return named;
   return BesideTheProgram(fromProgram);
+}
+
+std::string BundledBookPath() {
+  if (const char* named = std::getenv(kBundledBookVariable); named != nullptr) return named;
+  const fs::path program = ProgramPath();
+  if (!program.empty()) {
+    const fs::path folder = program.parent_path();
+    if (IsFile(folder / kBookName)) return (folder / kBookName).string();
+    for (const char* relative : kInstalledBooks)
+      if (IsFile(folder / relative)) return (folder / relative).lexically_normal().string();
+  }
+  if (const std::string list = NamedBundledList(); !list.empty()) {
+    const fs::path beside = fs::path(list).parent_path() / kBookName;
+    if (IsFile(beside)) return beside.string();
+  }
+  return {};
 }
 
 }  // namespace install

@@ -31,4 +31,13 @@ std::string NamedBundledList();
 // is there.
 std::string BundledListPath(const char* fromProgram = nullptr);
 
+// The environment variable that names the opening book instead (empty: none).
+inline constexpr const char* kBundledBookVariable = "ZORPS_BUNDLED_BOOK";
+
+// The opening book of the bundled list (ZBOOK.ZOR): the one the variable
+// names, else the one beside the program (a build folder), else the one the
+// install put beside the bundled list, else one beside the list the launcher
+// names. "" when none is there.
+std::string BundledBookPath();
+
 }  // namespace install

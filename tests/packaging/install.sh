@@ -21,7 +21,7 @@ share=$(cached ZORPS_INSTALL_GAMESDATADIR)/zorps
 notices=$(cached ZORPS_INSTALL_NOTICES)
 docs="share/doc/zorps/README.md share/doc/zorps/docs/ARCHITECTURE.md"
 case $notices in OFF) ;; *) docs="$docs share/doc/zorps/LICENSE share/doc/zorps/LICENSE-words.txt share/doc/zorps/NEWS.md" ;; esac
-for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps "$share/ZWORDS.ZOR" \
+for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps "$share/ZWORDS.ZOR" "$share/ZBOOK.ZOR" \
   share/man/man6/zorps.6 share/man/man1/zorps-words.1 $docs \
   share/applications/zorps.desktop share/icons/hicolor/scalable/apps/zorps.svg \
   share/metainfo/io.github.zorps.metainfo.xml share/bash-completion/completions/zorps-words share/bash-completion/completions/zorps; do
@@ -38,6 +38,7 @@ for f in "$games/zorps" bin/zorps-words libexec/zorps/zorps; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
 done
 cmp -s "$build/ZWORDS.ZOR" "$prefix/$share/ZWORDS.ZOR" || fail "$share/ZWORDS.ZOR is not the bundled list"
+cmp -s "$build/ZBOOK.ZOR" "$prefix/$share/ZBOOK.ZOR" || fail "$share/ZBOOK.ZOR is not the bundled book"
 if [ "$notices" != OFF ]; then
   grep -q "SCOWL" "$prefix/share/doc/zorps/LICENSE-words.txt" || fail "the word list's licence is not installed"
   grep -q "^MIT License" "$prefix/share/doc/zorps/LICENSE" || fail "the game's licence is not installed"
@@ -50,6 +51,9 @@ for page in "$prefix"/share/doc/zorps/README.md "$prefix"/share/doc/zorps/docs/*
   done || fail "a link of the installed docs leads nowhere"
 done
 "$prefix/bin/zorps-words" --file "$prefix/$share/ZWORDS.ZOR" check >/dev/null || fail "the installed list does not check"
+# The installed tool finds the installed opening book.
+out=$(env -u ZORPS_BUNDLED_BOOK "$prefix/bin/zorps-words" --file "$prefix/$share/ZWORDS.ZOR" candidates --best | tail -n 1)
+case $out in *"(the opening book's guess)") ;; *) fail "the installed tool does not take the installed book: $out" ;; esac
 
 # The launcher's command line.
 zorps=$prefix/$games/zorps

@@ -89,6 +89,7 @@ sort >"$tmp/expected" <<'FILES'
 ./usr/share/doc/zorps/changelog.Debian.gz
 ./usr/share/doc/zorps/changelog.gz
 ./usr/share/doc/zorps/copyright
+./usr/share/games/zorps/ZBOOK.ZOR
 ./usr/share/games/zorps/ZWORDS.ZOR
 ./usr/share/icons/hicolor/scalable/apps/zorps.svg
 ./usr/share/lintian/overrides/zorps
