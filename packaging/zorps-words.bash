@@ -144,7 +144,7 @@ _zorps_words() {
   if [[ -n $ended && -n $command ]]; then
     # Operands only: file names to import, clues to the others.
     case $command in
-      import) _zorps_words_files "$cur" ;;
+      import | book) _zorps_words_files "$cur" ;;
       candidates | review) _zorps_words_clue "$cmd" "$list" "$cur" ;;
     esac
     return 0
@@ -163,7 +163,7 @@ _zorps_words() {
   done
 
   local options='' commands='import export check candidates'
-  commands+=' stats review simulate'
+  commands+=' stats review simulate book'
   if [[ -z $command ]]; then
     if [[ $cur == -* && -z $ended ]]; then
       options='--file --file= --history --history= --help --version'
@@ -186,7 +186,7 @@ _zorps_words() {
       return 0
       ;;
     candidates)
-      options='--best --worst-case --jobs'
+      options='--best --worst-case --jobs --no-book'
       clues=1
       ;;
     stats) options='--json --history' ;;
@@ -194,12 +194,16 @@ _zorps_words() {
       options='--history --last --game --secret'
       clues=1
       ;;
-    simulate) options='--sample --seed --worst-case --jobs' ;;
+    simulate) options='--sample --seed --worst-case --jobs --no-book' ;;
+    book)
+      options='--depth --width --jobs'
+      [[ -z $cur || $cur == -* ]] || { _zorps_words_files "$cur"; return 0; }
+      ;;
     *) return 0 ;;
   esac
 
   case $prev in
-    --jobs | --game | --sample | --seed) return 0 ;; # a number of the player's choosing
+    --jobs | --game | --sample | --seed | --depth | --width) return 0 ;; # a number of the player's choosing
     --secret)
       [[ ${cur^^} =~ ^[A-Z]{0,4}$ ]] && _zorps_words_guesses "$cmd" "$list" "$cur"
       COMPREPLY=("${COMPREPLY[@]%=}")

@@ -45,7 +45,7 @@ chmod +x "$tmp/offer"
 
 # LINE | what Tab offers
 cases=$(cat <<'CASES'
-zorps-words |candidates check export import review simulate stats
+zorps-words |book candidates check export import review simulate stats
 zorps-words ex|export
 zorps-words --|--file --file= --help --history --history= --version
 zorps-words --file other.zor --|--help --history --history= --version
@@ -55,11 +55,11 @@ zorps-words -- c|candidates check
 zorps-words --file ot|other.zor
 zorps-words --file=ot|other.zor
 zorps-words --file other.zor c|candidates check
-zorps-words candidates |--best --jobs --worst-case
-zorps-words candidates --|--best --jobs --worst-case
-zorps-words candidates --best --|--jobs --worst-case
-zorps-words candidates --jobs 2 --best CRANE=1 --|--worst-case
-zorps-words candidates --jobs=2 --|--best --worst-case
+zorps-words candidates |--best --jobs --no-book --worst-case
+zorps-words candidates --|--best --jobs --no-book --worst-case
+zorps-words candidates --best --|--jobs --no-book --worst-case
+zorps-words candidates --jobs 2 --best CRANE=1 --|--no-book --worst-case
+zorps-words candidates --jobs=2 --|--best --no-book --worst-case
 zorps-words candidates -- --|
 zorps-words candidates -- PL|PLANT= PLATE=
 zorps-words import -- my|mywords.txt
@@ -87,7 +87,12 @@ zorps-words review --|--game --history --last --secret
 zorps-words review --history my|mywords.txt
 zorps-words review --secret PL|PLANT PLATE
 zorps-words review MO|MOIST=
-zorps-words simulate --|--jobs --sample --seed --worst-case
+zorps-words simulate --|--jobs --no-book --sample --seed --worst-case
+zorps-words book --|--depth --jobs --width
+zorps-words book --depth 2 --|--jobs --width
+zorps-words book my|mywords.txt
+zorps-words book --width |
+zorps-words book -- my|mywords.txt
 zorps-words stats --|--history --json
 zorps-words stats --json --|--history
 zorps-words stats --json --history my|mywords.txt
