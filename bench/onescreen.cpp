@@ -33,7 +33,7 @@ const char* const kLines[] = {"The Game of Zorps",
                               "",
                               "   Press number of your choice"};
 
-const char* Text(const char* line) { return line; }
+[[maybe_unused]] const char* Text(const char* line) { return line; }
 #ifdef ZORPS_ONESCREEN_CXX
 const char* Text(const std::string& line) { return line.c_str(); }
 #endif

@@ -3,6 +3,7 @@
 // list holds after some clues.
 #if defined(__x86_64__) || defined(__i386__)
 #define ZORPS_X86 1  // the processor's own counting instructions, chosen at run time
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -155,29 +156,63 @@ template <bool kHigh>
 }
 #endif
 
+#ifdef ZORPS_X86
+// What the processor (and the system, for the 512-bit registers) offers the
+// counting loops. Asked on the first count, not at start: a program that
+// never counts (the game at its menu) runs no cpuid, which is slow under a
+// hypervisor, and links no start-up probe of the compiler's runtime.
+struct Offers {
+  bool popcnt = false;
+  bool wide = false;  // AVX-512 with its 64-bit population count
+};
+Offers AskProcessor() {
+  Offers offers;
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return offers;
+  offers.popcnt = (c & bit_POPCNT) != 0;
+  if ((c & bit_OSXSAVE) == 0) return offers;
+  // The system saves the SSE, AVX, mask and both halves of the ZMM state.
+  constexpr unsigned kWideState = (1u << 1) | (1u << 2) | (1u << 5) | (1u << 6) | (1u << 7);
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & kWideState) != kWideState) return offers;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return offers;
+  offers.wide = (b & bit_AVX512F) != 0 && (c & bit_AVX512VPOPCNTDQ) != 0;
+  return offers;
+}
+const Offers& Processor() {
+  static const Offers offers = AskProcessor();
+  return offers;
+}
+#endif
+
 using PackedFunction = void (*)(const Masks&, int, int, const Masks&, std::uint64_t*);
 PackedFunction PickPacked() {
 #ifdef ZORPS_X86
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")) return PackedWide;
-  return __builtin_cpu_supports("popcnt") ? PackedPopcnt : PackedPlain;
+  if (Processor().wide) return PackedWide;
+  return Processor().popcnt ? PackedPopcnt : PackedPlain;
 #else
   return PackedPlain;
 #endif
 }
-const PackedFunction PackWith = PickPacked();
+void PackWith(const Masks& gs, int first, int last, const Masks& w, std::uint64_t* packed) {
+  static const PackedFunction pick = PickPacked();
+  pick(gs, first, last, w, packed);
+}
 
 using HistogramFunction = void (*)(Bits, const Masks&, Histogram&);
 HistogramFunction PickHistogram() {
 #ifdef ZORPS_X86
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq")) return HistogramWide;
-  return __builtin_cpu_supports("popcnt") ? HistogramPopcnt : HistogramPlain;
+  if (Processor().wide) return HistogramWide;
+  return Processor().popcnt ? HistogramPopcnt : HistogramPlain;
 #else
   return HistogramPlain;
 #endif
 }
-const HistogramFunction CountWith = PickHistogram();
+void CountWith(Bits g, const Masks& w, Histogram& h) {
+  static const HistogramFunction pick = PickHistogram();
+  pick(g, w, h);
+}
 
 }  // namespace
 
