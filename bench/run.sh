@@ -101,7 +101,7 @@ row "Raw echo through the same pty (median)" "$(after 'raw echo:                
 row "Raw echo through the same pty (95th percentile)" "$(p95 'raw echo:') us" ""
 row "candidates --best over the bundled list" "$(after 'candidates --best (read, filter, advise, print):') ms" "< 500 ms"
 row "simulate, every word of the bundled list played" "$(after 'simulate, every word played:') ms" "< 10000 ms"
-row "simulate, mean guesses on the bundled list" "$(after '    mean') (most $(after ', most'))" "<= 6.40, most <= 10"
+row "simulate, mean guesses on the bundled list, the live rule alone (no book beside the benchmark)" "$(after '    mean') (most $(after ', most'))" "<= 6.40, most <= 10"
 row "The hint's guess (? again), worst position" "$(after '? again (the guess) at worst:') ms" "< 50 ms"
 row "The hint's guess against the helper's own advice, worst position" "$(after 'hint / helper:')x" "(for comparison)"
 row "candidates --best peak memory, 32,767 words, against export" "$(ratio 'peak memory, 32,767 words')" "<= 2x"
@@ -129,7 +129,7 @@ row "candidates --best, 32,767 words, one thread, against one core's floor" "$(r
 row "import of 32,767 new words against export of the list" "$(ratio 'import of')" "<= 3x"
 row "The helper in mid-game (worst position after the first guess) against candidates there" "$(ratio 'middle of 3, helper in mid-game')" "<= 2x"
 row "simulate on the bundled list (middle of 3 rounds)" "$(after 'middle of 3, simulate on the bundled list:') s" "<= 1.5 s"
-row "simulate, mean guesses on the bundled list" "$(grep -F -m1 'helper strength: simulate' "$log" | sed 's/.*simulate //' || true)" "<= 6.37, most <= 10, none unfinished"
+row "simulate, mean guesses on the bundled list, with its opening book" "$(grep -F -m1 'helper strength: simulate' "$log" | sed 's/.*simulate //' || true)" "<= 6.37, most <= 10, none unfinished"
 row "import of 32,767 new words against cp of the same text" "$(ratio 'middle of 3, import against cp')" "<= 2x"
 row "export of 32,767 words against cat of its output" "$(ratio 'middle of 3, export against cat')" "<= 1.5x"
 
