@@ -2,6 +2,8 @@
 // The bundled list reaching players: the merge of word lists (which a save's
 // merge shares), the three-way merge, the merge base the list carries past
 // its words, and lists shared through hard links.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -494,4 +496,41 @@ TEST_F(BundledTest, AFaultWhileTheBaseIsWrittenIsReportedAndKeepsWordsAndBaseTog
       EXPECT_EQ(BaseIn("ZWORDS.ZOR"), newBase);
     }
   }
+}
+
+// A start whose list carries the bundled list as its base already only reads
+// it: another program's shared lock (a game loading the list) does not hold
+// it up, and the file stays the one it was. A bundled list changed since is
+// still merged in.
+TEST_F(BundledTest, AListUpToDateIsOnlyReadAndAChangedBundledListStillComesIn) {
+  InstallBundled({"ABACK", "BLAME", "CRANE"});
+  WriteFile("ZWORDS.ZOR", ReadFile("bundled.zor"));
+  ASSERT_EQ(Start("ZWORDS.ZOR").error, 0);  // the list gets its base
+  ASSERT_EQ(BaseIn("ZWORDS.ZOR"), (Base{{"ABACK", "BLAME", "CRANE"}, {}}));
+  const std::vector<unsigned char> before = ReadFile("ZWORDS.ZOR");
+  struct stat was {};
+  ASSERT_EQ(stat("ZWORDS.ZOR", &was), 0);
+  const int reader = open("ZWORDS.ZOR", O_RDONLY);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(flock(reader, LOCK_SH), 0);
+  const words::BundledUpdate update = words::UpdateFromBundled("bundled.zor");
+  close(reader);
+  EXPECT_EQ(update.error, 0);
+  EXPECT_EQ(update.added + update.lost, 0);
+  struct stat is {};
+  ASSERT_EQ(stat("ZWORDS.ZOR", &is), 0);
+  EXPECT_EQ(is.st_ino, was.st_ino);
+  EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+  EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before);
+  // The same words in another order, and a new version's list.
+  WriteFile("bundled.zor", words::EncodeList(WordsOf({"CRANE", "ABACK", "BLAME"})));
+  EXPECT_EQ(words::UpdateFromBundled("bundled.zor").error, 0);
+  EXPECT_EQ(ReadFile("ZWORDS.ZOR"), before);
+  InstallBundled({"ABACK", "BLAME", "CRANE", "EAGLE"});
+  const words::BundledUpdate changed = Start("ZWORDS.ZOR");
+  EXPECT_EQ(changed.error, 0);
+  EXPECT_EQ(changed.added, 1);
+  EXPECT_EQ(WordsIn("ZWORDS.ZOR"), (std::vector<std::string>{"ABACK", "BLAME", "CRANE", "EAGLE"}));
+  EXPECT_EQ(BaseIn("ZWORDS.ZOR"), (Base{{"ABACK", "BLAME", "CRANE", "EAGLE"}, {}}));
 }

@@ -105,6 +105,30 @@ std::optional<MergeBase> BaseOf(const std::optional<MergeBase>& carried, const L
 
 }  // namespace
 
+namespace {
+
+// Whether the list at FileName() carries `shipped` as its base already, read
+// under the shared lock as a load reads it: then there is nothing to merge,
+// and no exclusive lock is taken. `shipped` and the base compare word by word
+// where both are sorted without repeats (as every base written is); anything
+// else (no base, a list cut off or unreadable, another order) is left to the
+// merge under the exclusive lock, which decides from sets.
+bool CarriesAsBase(const std::vector<Word>& shipped) {
+  const ListFile list = ReadListFile(FileName());
+  if (list.error != 0 || !list.image.ok || list.cutOff) return false;
+  const std::optional<CarriedBlock> carried = ReadCarriedBase(FileName(), list.image);
+  if (!carried || carried->damaged) return false;
+  const std::vector<Word>& base = carried->base.bundled;
+  const auto strictlyUp = [](const std::vector<Word>& v) {
+    return std::adjacent_find(v.begin(), v.end(), [](const Word& a, const Word& b) { return !WordLess(a, b); }) ==
+           v.end();
+  };
+  return !base.empty() && std::equal(base.begin(), base.end(), shipped.begin(), shipped.end(), WordEqual) &&
+         strictlyUp(base);
+}
+
+}  // namespace
+
 BundledUpdate UpdateFromBundled(const std::string& bundled) {
   BundledUpdate result;
   const ListFile shipped = ReadListFile(bundled);
@@ -118,6 +142,7 @@ BundledUpdate UpdateFromBundled(const std::string& bundled) {
     result.error = safefile::kNoBundledWords;
     return result;
   }
+  if (CarriesAsBase(shipped.image.words)) return result;
   const ListFile copy = ReadCopy(BundledBeside(FileName()));
   int got = 0, lost = 0;
   result.error = internal::ChangeLocked(

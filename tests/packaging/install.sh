@@ -112,12 +112,14 @@ env -u XDG_DATA_HOME HOME="$tmp/home0" "$zorps" </dev/null >/dev/null 2>"$tmp/er
 [ -e "$tmp/home0" ] && fail "the launcher made a data folder without a terminal"
 # The data folder's checks below run without a terminal too: through a copy
 # of the tree whose game answers the launcher as if one were there (and then,
-# finding none, ends at once with status 1).
+# finding none, ends at once with status 1). Each time it is asked, it
+# notes its arguments in $tmp/asked.
 real_zorps=$zorps
 cp -a "$prefix" "$tmp/fake"
 cat >"$tmp/fake/libexec/zorps/zorps" <<FAKE
 #!/bin/sh
 if [ -n "\${ZORPS_LAUNCHER_ASKS:-}" ]; then
+  echo "asked:\$*" >>'$tmp/asked'
   answer=\$('$prefix/libexec/zorps/zorps' "\$@" 3>&1 >/dev/null 2>&1)
   case \$?:\$answer in
     1:) echo play >&3 ;;
@@ -211,6 +213,7 @@ own_folder_case own-link 'mkdir -m 700 real && ln -s real zorps' ""
 # One others may look in is closed to them: none may hold a lock of the game's.
 own_folder_case readable 'mkdir -m 755 zorps' ""
 [ "$(stat -c %a "$tmp/own/readable/zorps")" = 700 ] || fail "a data folder others may look in stays open to them"
+own_folder_case setgid-group-writable 'mkdir -m 2770 zorps' "can be written by others than you (mode 2770"
 own_folder_case link-to-writable 'mkdir -m 777 real && ln -s real zorps' "can be written by others than you"
 if [ "$(id -u)" = 0 ]; then
   own_folder_case other-users 'mkdir -m 700 zorps && chown $other zorps' "belongs to another user (uid $other)"
@@ -241,6 +244,41 @@ if [ "$(id -u)" = 0 ]; then
 else
   echo "install: not run as root, so no second uid to own a folder: the cases of another user's folder and link are skipped"
 fi
+
+# A start without arguments is a game to play: the game is asked first only
+# when the launcher has something to make or to refuse (the terminal is
+# checked before), and else checks the terminal itself. Each case: how the
+# data folder is, the arguments, whether the game is asked.
+asks_case() {
+  local name=$1 make=$2 args=$3 asked=$4 xdg=$tmp/asks/$1
+  mkdir -p "$xdg"
+  (cd "$xdg" && eval "$make") || fail "$name: could not make the folder"
+  rm -f "$tmp/asked"
+  # shellcheck disable=SC2086
+  XDG_DATA_HOME=$xdg "$zorps" $args </dev/null >/dev/null 2>"$tmp/err"
+  [ $? = 1 ] || fail "$name: exit status not 1: $(cat "$tmp/err")"
+  if [ "$asked" = yes ]; then
+    [ "$(cat "$tmp/asked" 2>/dev/null)" = "asked:$args" ] || fail "$name: the game was not asked once ($(cat "$tmp/asked" 2>/dev/null))"
+  else
+    [ ! -e "$tmp/asked" ] || fail "$name: the game was asked: $(cat "$tmp/asked")"
+    grep -q "needs a terminal" "$tmp/err" || fail "$name: the game was not started: $(cat "$tmp/err")"
+  fi
+}
+ready='mkdir -m 700 zorps && cp "$build/ZWORDS.ZOR" zorps/'
+asks_case ready "$ready" "" no
+asks_case ready-with-arguments "$ready" "--daily" yes
+asks_case first-run ':' "" yes
+asks_case no-list 'mkdir -m 700 zorps' "" yes
+asks_case to-be-closed 'mkdir -m 755 zorps && cp "$build/ZWORDS.ZOR" zorps/' "" yes
+asks_case refused 'mkdir -m 770 zorps && cp "$build/ZWORDS.ZOR" zorps/' "" yes
+asks_case linked-ready 'mkdir -m 700 real && cp "$build/ZWORDS.ZOR" real/ && ln -s real zorps' "" no
+# Without a terminal, the real game started so says the same, and the
+# player's folder is left as it was.
+cp "$tmp/asks/ready/zorps/ZWORDS.ZOR" "$tmp/ready-list"
+XDG_DATA_HOME=$tmp/asks/ready "$real_zorps" </dev/null >/dev/null 2>"$tmp/err"
+[ $? = 1 ] && grep -q "needs a terminal" "$tmp/err" || fail "the launcher in a ready folder without a terminal: $(cat "$tmp/err")"
+cmp -s "$tmp/asks/ready/zorps/ZWORDS.ZOR" "$tmp/ready-list" && [ "$(ls -A "$tmp/asks/ready/zorps")" = ZWORDS.ZOR ] ||
+  fail "a start without a terminal changed the ready folder: $(ls -A "$tmp/asks/ready/zorps")"
 
 # A link that appears at ZWORDS.ZOR while the first run copies the list (made
 # here by a cp that plants it first) is neither written through nor replaced.
