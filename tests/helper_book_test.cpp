@@ -115,6 +115,35 @@ TEST(HelperBook, WrittenReadAndPlayedAsTheSearchValuedIt) {
   EXPECT_LE(GuessesOf(booked), GuessesOf(live));
 }
 
+TEST(HelperBook, BelowTheSearchItKeepsTheLiveRulesOwnAnswers) {
+  const SmallBook& s = Small();
+  helper::SearchSettings settings;
+  settings.depth = 1;
+  settings.widths = {4};
+  settings.kept = 0;
+  EXPECT_EQ(helper::MakeBook(s.lex, settings).book.entries.size(), 1U);  // the first guess alone
+  settings.kept = 1;
+  const helper::BookMade made = helper::MakeBook(s.lex, settings);
+  helper::Lexicon with = s.lex;
+  ASSERT_TRUE(helper::AttachBook(with, helper::EncodeBook(made.book)));
+  const std::string first = helper::Advise(with, {}).guess;
+  // Every group the first guess leaves with more than two words has the
+  // rule's own answer in the book: the same guess, now without play-outs.
+  std::size_t kept = 0;
+  for (int count = 0; count <= words::kWordLength; ++count) {
+    const std::vector<helper::Clue> clues = {{first, count}};
+    if (helper::Candidates(s.lex, clues).size() <= 2) continue;
+    const helper::Advice a = helper::Advise(with, clues);
+    EXPECT_TRUE(a.booked) << count;
+    EXPECT_EQ(a.guess, helper::Advise(s.lex, clues).guess) << count;
+    ++kept;
+  }
+  EXPECT_EQ(made.book.entries.size(), 1 + kept);
+  EXPECT_GT(kept, 0U);
+  // And the games play as without them.
+  EXPECT_EQ(GuessesOf(helper::Simulate(with, s.list, rules::kMaxGuesses)), made.total);
+}
+
 TEST(HelperBook, TheBooksGuessIsTheOnePlayed) {
   // A book that names another sound first guess: the helper takes it.
   const SmallBook& s = Small();

@@ -76,3 +76,29 @@ TEST(HelperPool, CallersAtOnceGetTheSameAdviceAsOneThread) {
 }
 
 }  // namespace
+
+TEST(HelperThreads, AnAnswerTakesThreadsByTheWorkItHas) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 2048; ++i) {
+    std::string w = "AAAAA";
+    for (int k = 0, v = i; k < 5; ++k, v /= 26) w[static_cast<std::size_t>(k)] = static_cast<char>('A' + v % 26);
+    list.push_back(w);
+  }
+  const helper::Lexicon lex = helper::MakeLexicon(list);
+  ASSERT_EQ(lex.size(), 2048);
+  struct Case {
+    std::size_t candidates;
+    int jobs, threads;
+  };
+  const Case cases[] = {
+      {0, 16, 1},     // nothing to do
+      {13, 16, 1},    // late in a game: this thread alone
+      {127, 16, 1},   // just under two threads' worth
+      {128, 16, 2},   // 128 x 2,048 pairs: two threads' worth
+      {852, 16, 13},  // after a first guess
+      {852, 4, 4},    // never more than asked for
+      {2048, 16, 16}, {2048, 1, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(helper::engine::ThreadsFor(lex, c.candidates, c.jobs), c.threads) << c.candidates << " " << c.jobs;
+}

@@ -29,8 +29,8 @@ Advice Advise(const Lexicon& lex, const std::vector<Clue>& clues, const Options&
   const std::vector<int> cand = Candidates(lex, clues);
   if (cand.empty()) return Advice{};
   double guessesLeft = 0;
-  const engine::Rated r =
-      engine::ChooseBy(lex, cand, options.rule, engine::Jobs(options.jobs), options.playOut, guessesLeft);
+  const int threads = engine::ThreadsFor(lex, cand.size(), engine::Jobs(options.jobs));
+  const engine::Rated r = engine::ChooseBy(lex, cand, options.rule, threads, options.playOut, guessesLeft);
   return MakeAdvice(lex, r, static_cast<int>(cand.size()), guessesLeft);
 }
 

@@ -58,6 +58,10 @@ struct SearchSettings {
   // estimate of one guess alone.
   std::vector<int> widths = {8};
   int jobs = 0;  // threads; 0 for one per core
+  // Levels below the search whose live answers the book keeps as well: its
+  // sets are still large there, so an answer kept saves the rule's
+  // play-outs in mid-game, and plays as the rule would.
+  int kept = 2;
 };
 
 // What the search found for the whole list.

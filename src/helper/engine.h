@@ -66,6 +66,12 @@ double GuessesFor(int m);
 
 // Threads to use for `jobs` (0: one per core).
 int Jobs(int jobs);
+// Threads worth using, at most `jobs`, for an answer on `candidates` words
+// of `lex`: about one for every kPairsPerThread word pairs its first count
+// makes. A small answer (a few dozen candidates late in a game) runs on
+// this thread alone: starting threads would cost more than all its work.
+inline constexpr long long kPairsPerThread = 1 << 17;
+int ThreadsFor(const Lexicon& lex, std::size_t candidates, int jobs);
 
 // Runs work(0) on this thread and work(1) to work(threads - 1) on others at
 // once: threads kept for the process (pool.cpp), or, for work handed out

@@ -248,6 +248,11 @@ int Jobs(int jobs) {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+int ThreadsFor(const Lexicon& lex, std::size_t candidates, int jobs) {
+  const long long pairs = static_cast<long long>(candidates) * lex.size();
+  return static_cast<int>(std::clamp<long long>(pairs / kPairsPerThread, 1, std::max(1, jobs)));
+}
+
 }  // namespace engine
 
 namespace {

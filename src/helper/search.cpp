@@ -123,13 +123,15 @@ class Search {
     }
   }
 
-  // The positions the search decided below `set`, searched `depth` levels down, into `book`.
-  void Keep(const Key& set, int depth, Book& book) {
-    if (depth == 0 || set.size() <= 2) return;
-    const Value v = Deep(set, depth);
+  // The positions the search decided below `set`, searched `depth` levels
+  // down, into `book`; below them the live rule's answers, `kept` levels.
+  void Keep(const Key& set, int depth, int kept, Book& book) {
+    if (set.size() <= 2 || (depth == 0 && kept == 0)) return;
+    const Value v = depth > 0 ? Deep(set, depth) : Live(set);
     book.entries.push_back({SetHash(set), static_cast<int>(set.size()),
                             words::ToString(lex_.words[static_cast<std::size_t>(v.guess)]), v.total});
-    for (const Key& group : Groups(lex_, set, v.guess)) Keep(group, depth - 1, book);
+    for (const Key& group : Groups(lex_, set, v.guess))
+      Keep(group, std::max(0, depth - 1), depth > 0 ? kept : kept - 1, book);
   }
 
  private:
@@ -198,7 +200,7 @@ BookMade MakeBook(const Lexicon& lex, const SearchSettings& settings) {
   const Value v = search.Deep(root, s.depth);
   made.total = v.total;
   made.most = v.height;
-  search.Keep(root, s.depth, made.book);
+  search.Keep(root, s.depth, std::max(0, s.kept), made.book);
   std::sort(made.book.entries.begin(), made.book.entries.end(),
             [](const BookEntry& a, const BookEntry& b) { return a.set != b.set ? a.set < b.set : a.size < b.size; });
   return made;
