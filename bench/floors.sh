@@ -8,7 +8,9 @@
 #   at the same position (the list read, the masks made and matched, the
 #   words printed), target within 2x; the build puts the opening book
 #   beside the tool, so this is a position of the book, answered from it
-#   (the live rule there is timed too, for reference);
+#   (the live rule there is timed too, for reference); and the same at the
+#   largest position a game played by the helper's guesses reaches that the
+#   book leaves to the live rule;
 # - `simulate` on the bundled list, target under 1.5 s;
 # - `import` of 32,767 new words against `cp` of the same text, within 2x;
 # - `export` of the list against `cat` of its output, within 1.5x.
@@ -50,7 +52,7 @@ median_ms() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The middle of three numbers.
 middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-helper=() simulate=() import=() export=()
+helper=() live=() simulate=() import=() export=()
 
 # The helper's first guess, and the count that leaves the most candidates after it.
 first=$("$tool" --file bundled.zor candidates --best | sed -n 's/^best guess: \([A-Z]*\).*/\1/p')
@@ -60,12 +62,37 @@ for c in 0 1 2 3 4 5; do
   if [ "$n" -gt "$most" ]; then most=$n worst=$c; fi
 done
 clue=$first=$worst
+# The largest position a game played by the helper's guesses reaches that the
+# book does not answer: there the live rule works, at its most.
+live_most=0 live_clues=
+queue=("")
+while [ ${#queue[@]} -gt 0 ]; do
+  at=${queue[0]} queue=("${queue[@]:1}")
+  # shellcheck disable=SC2086 # the clues of the position, one word each
+  answer=$("$tool" --file bundled.zor candidates --best $at 2>/dev/null || true)
+  n=$(printf '%s\n' "$answer" | grep -c '^[A-Z]\{5\}$' || true)
+  [ "$n" -gt 2 ] || continue
+  guess=$(printf '%s\n' "$answer" | sed -n 's/^best guess: \([A-Z]*\).*/\1/p')
+  if printf '%s\n' "$answer" | grep -q '^best guess: .*(the opening book.s guess)'; then
+    for c in 0 1 2 3 4 5; do queue+=("$at $guess=$c"); done
+  elif [ "$n" -gt "$live_most" ]; then
+    live_most=$n live_clues=$at
+  fi
+done
+live_clues=${live_clues# }
 echo "load before: $(uptime | sed 's/.*load average/load average/') ($(nproc) CPUs, a machine shared with other builds)"
 for round in 1 2 3; do
   f=$(median_ms : "'$tool' --file bundled.zor candidates $clue >/dev/null")
   b=$(median_ms : "'$tool' --file bundled.zor candidates --best $clue >/dev/null")
   helper+=("$(ratio "$b" "$f")")
   echo "round $round: helper in mid-game ($clue, $most candidates): $b ms, floor (candidates $clue) $f ms: ${helper[-1]}x   target <= 2x"
+  if [ -n "$live_clues" ]; then
+    f=$(median_ms : "'$tool' --file bundled.zor candidates $live_clues >/dev/null")
+    b=$(median_ms : "'$tool' --file bundled.zor candidates --best $live_clues >/dev/null")
+    live+=("$(ratio "$b" "$f")")
+    echo "round $round: helper at the largest position the book leaves to the rule ($live_clues, $live_most candidates): $b ms, floor $f ms: ${live[-1]}x   target <= 2x"
+  fi
+  f=$(median_ms : "'$tool' --file bundled.zor candidates $clue >/dev/null")
   l=$(median_ms : "'$tool' --file bundled.zor candidates --best --no-book $clue >/dev/null")
   echo "round $round: the live rule there without the book: $l ms: $(ratio "$l" "$f")x"
   s=$(median_ms : "'$tool' --file bundled.zor simulate >/dev/null")
@@ -82,6 +109,7 @@ for round in 1 2 3; do
 done
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 echo "middle of 3, helper in mid-game against candidates there: $(middle "${helper[@]}")x"
+[ ${#live[@]} -eq 0 ] || echo "middle of 3, helper at the largest position the book leaves to the rule: $(middle "${live[@]}")x"
 echo "middle of 3, simulate on the bundled list: $(middle "${simulate[@]}") s"
 echo "middle of 3, import against cp: $(middle "${import[@]}")x"
 echo "middle of 3, export against cat: $(middle "${export[@]}")x"

@@ -128,6 +128,7 @@ row "candidates --best, 32,767 words, against pairs x one mask count / cores" "$
 row "candidates --best, 32,767 words, one thread, against one core's floor" "$(ratio 'advice on one thread:')" "(for comparison)"
 row "import of 32,767 new words against export of the list" "$(ratio 'import of')" "<= 3x"
 row "The helper in mid-game (worst position after the first guess) against candidates there" "$(ratio 'middle of 3, helper in mid-game')" "<= 2x"
+row "The helper at the largest position of a game the book leaves to the live rule, against candidates there" "$(ratio 'middle of 3, helper at the largest position')" "<= 2x"
 row "simulate on the bundled list (middle of 3 rounds)" "$(after 'middle of 3, simulate on the bundled list:') s" "<= 1.5 s"
 row "simulate, mean guesses on the bundled list, with its opening book" "$(grep -F -m1 'helper strength: simulate' "$log" | sed 's/.*simulate //' || true)" "<= 6.37, most <= 10, none unfinished"
 row "import of 32,767 new words against cp of the same text" "$(ratio 'middle of 3, import against cp')" "<= 2x"
