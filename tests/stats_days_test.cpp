@@ -60,6 +60,15 @@ TEST(StatsDays, TheFirstGameOfEachDayCountsInAnyOrder) {
        1,
        1},
       {"years apart", {{"9999-12-31", Outcome::Won}, {"0001-01-01", Outcome::Won}}, 2, 2, 1, 1},
+      {"the first and the last days a line can name count",
+       {{"0000-01-01", Outcome::Won},
+        {"0000-01-02", Outcome::Won},
+        {"9999-12-30", Outcome::Won},
+        {"9999-12-31", Outcome::Won}},
+       4,
+       4,
+       2,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

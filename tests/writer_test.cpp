@@ -109,6 +109,15 @@ TEST(Writer, SendsOnlyWhatTheChangeNeeds) {
        [](Writer& w) { w.Put(2, 4, Letter('B', kWhiteOnBlue)); }, "\033(B\033[0;38;5;231;48;5;19mB"},
       {"after the last column nothing is taken as known of the cursor", at(2, 79, kWhiteOnBlue),
        [](Writer& w) { w.Put(3, 0, Letter('B', kWhiteOnBlue)); }, "\033[4;1HB"},
+      {"two cells 256 apart, whose full moves share a slot: each its own",
+       [](Writer& w) { w.Put(0, 5, Letter('A', kWhiteOnBlue)); },
+       [](Writer& w) { w.Put(3, 21, Letter('B', kWhiteOnBlue)); }, "\033[4;22HB"},
+      {"a new width: a cell's number names another place",
+       [](Writer& w) {
+         w.MoveTo(1, 5);
+         w.SetSize(25, 100);
+       },
+       [](Writer& w) { w.MoveTo(0, 85); }, "\033[1;86H"},
       {"the cursor hidden twice: once", [](Writer& w) { w.ShowCursor(false, {}); },
        [](Writer& w) { w.ShowCursor(false, {}); }, ""},
   };

@@ -102,7 +102,7 @@ int HiddenRow();
 // Keys for tests: the script is consumed before the driver is asked. A
 // kPause entry stands for a moment in which no key waits: PollKey gives ""
 // for it, so keys after it count as typed later (after a drain of waiting keys).
-inline const std::string kPause = "\x01pause";
+inline constexpr char kPause[] = "\x01pause";
 void QueueKeys(const std::vector<std::string>& keys);
 bool KeysLeft();
 // Back to the state at program start (blank light grey on black screen,

@@ -103,6 +103,21 @@ void Writer::SetSize(int height, int width) {
   width_ = width;
   y_ = x_ = -1;
   for (auto* cache : {&cup_, &hpa_, &vpa_, &cuf_, &cub_, &ech_, &rep_}) cache->clear();
+  cupCell_.clear();
+}
+
+const std::string& Writer::FilledMove(int y, int x) const {
+  if (cup_.empty()) {
+    cup_.resize(kMoveSlots);
+    cupCell_.assign(kMoveSlots, -1);
+  }
+  const int cell = y * (width_ > 0 ? width_ : 1) + x;
+  const std::size_t slot = static_cast<std::size_t>(cell) % kMoveSlots;
+  if (cupCell_[slot] != cell) {
+    cup_[slot] = Fill(t_.cup, y, x);
+    cupCell_[slot] = cell;
+  }
+  return cup_[slot];
 }
 
 const std::string& Writer::Filled(std::vector<std::string>& cache, std::size_t at, const std::string& cap, int a,
@@ -155,8 +170,7 @@ Writer::Plan Writer::Move(int y, int x) const {
   } else if (y_ >= 0 && x_ >= 0 && x == x_) {
     consider(Filled(vpa_, static_cast<std::size_t>(y), t_.vpa, y), 1);
   }
-  const auto w = static_cast<std::size_t>(width_ > 0 ? width_ : 1);
-  consider(Filled(cup_, static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x), t_.cup, y, x), 1);
+  consider(FilledMove(y, x), 1);
   return best;
 }
 

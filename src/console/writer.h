@@ -171,7 +171,13 @@ class Writer {
                             int b = -1) const;
   // What rep sends after a glyph to print it `n` more times ("" where it cannot).
   const std::string& RepeatTail(int n) const;
-  mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_, ech_, rep_;
+  mutable std::vector<std::string> hpa_, vpa_, cuf_, cub_, ech_, rep_;
+  // Full moves once filled in, in a few slots the cells share by their
+  // number: a string a cell would take a page of memory for every 128 cells.
+  static constexpr std::size_t kMoveSlots = 256;
+  const std::string& FilledMove(int y, int x) const;
+  mutable std::vector<std::string> cup_;  // kMoveSlots once a full move is filled in
+  mutable std::vector<int> cupCell_;      // the cell each slot holds, -1 for none
   mutable std::unordered_map<int, std::string> setaf_, setab_;
 };
 

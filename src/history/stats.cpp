@@ -47,9 +47,10 @@ std::string Bar(int eighths, bool utf8) {
   return bar + kPartial[eighths % kEighths];
 }
 
-// The days a time field can name, from 0000-01-01 to 9999-12-31.
-const std::int64_t kFirstDay = DaysFromCivil(0, 1, 1);
-const std::int64_t kLastDay = DaysFromCivil(9999, 12, 31);
+// The days a time field can name, from 0000-01-01 to 9999-12-31 (DaysFromCivil
+// of each), as constants: no code runs for them when the program starts.
+constexpr std::int64_t kFirstDay = -719528;
+constexpr std::int64_t kLastDay = 2932896;
 
 }  // namespace
 
