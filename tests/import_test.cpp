@@ -90,6 +90,44 @@ TEST_F(ImportTest, AFullListRefusesNewWordsOnceSaidAndStillSkipsKnownOnes) {
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(expected)));
 }
 
+// A file the list has room for is taken at once, a larger one word by word:
+// the counts, the message at its line and the list are the same either way,
+// and the same as from standard input; a second file knows the first one's words.
+TEST_F(ImportTest, FilesWithRoomOrWithoutGiveWhatStandardInputGives) {
+  const std::vector<std::string> list = ManyWords(words::kMaxWords - 3);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out, err;
+  } cases[] = {
+      {"too large to take at once",
+       {"import", "more.txt"},
+       "added 3, skipped 3 already listed, refused 3\n",
+       "more.txt:6: refused, the list is full at 32767 words\n"},
+      {"from standard input",
+       {"import", "-"},
+       "added 3, skipped 3 already listed, refused 3\n",
+       "(standard input):6: refused, the list is full at 32767 words\n"},
+      {"room for one file, then another",
+       {"import", "two.txt", "more.txt"},
+       "added 3, skipped 6 already listed, refused 3\n",
+       "more.txt:6: refused, the list is full at 32767 words\n"},
+  };
+  const std::string more = "ZEBRA\nzebra\nZONAL\nAAAAA\nQUERY\nYACHT\nZONAL\nYACHT\nMOUSE\n";
+  for (const auto& c : cases) {
+    WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(list)));
+    WriteText("more.txt", more);
+    WriteText("two.txt", "QUERY\nzonal\nAAAAB\n");
+    const ToolRun r = Tool(c.args, more);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    std::vector<std::string> expected = list;
+    expected.insert(expected.end(), {"QUERY", "ZEBRA", "ZONAL"});
+    EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(expected))) << c.name;
+  }
+}
+
 // The list is written in groups of the words that share their first two
 // letters, as the game writes it.
 TEST_F(ImportTest, TheListIsWrittenInItsGroups) {

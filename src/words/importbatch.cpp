@@ -3,6 +3,7 @@
 // save puts in order.
 #include "words/importbatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -36,26 +37,27 @@ void RadixSort(Word* from, Word* to, std::size_t n) {
 
 namespace {
 
-// Letter codes take 24 bits (26^5 < 2^24): two passes of 12.
-constexpr int kDigitBits = 12;
-constexpr std::uint32_t kDigits = std::uint32_t{1} << kDigitBits;
+// Letter codes take 24 bits (26^5 < 2^24): sorted first by their top 12.
+constexpr int kLowBits = 12;
+constexpr std::uint32_t kBuckets = std::uint32_t{1} << (24 - kLowBits);
 
-// Sorts `codes` by a radix sort of two passes, with `spare` (as long) as the
-// second buffer; the result ends where it began.
-void SortCodes(std::vector<std::uint32_t>& codes, std::vector<std::uint32_t>& spare) {
-  std::vector<std::uint32_t> starts(2 * (kDigits + 1), 0);
-  std::uint32_t* low = starts.data();
-  std::uint32_t* high = low + kDigits + 1;
-  for (const std::uint32_t c : codes) {
-    ++low[(c & (kDigits - 1)) + 1];
-    ++high[(c >> kDigitBits) + 1];
-  }
-  for (std::uint32_t v = 0; v < kDigits; ++v) {
-    low[v + 1] += low[v];
-    high[v + 1] += high[v];
-  }
-  for (const std::uint32_t c : codes) spare[low[c & (kDigits - 1)]++] = c;
-  for (const std::uint32_t c : spare) codes[high[c >> kDigitBits]++] = c;
+// Sorts `codes` where they stand, with no second buffer: each code is moved
+// straight into the run of its top bits (in a chain of swaps), then each run,
+// a handful of codes, is sorted on its own.
+void SortCodes(std::vector<std::uint32_t>& codes) {
+  std::vector<std::uint32_t> start(kBuckets + 1, 0);
+  for (const std::uint32_t c : codes) ++start[(c >> kLowBits) + 1];
+  for (std::uint32_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+  std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+  for (std::uint32_t b = 0; b < kBuckets; ++b)
+    while (next[b] < start[b + 1]) {
+      std::uint32_t c = codes[next[b]];
+      for (std::uint32_t d = c >> kLowBits; d != b; d = c >> kLowBits) std::swap(c, codes[next[d]++]);
+      codes[next[b]++] = c;
+    }
+  const auto at = [&codes](std::uint32_t i) { return codes.begin() + static_cast<long>(i); };
+  for (std::uint32_t b = 0; b < kBuckets; ++b)
+    if (start[b + 1] - start[b] > 1) std::sort(at(start[b]), at(start[b + 1]));
 }
 
 // LetterCode's inverse.
@@ -69,24 +71,24 @@ Word WordOfCode(std::uint32_t code) {
 
 int ImportBatch(std::vector<std::uint32_t>& codes) {
   if (codes.empty()) return 0;
-  std::vector<std::uint32_t> spare(codes.size());
-  SortCodes(codes, spare);
+  SortCodes(codes);
   // The sorted part is walked beside the sorted codes, so that a word it
   // holds is found in one pass over both.
+  // The room is made first: making it may move the list.
+  const auto capacity = static_cast<std::size_t>(Capacity());
+  Word* fresh = internal::RoomAfterSorted(codes.size());
   const std::span<const Word> sorted = internal::SortedPart();
-  std::vector<Word> fresh;
-  fresh.reserve(codes.size());
-  std::size_t k = 0;
+  std::size_t k = 0, added = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (i > 0 && codes[i] == codes[i - 1]) continue;
     const Word w = WordOfCode(codes[i]);
     const std::uint64_t key = WordKey(w);
     while (k < sorted.size() && WordKey(sorted[k]) < key) ++k;
     if (k < sorted.size() && WordKey(sorted[k]) == key) continue;
-    fresh.push_back(w);
+    fresh[added++] = w;
   }
-  internal::FoldInSorted(fresh);
-  return static_cast<int>(fresh.size());
+  internal::FoldInSorted(added, capacity);
+  return static_cast<int>(added);
 }
 
 }  // namespace words

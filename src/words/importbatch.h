@@ -15,9 +15,13 @@ void RadixSort(Word* from, Word* to, std::size_t n);
 
 // The sorted part of the list, positions 1 to WordCount().
 std::span<const Word> SortedPart();
-// Puts `fresh`, sorted and none of them in the list, into the sorted part,
-// which takes them in order: the list then reads as the save's sort of an
-// import of them would leave it. Only with an empty tail and nothing deleted.
-void FoldInSorted(std::span<const Word> fresh);
+// Room for `most` entries right after the sorted part, its first entry.
+Word* RoomAfterSorted(std::size_t most);
+// Puts the `count` entries there, sorted and none of them in the list, into
+// the sorted part, which takes them in order: the list then reads as the
+// save's sort of an import of them would leave it; the capacity is then
+// `capacity` (what it was before RoomAfterSorted) or the new count. Only with
+// an empty tail and nothing deleted.
+void FoldInSorted(std::size_t count, std::size_t capacity);
 
 }  // namespace words::internal

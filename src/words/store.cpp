@@ -160,15 +160,20 @@ void AdoptMergedList(std::vector<Word> merged) {
 
 std::span<const Word> SortedPart() { return {TheStore.WordList.data(), static_cast<std::size_t>(TheStore.WordCount)}; }
 
-void FoldInSorted(std::span<const Word> fresh) {
-  const auto sorted = static_cast<std::size_t>(TheStore.WordCount), total = sorted + fresh.size();
-  std::vector<Word>& list = TheStore.WordList;
-  if (list.size() < total) list.resize(total);
-  const auto middle = list.begin() + static_cast<long>(sorted);
-  std::copy(fresh.begin(), fresh.end(), middle);
-  std::inplace_merge(list.begin(), middle, list.begin() + static_cast<long>(total), WordLess);
-  TheStore.imported.insert(TheStore.imported.end(), fresh.begin(), fresh.end());
-  SetSorted(static_cast<int>(total), TheStore.ListChanged || !fresh.empty());
+Word* RoomAfterSorted(std::size_t most) {
+  const auto sorted = static_cast<std::size_t>(TheStore.WordCount);
+  if (TheStore.WordList.size() < sorted + most) TheStore.WordList.resize(sorted + most);
+  return TheStore.WordList.data() + sorted;
+}
+
+void FoldInSorted(std::size_t count, std::size_t capacity) {
+  const auto sorted = static_cast<long>(TheStore.WordCount), total = sorted + static_cast<long>(count);
+  const auto list = TheStore.WordList.begin();
+  // The save's merge with another program's changes reads what this run added.
+  TheStore.imported.insert(TheStore.imported.end(), list + sorted, list + total);
+  std::inplace_merge(list, list + sorted, list + total, WordLess);
+  TheStore.WordList.resize(std::max(capacity, static_cast<std::size_t>(total)));
+  SetSorted(static_cast<int>(total), TheStore.ListChanged || count > 0);
   BuildPrefixIndex();
 }
 
