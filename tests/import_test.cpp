@@ -3,6 +3,7 @@
 // the bytes of the list it leaves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,32 @@ TEST_F(ImportTest, FilesWithRoomOrWithoutGiveWhatStandardInputGives) {
     std::vector<std::string> expected = list;
     expected.insert(expected.end(), {"QUERY", "ZEBRA", "ZONAL"});
     EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(expected))) << c.name;
+  }
+}
+
+// Five bytes next to the letters in either case are no word, from a file
+// as from standard input.
+TEST_F(ImportTest, FiveBytesBesideTheLettersAreRefused) {
+  const std::string text = "@AAAA\n[AAAA\n`aaaa\n{aaaa\nAAA\xc1Z\nabcde\n";
+  const std::string err =
+      ":1: refused, not five letters A-Z: @AAAA\n"
+      ":2: refused, not five letters A-Z: [AAAA\n"
+      ":3: refused, not five letters A-Z: `aaaa\n"
+      ":4: refused, not five letters A-Z: {aaaa\n"
+      ":5: refused, not five letters A-Z: AAA\\xC1Z\n";
+  for (const std::string name : {"words.txt", "-"}) {
+    WriteText("words.txt", text);
+    (void)std::remove("new.zor");
+    const ToolRun r = Tool({"--file", "new.zor", "import", name}, text);
+    EXPECT_EQ(r.out, "added 1, skipped 0 already listed, refused 5\n") << name;
+    const std::string shown = name == "-" ? "(standard input)" : name;
+    std::string want;
+    for (std::size_t at = 0; at < err.size();) {
+      const std::size_t end = err.find('\n', at) + 1;
+      want += shown + err.substr(at, end - at);
+      at = end;
+    }
+    EXPECT_EQ(r.err, want) << name;
   }
 }
 

@@ -58,6 +58,7 @@ Outcome AtOnce(const std::vector<std::string>& list, const std::vector<std::stri
   words::SetList(WordsOf(list));
   EXPECT_TRUE(words::CanImportBatch(input.size()));
   std::vector<std::uint32_t> codes;
+  codes.reserve(input.size());
   for (const std::string& w : input) codes.push_back(words::LetterCode(words::MakeWord(w)));
   return Finish(words::ImportBatch(codes), input, probes);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -122,8 +123,30 @@ LineReader::Fill FileFill(const safefile::Fd& fd) {
 
 // Line `number` of the input shown as `name`: a word to add, skipped when the
 // list has it, refused when it is not five letters A-Z or the list is full.
+// The letter code of a line of five letters a-z or A-Z and nothing else, the
+// most common line by far, else nullopt.
+std::optional<std::uint32_t> PlainWordCode(std::string_view line) {
+  if (line.size() != words::kWordLength) return std::nullopt;
+  std::uint32_t code = 0;
+  bool letters = true;
+  for (const char c : line) {
+    // Either case: with the lower-case bit set, a letter is one of 'a' to 'z'.
+    const auto place = static_cast<std::uint32_t>(static_cast<unsigned char>(c) | 0x20u) - 'a';
+    letters = letters && place < 26;
+    code = code * 26 + place;
+  }
+  if (!letters) return std::nullopt;
+  return code;
+}
+
 void ImportLine(std::string_view line, const std::string& name, int number, Batch& batch, ImportCounts& counts,
                 std::ostream& err) {
+  if (batch.on && batch.codes.size() < batch.most) {
+    if (const std::optional<std::uint32_t> code = PlainWordCode(line)) {
+      batch.codes.push_back(*code);
+      return;
+    }
+  }
   const std::string_view text = words::TrimBlanks(line);
   if (text.empty()) return;
   words::Word word{};

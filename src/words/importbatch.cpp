@@ -40,6 +40,9 @@ namespace {
 // Letter codes take 24 bits (26^5 < 2^24): sorted first by their top 12.
 constexpr int kLowBits = 12;
 constexpr std::uint32_t kBuckets = std::uint32_t{1} << (24 - kLowBits);
+// The longest run sorted by insertion; a longer one (many words of one
+// beginning) by std::sort.
+constexpr std::uint32_t kShortRun = 16;
 
 // Sorts `codes` where they stand, with no second buffer: each code is moved
 // straight into the run of its top bits (in a chain of swaps), then each run,
@@ -56,8 +59,19 @@ void SortCodes(std::vector<std::uint32_t>& codes) {
       codes[next[b]++] = c;
     }
   const auto at = [&codes](std::uint32_t i) { return codes.begin() + static_cast<long>(i); };
-  for (std::uint32_t b = 0; b < kBuckets; ++b)
-    if (start[b + 1] - start[b] > 1) std::sort(at(start[b]), at(start[b + 1]));
+  for (std::uint32_t b = 0; b < kBuckets; ++b) {
+    const std::uint32_t from = start[b], to = start[b + 1];
+    if (to - from > kShortRun) {
+      std::sort(at(from), at(to));
+      continue;
+    }
+    for (std::uint32_t i = from + 1; i < to; ++i) {  // an insertion sort, the quickest for a few
+      const std::uint32_t c = codes[i];
+      std::uint32_t j = i;
+      for (; j > from && codes[j - 1] > c; --j) codes[j] = codes[j - 1];
+      codes[j] = c;
+    }
+  }
 }
 
 // LetterCode's inverse.

@@ -134,10 +134,12 @@ std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
     std::copy(other.begin(), other.end(), list);
   }
   for (std::size_t i = 100; i <= total; i += 100) dot();
-  total = KeptBySave({list, total});
-  SetSorted(static_cast<int>(total), true);
-  BuildPrefixIndex();
-  return {list, total};
+  const std::size_t kept = KeptBySave({list, total});
+  // A sorted part left as it was keeps its prefix index.
+  const bool same = tail == 0 && kept == total;
+  SetSorted(static_cast<int>(kept), true);
+  if (!same) BuildPrefixIndex();
+  return {list, kept};
 }
 
 const std::set<Word, WordOrder>& AddedWords() {
