@@ -3,7 +3,6 @@
 // save puts in order.
 #include "words/importbatch.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -37,41 +36,29 @@ void RadixSort(Word* from, Word* to, std::size_t n) {
 
 namespace {
 
-// Letter codes take 24 bits (26^5 < 2^24): sorted first by their top 12.
-constexpr int kLowBits = 12;
-constexpr std::uint32_t kBuckets = std::uint32_t{1} << (24 - kLowBits);
-// The longest run sorted by insertion; a longer one (many words of one
-// beginning) by std::sort.
-constexpr std::uint32_t kShortRun = 16;
+// Letter codes take 24 bits (26^5 < 2^24): two passes of 12.
+constexpr int kDigitBits = 12;
+constexpr std::uint32_t kDigits = std::uint32_t{1} << kDigitBits;
 
-// Sorts `codes` where they stand, with no second buffer: each code is moved
-// straight into the run of its top bits (in a chain of swaps), then each run,
-// a handful of codes, is sorted on its own.
+// Sorts `codes` by a radix sort of two passes, the low digit first, through
+// a second buffer; the result ends where it began. Each pass reads the codes
+// in order and writes each where its digit's run goes on, which costs less
+// than moving them where they stand.
 void SortCodes(std::vector<std::uint32_t>& codes) {
-  std::vector<std::uint32_t> start(kBuckets + 1, 0);
-  for (const std::uint32_t c : codes) ++start[(c >> kLowBits) + 1];
-  for (std::uint32_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
-  std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-  for (std::uint32_t b = 0; b < kBuckets; ++b)
-    while (next[b] < start[b + 1]) {
-      std::uint32_t c = codes[next[b]];
-      for (std::uint32_t d = c >> kLowBits; d != b; d = c >> kLowBits) std::swap(c, codes[next[d]++]);
-      codes[next[b]++] = c;
-    }
-  const auto at = [&codes](std::uint32_t i) { return codes.begin() + static_cast<long>(i); };
-  for (std::uint32_t b = 0; b < kBuckets; ++b) {
-    const std::uint32_t from = start[b], to = start[b + 1];
-    if (to - from > kShortRun) {
-      std::sort(at(from), at(to));
-      continue;
-    }
-    for (std::uint32_t i = from + 1; i < to; ++i) {  // an insertion sort, the quickest for a few
-      const std::uint32_t c = codes[i];
-      std::uint32_t j = i;
-      for (; j > from && codes[j - 1] > c; --j) codes[j] = codes[j - 1];
-      codes[j] = c;
-    }
+  std::vector<std::uint32_t> spare(codes.size());
+  std::vector<std::uint32_t> starts(2 * (kDigits + 1), 0);
+  std::uint32_t* low = starts.data();
+  std::uint32_t* high = low + kDigits + 1;
+  for (const std::uint32_t c : codes) {
+    ++low[(c & (kDigits - 1)) + 1];
+    ++high[(c >> kDigitBits) + 1];
   }
+  for (std::uint32_t v = 0; v < kDigits; ++v) {
+    low[v + 1] += low[v];
+    high[v + 1] += high[v];
+  }
+  for (const std::uint32_t c : codes) spare[low[c & (kDigits - 1)]++] = c;
+  for (const std::uint32_t c : spare) codes[high[c >> kDigitBits]++] = c;
 }
 
 // LetterCode's inverse.
