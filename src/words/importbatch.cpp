@@ -46,7 +46,7 @@ constexpr std::uint32_t kDigits = std::uint32_t{1} << kDigitBits;
 // than moving them where they stand.
 void SortCodes(std::vector<std::uint32_t>& codes) {
   std::vector<std::uint32_t> spare(codes.size());
-  std::vector<std::uint32_t> starts(2 * (kDigits + 1), 0);
+  std::vector<std::uint32_t> starts(std::size_t{2} * (kDigits + 1), 0);
   std::uint32_t* low = starts.data();
   std::uint32_t* high = low + kDigits + 1;
   for (const std::uint32_t c : codes) {
