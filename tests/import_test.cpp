@@ -3,6 +3,7 @@
 // the bytes of the list it leaves.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,70 @@ TEST_F(ImportTest, AFullListRefusesNewWordsOnceSaidAndStillSkipsKnownOnes) {
   std::vector<std::string> expected = list;
   expected.insert(expected.end(), {"ZEBRA", "ZONAL"});
   EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(expected)));
+}
+
+// A file the list has room for is taken at once, a larger one word by word:
+// the counts, the message at its line and the list are the same either way,
+// and the same as from standard input; a second file knows the first one's words.
+TEST_F(ImportTest, FilesWithRoomOrWithoutGiveWhatStandardInputGives) {
+  const std::vector<std::string> list = ManyWords(words::kMaxWords - 3);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out, err;
+  } cases[] = {
+      {"too large to take at once",
+       {"import", "more.txt"},
+       "added 3, skipped 3 already listed, refused 3\n",
+       "more.txt:6: refused, the list is full at 32767 words\n"},
+      {"from standard input",
+       {"import", "-"},
+       "added 3, skipped 3 already listed, refused 3\n",
+       "(standard input):6: refused, the list is full at 32767 words\n"},
+      {"room for one file, then another",
+       {"import", "two.txt", "more.txt"},
+       "added 3, skipped 6 already listed, refused 3\n",
+       "more.txt:6: refused, the list is full at 32767 words\n"},
+  };
+  const std::string more = "ZEBRA\nzebra\nZONAL\nAAAAA\nQUERY\nYACHT\nZONAL\nYACHT\nMOUSE\n";
+  for (const auto& c : cases) {
+    WriteFile("ZWORDS.ZOR", words::EncodeList(WordsOf(list)));
+    WriteText("more.txt", more);
+    WriteText("two.txt", "QUERY\nzonal\nAAAAB\n");
+    const ToolRun r = Tool(c.args, more);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    std::vector<std::string> expected = list;
+    expected.insert(expected.end(), {"QUERY", "ZEBRA", "ZONAL"});
+    EXPECT_EQ(ReadFile("ZWORDS.ZOR"), words::EncodeList(WordsOf(expected))) << c.name;
+  }
+}
+
+// Five bytes next to the letters in either case are no word, from a file
+// as from standard input.
+TEST_F(ImportTest, FiveBytesBesideTheLettersAreRefused) {
+  const std::string text = "@AAAA\n[AAAA\n`aaaa\n{aaaa\nAAA\xc1Z\nabcde\n";
+  const std::string err =
+      ":1: refused, not five letters A-Z: @AAAA\n"
+      ":2: refused, not five letters A-Z: [AAAA\n"
+      ":3: refused, not five letters A-Z: `aaaa\n"
+      ":4: refused, not five letters A-Z: {aaaa\n"
+      ":5: refused, not five letters A-Z: AAA\\xC1Z\n";
+  for (const std::string name : {"words.txt", "-"}) {
+    WriteText("words.txt", text);
+    (void)std::remove("new.zor");
+    const ToolRun r = Tool({"--file", "new.zor", "import", name}, text);
+    EXPECT_EQ(r.out, "added 1, skipped 0 already listed, refused 5\n") << name;
+    const std::string shown = name == "-" ? "(standard input)" : name;
+    std::string want;
+    for (std::size_t at = 0; at < err.size();) {
+      const std::size_t end = err.find('\n', at) + 1;
+      want += shown + err.substr(at, end - at);
+      at = end;
+    }
+    EXPECT_EQ(r.err, want) << name;
+  }
 }
 
 // The list is written in groups of the words that share their first two

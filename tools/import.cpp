@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "commands.h"
 #include "safefile/safefile.h"
@@ -78,6 +81,25 @@ struct ImportCounts {
   bool full = false;  // the list is full: said once
 };
 
+// The words of an input gathered to be imported at once (words::ImportBatch),
+// up to `most`, the room the list had for them; past it, each is imported as it comes.
+struct Batch {
+  std::vector<std::uint32_t> codes;
+  std::size_t most = 0;
+  bool on = false;
+};
+
+// Imports the words gathered so far, which the list then holds; the lines
+// after them are imported one by one.
+void ImportGathered(Batch& batch, ImportCounts& counts) {
+  if (!batch.on) return;
+  const int added = words::ImportBatch(batch.codes);
+  counts.added += added;
+  counts.skipped += static_cast<int>(batch.codes.size()) - added;
+  batch.codes.clear();
+  batch.on = false;
+}
+
 // Standard input (the stream the tool was given) as a LineReader reads it.
 LineReader::Fill StreamFill(std::istream& in) {
   return [&in](char* data, std::size_t size, int& error) -> long {
@@ -101,13 +123,41 @@ LineReader::Fill FileFill(const safefile::Fd& fd) {
 
 // Line `number` of the input shown as `name`: a word to add, skipped when the
 // list has it, refused when it is not five letters A-Z or the list is full.
-void ImportLine(std::string_view line, const std::string& name, int number, ImportCounts& counts, std::ostream& err) {
+// The letter code of a line of five letters a-z or A-Z and nothing else, the
+// most common line by far, else nullopt.
+std::optional<std::uint32_t> PlainWordCode(std::string_view line) {
+  if (line.size() != words::kWordLength) return std::nullopt;
+  std::uint32_t code = 0;
+  bool letters = true;
+  for (const char c : line) {
+    // Either case: with the lower-case bit set, a letter is one of 'a' to 'z'.
+    const auto place = static_cast<std::uint32_t>(static_cast<unsigned char>(c) | 0x20u) - 'a';
+    letters = letters && place < 26;
+    code = code * 26 + place;
+  }
+  if (!letters) return std::nullopt;
+  return code;
+}
+
+void ImportLine(std::string_view line, const std::string& name, int number, Batch& batch, ImportCounts& counts,
+                std::ostream& err) {
+  if (batch.on && batch.codes.size() < batch.most) {
+    if (const std::optional<std::uint32_t> code = PlainWordCode(line)) {
+      batch.codes.push_back(*code);
+      return;
+    }
+  }
   const std::string_view text = words::TrimBlanks(line);
   if (text.empty()) return;
   words::Word word{};
   if (!words::TidyInto(text, word)) {
     err << name << ":" << number << ": refused, not five letters A-Z: " << Printable(text) << "\n";
     ++counts.refused;
+    return;
+  }
+  if (batch.on && batch.codes.size() == batch.most) ImportGathered(batch, counts);  // the input grew as it was read
+  if (batch.on) {
+    batch.codes.push_back(words::LetterCode(word));
     return;
   }
   // Words imported so far are in the store's tail, which the lookup reads.
@@ -125,7 +175,7 @@ void ImportLine(std::string_view line, const std::string& name, int number, Impo
 
 // Imports every line `reader` gives of the input shown as `name`, up to a
 // read error or a line too long, which end that input.
-void ImportLines(LineReader& reader, const std::string& name, ImportCounts& counts, std::ostream& err) {
+void ImportLines(LineReader& reader, const std::string& name, Batch& batch, ImportCounts& counts, std::ostream& err) {
   std::string_view line;
   for (int number = 1;; ++number) {
     const LineReader::Result r = reader.Next(line);
@@ -141,8 +191,9 @@ void ImportLines(LineReader& reader, const std::string& name, ImportCounts& coun
       ++counts.refused;
       break;
     }
-    ImportLine(line, name, number, counts, err);
+    ImportLine(line, name, number, batch, counts, err);
   }
+  ImportGathered(batch, counts);
 }
 
 // Imports one input: the file `file`, or standard input for "-". A file that
@@ -150,7 +201,8 @@ void ImportLines(LineReader& reader, const std::string& name, ImportCounts& coun
 void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts, std::ostream& err) {
   if (file == "-") {
     LineReader reader(StreamFill(in));
-    ImportLines(reader, "(standard input)", counts, err);
+    Batch none;
+    ImportLines(reader, "(standard input)", none, counts, err);
     return;
   }
   const std::string name = Printable(file);
@@ -161,12 +213,22 @@ void ImportInput(const std::string& file, std::istream& in, ImportCounts& counts
     ++counts.unread;
     return;
   }
-  // Room for as many words as the file can hold, one a line, made at once.
+  // A file of no more words than the list has room for is imported at once;
+  // a larger one word by word, with room made at once for as many words as it
+  // can hold. n words take at least n lines of a word and n - 1 line ends.
+  Batch batch;
   struct stat st {};
-  if (fstat(fd.get(), &st) == 0 && st.st_size > 0)
-    words::ReserveImports(static_cast<int>(std::min<off_t>(st.st_size / kShortestLine + 1, words::kMaxWords)));
+  if (fstat(fd.get(), &st) == 0 && st.st_size > 0) {
+    const auto most = static_cast<std::size_t>(std::min<off_t>((st.st_size + 1) / kShortestLine, words::kMaxWords));
+    batch.on = S_ISREG(st.st_mode) && words::CanImportBatch(most);
+    batch.most = most;
+    if (batch.on)
+      batch.codes.reserve(most);
+    else
+      words::ReserveImports(static_cast<int>(std::min<off_t>(st.st_size / kShortestLine + 1, words::kMaxWords)));
+  }
   LineReader reader(FileFill(fd));
-  ImportLines(reader, name, counts, err);
+  ImportLines(reader, name, batch, counts, err);
 }
 
 }  // namespace

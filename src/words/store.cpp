@@ -8,6 +8,7 @@
 #include <random>
 
 #include "rules/rules.h"
+#include "words/importbatch.h"
 #include "words/merge.h"
 #include "words/store_internal.h"
 #include "words/tailcounts.h"
@@ -86,26 +87,6 @@ void SetSorted(int n, bool changed) {
   TheStore.ListChanged = changed;
 }
 
-// Sorts the `n` words at `from` by a radix sort, with `to` as its second
-// buffer: one pass a byte from the last, each keeping the order of the words
-// it finds equal, so after the first byte's pass the words are in order;
-// linear in the words, where comparing them is not. The five passes leave
-// the result in `to`, and `from` holds the same words in another order.
-void RadixSort(Word* from, Word* to, std::size_t n) {
-  constexpr int kBytes = static_cast<int>(std::tuple_size_v<Word>);
-  static_assert(kBytes % 2 == 1);
-  // Every pass's counts from one read of the words.
-  std::array<std::array<std::size_t, 257>, kBytes> starts{};
-  for (std::size_t i = 0; i < n; ++i)
-    for (int b = 0; b < kBytes; ++b) ++starts[b][from[i][b] + 1];
-  for (int b = kBytes - 1; b >= 0; --b) {
-    std::array<std::size_t, 257>& start = starts[b];
-    for (int v = 0; v < 256; ++v) start[v + 1] += start[v];
-    for (std::size_t i = 0; i < n; ++i) to[start[from[i][b]]++] = from[i];
-    std::swap(from, to);
-  }
-}
-
 }  // namespace
 
 namespace internal {
@@ -144,19 +125,21 @@ std::span<const Word> SortAndDropDeleted(const std::function<void()>& dot) {
     // An import's tail, every word of which the words imported hold too:
     // sorted where it stands, with them as the second buffer (which they
     // may serve, in any order), then merged with the sorted part.
-    RadixSort(TheStore.imported.data(), list + sorted, tail);
+    internal::RadixSort(TheStore.imported.data(), list + sorted, tail);
     if (sorted > 0 && WordLess(list[sorted], list[sorted - 1]))
       std::inplace_merge(list, list + sorted, list + total, WordLess);
-  } else {
+  } else if (tail > 0 || !std::is_sorted(list, list + total, WordLess)) {
     std::vector<Word> other(total);
-    RadixSort(list, other.data(), total);
+    internal::RadixSort(list, other.data(), total);
     std::copy(other.begin(), other.end(), list);
   }
   for (std::size_t i = 100; i <= total; i += 100) dot();
-  total = KeptBySave({list, total});
-  SetSorted(static_cast<int>(total), true);
-  BuildPrefixIndex();
-  return {list, total};
+  const std::size_t kept = KeptBySave({list, total});
+  // A sorted part left as it was keeps its prefix index.
+  const bool same = tail == 0 && kept == total;
+  SetSorted(static_cast<int>(kept), true);
+  if (!same) BuildPrefixIndex();
+  return {list, kept};
 }
 
 const std::set<Word, WordOrder>& AddedWords() {
@@ -174,6 +157,25 @@ void AdoptMergedList(std::vector<Word> merged) {
   TheStore.WordList = std::move(merged);
   TheStore.WordList.resize(capacity, Word{});
   SetSorted(n, TheStore.ListChanged);
+  BuildPrefixIndex();
+}
+
+std::span<const Word> SortedPart() { return {TheStore.WordList.data(), static_cast<std::size_t>(TheStore.WordCount)}; }
+
+Word* RoomAfterSorted(std::size_t most) {
+  const auto sorted = static_cast<std::size_t>(TheStore.WordCount);
+  if (TheStore.WordList.size() < sorted + most) TheStore.WordList.resize(sorted + most);
+  return TheStore.WordList.data() + sorted;
+}
+
+void FoldInSorted(std::size_t count, std::size_t capacity) {
+  const auto sorted = static_cast<long>(TheStore.WordCount), total = sorted + static_cast<long>(count);
+  const auto list = TheStore.WordList.begin();
+  // The save's merge with another program's changes reads what this run added.
+  TheStore.imported.insert(TheStore.imported.end(), list + sorted, list + total);
+  std::inplace_merge(list, list + sorted, list + total, WordLess);
+  TheStore.WordList.resize(std::max(capacity, static_cast<std::size_t>(total)));
+  SetSorted(static_cast<int>(total), TheStore.ListChanged || count > 0);
   BuildPrefixIndex();
 }
 
@@ -334,6 +336,14 @@ Imported ImportNewKey(std::uint64_t key) {
   if (!TheStore.tailWords.AddFirst(key)) return Imported::kKnown;
   AppendImported(w);
   return Imported::kAdded;
+}
+
+bool CanImportBatch(std::size_t most) {
+  const std::span<const Word> sorted = internal::SortedPart();
+  return TheStore.AddedCount == 0 && TheStore.DeletedCount == 0 && TheStore.deleted.empty() &&
+         !TheStore.secretIsKnown && TheStore.dayWords.empty() &&
+         most <= static_cast<std::size_t>(kMaxWords - std::min(TheStore.WordCount, kMaxWords)) &&
+         std::is_sorted(sorted.begin(), sorted.end(), WordLess);
 }
 
 void ReserveImports(int count) {

@@ -210,6 +210,22 @@ enum class Imported { kAdded, kKnown, kFull };
 // word list tool's import. The key, made where the word is read, keeps the
 // word in registers on the way.
 Imported ImportNewKey(std::uint64_t key);
+// Whether ImportBatch can take up to `most` words now: the tail is empty,
+// nothing is deleted, the sorted part is in order and has room for them all,
+// so that no word of them can be refused.
+bool CanImportBatch(std::size_t most);
+// The letter code of a word of five letters A-Z: its place among all of them,
+// 0 to 26^5 - 1, in the order of WordLess.
+constexpr std::uint32_t LetterCode(const Word& w) {
+  std::uint32_t code = 0;
+  for (const unsigned char c : w) code = code * 26 + (c - 'A');
+  return code;
+}
+// ImportNewKey of each word of `codes` (LetterCode) in turn, after
+// CanImportBatch(codes.size()) said yes: how many were added (the rest were
+// known). Sorting them once and comparing neighbours takes the place of a
+// lookup for each. `codes` is left in another order.
+int ImportBatch(std::vector<std::uint32_t>& codes);
 // Makes room at once for `count` more words ImportWord adds, so that nothing
 // grows while they come (an import, from the size of its input).
 void ReserveImports(int count);
