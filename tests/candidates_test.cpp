@@ -45,17 +45,6 @@ Best BruteBest(const std::vector<std::string>& words) {
   return best;
 }
 
-// The bundled list, as its words stand in data/words.txt.
-std::vector<std::string> BundledList() {
-  std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
-  std::vector<std::string> list;
-  for (std::string line; std::getline(in, line);) {
-    for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (line.size() == 5) list.push_back(line);
-  }
-  return list;
-}
-
 // The clues of a game with `secret` played by always taking the advice, up
 // to the guess that finds it (or 20 guesses): how many guesses it took.
 int PlayByAdvice(const std::vector<std::string>& list, const std::string& secret) {
@@ -132,7 +121,7 @@ TEST(CandidatesFilter, NoClueKeepsEveryWordOnceAndLeavesOutWhatIsNoWord) {
 }
 
 TEST(CandidatesMask, CountsAsTheGameDoesOnEveryPairOfTheBundledList) {
-  std::vector<std::string> list = BundledList();
+  std::vector<std::string> list = BundledWords();
   ASSERT_GT(list.size(), 2000u);
   // Words of one letter repeated, four times, and the same letters in other orders.
   for (const char* w : {"AAAAA", "BBBBB", "AAAAB", "BAAAA", "ABABA", "ZZZZY", "YZZZZ", "EERIE"}) list.push_back(w);
@@ -191,7 +180,7 @@ TEST(CandidatesAdvice, AGuessThatIsTheSecretNeedsNoGuessAfterIt) {
 }
 
 TEST(CandidatesAdvice, TheSameOnOneThreadAndOnMany) {
-  std::vector<std::string> list = BundledList();
+  std::vector<std::string> list = BundledWords();
   list.resize(700);
   for (const helper::Rule rule : {helper::Rule::kExpected, helper::Rule::kWorstCase}) {
     const helper::Advice one = helper::Advise(list, {{"CRANE", 1}}, {rule, 1});
@@ -227,7 +216,7 @@ TEST(CandidatesAdvice, CountsRightWhenThousandsOfWordsShowOneCount) {
 }
 
 TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
-  std::vector<std::string> list = BundledList();
+  std::vector<std::string> list = BundledWords();
   list.resize(400);
   const helper::Played all = helper::Simulate(list, list, rules::kMaxGuesses, {helper::Rule::kExpected, 3});
   EXPECT_EQ(all.games, 400);
@@ -252,7 +241,7 @@ TEST(CandidatesSimulate, PlaysEachSecretAsTheAdviceWouldGuessIt) {
 }
 
 TEST(CandidatesSimulate, PlayingTheLeadersOutNeedsFewerGuesses) {
-  std::vector<std::string> list = BundledList();
+  std::vector<std::string> list = BundledWords();
   list.resize(300);
   helper::Options quick{helper::Rule::kExpected, 0, false};
   const helper::Played without = helper::Simulate(list, list, rules::kMaxGuesses, quick);
@@ -427,7 +416,7 @@ TEST_F(CandidatesCommand, ExitsOneWithNoWordAndTwoOnAMalformedClue) {
 }
 
 TEST_F(CandidatesCommand, OnTheBundledListAnAnagramScoringFiveIsNeverNamedAgain) {
-  std::vector<std::string> list = BundledList();
+  std::vector<std::string> list = BundledWords();
   std::sort(list.begin(), list.end());
   std::vector<words::Word> sorted;
   sorted.reserve(list.size());

@@ -20,17 +20,6 @@
 
 namespace {
 
-// The words of the bundled list, in capitals, the first `count` of them.
-std::vector<std::string> Bundled(std::size_t count = std::string::npos) {
-  std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
-  std::vector<std::string> list;
-  for (std::string line; std::getline(in, line) && list.size() < count;) {
-    for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (line.size() == 5) list.push_back(line);
-  }
-  return list;
-}
-
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -52,7 +41,7 @@ const helper::BookEntry* EntryFor(const helper::Book& book, const std::vector<in
 // A book searched two guesses deep on the first 300 words of the bundled
 // list, made once for every test here.
 struct SmallBook {
-  std::vector<std::string> list = Bundled(300);
+  std::vector<std::string> list = BundledWords(300);
   helper::Lexicon lex = helper::MakeLexicon(list);
   helper::BookMade made;
   std::string bytes;
@@ -188,7 +177,7 @@ TEST(HelperBook, ABookNotWholeOrForAnotherListIsIgnored) {
       {"the checksum changed", changed(good.size() - 3), s.list},
       {"a later version", later, s.list},
       {"the same words in another order", good, others},
-      {"one word fewer", good, Bundled(299)},
+      {"one word fewer", good, BundledWords(299)},
   };
   for (const auto& c : cases) {
     helper::Lexicon lex = helper::MakeLexicon(c.list);
@@ -262,8 +251,8 @@ TEST(HelperBook, TheBundledBookFitsTheBundledListAndReachesItsMean) {
 class BookCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile("list.zor", words::EncodeList(WordsOf(Bundled(200))));
-    WriteFile("other.zor", words::EncodeList(WordsOf(Bundled(199))));
+    WriteFile("list.zor", words::EncodeList(WordsOf(BundledWords(200))));
+    WriteFile("other.zor", words::EncodeList(WordsOf(BundledWords(199))));
   }
   void TearDown() override { unsetenv(install::kBundledBookVariable); }
   TempWorkDir dir;
@@ -273,7 +262,7 @@ TEST_F(BookCommand, WritesABookThatCandidatesAndSimulateTake) {
   ToolRun r = Tool({"--file", "list.zor", "book", "--depth", "2", "--width", "4,2", "--jobs", "2", "book.zor"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("written to book.zor"), std::string::npos) << r.out;
-  helper::Lexicon lex = helper::MakeLexicon(Bundled(200));
+  helper::Lexicon lex = helper::MakeLexicon(BundledWords(200));
   ASSERT_TRUE(helper::AttachBook(lex, FileText("book.zor")));
   const std::string first = "best guess: " + helper::Advise(lex, {}).guess + " ";
   setenv(install::kBundledBookVariable, "book.zor", 1);
@@ -281,7 +270,7 @@ TEST_F(BookCommand, WritesABookThatCandidatesAndSimulateTake) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(first), std::string::npos) << r.out;
   // A book that names another first guess is followed, unless --no-book.
-  const std::vector<std::string> list = Bundled(200);
+  const std::vector<std::string> list = BundledWords(200);
   const helper::Lexicon plain = helper::MakeLexicon(list);
   const helper::Book planted{
       helper::LexiconHash(plain), plain.size(), {{helper::SetHash(Every(plain)), 200, list[199], 1000}}};

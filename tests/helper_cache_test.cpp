@@ -11,19 +11,9 @@
 
 #include "helper/helper.h"
 #include "rules/rules.h"
+#include "words_fixture.h"
 
 namespace {
-
-// The first `count` five-letter words of the bundled list, in capitals.
-std::vector<std::string> Bundled(std::size_t count) {
-  std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
-  std::vector<std::string> list;
-  for (std::string line; std::getline(in, line) && list.size() < count;) {
-    for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (line.size() == 5) list.push_back(line);
-  }
-  return list;
-}
 
 void ExpectSame(const helper::Advice& a, const helper::Advice& b, const std::string& what) {
   EXPECT_EQ(a.guess, b.guess) << what;
@@ -60,7 +50,7 @@ std::vector<std::vector<helper::Clue>> Positions(const std::vector<std::string>&
 }  // namespace
 
 TEST(HelperCache, AnAnswerIsTheSameAfterAnyEarlierWork) {
-  const std::vector<std::string> list = Bundled(500);
+  const std::vector<std::string> list = BundledWords(500);
   const std::vector<std::vector<helper::Clue>> positions = Positions(list);
   // One lexicon asked at every position in turn, then again backwards, and
   // after a whole simulation; each answer against a fresh lexicon's.
@@ -79,7 +69,7 @@ TEST(HelperCache, AnAnswerIsTheSameAfterAnyEarlierWork) {
 }
 
 TEST(HelperCache, TheSameCandidatesReachedByOtherCluesGetTheSameAdvice) {
-  const std::vector<std::string> list = Bundled(500);
+  const std::vector<std::string> list = BundledWords(500);
   const helper::Lexicon lex = helper::MakeLexicon(list);
   int tried = 0;
   for (const std::vector<helper::Clue>& clues : Positions(list)) {
@@ -108,7 +98,7 @@ TEST(HelperCache, TheSameCandidatesReachedByOtherCluesGetTheSameAdvice) {
 }
 
 TEST(HelperCache, TheThreadsChangeNoResult) {
-  const std::vector<std::string> list = Bundled(400);
+  const std::vector<std::string> list = BundledWords(400);
   for (const helper::Rule rule : {helper::Rule::kExpected, helper::Rule::kWorstCase}) {
     const helper::Played one = helper::Simulate(list, list, rules::kMaxGuesses, {rule, 1});
     for (const int jobs : {3, 16}) {

@@ -14,6 +14,7 @@
 
 #include "helper/engine.h"
 #include "helper/helper.h"
+#include "words_fixture.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ TEST(HelperPool, WorkHandedOutInsideWorkRunsToo) {
 }
 
 TEST(HelperPool, CallersAtOnceGetTheSameAdviceAsOneThread) {
-  std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
-  std::vector<std::string> list;
-  for (std::string line; std::getline(in, line) && list.size() < 400;) {
-    for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (line.size() == 5) list.push_back(line);
-  }
+  const std::vector<std::string> list = BundledWords(400);
   const std::vector<std::vector<helper::Clue>> positions = {{}, {{list[7], 1}}, {{list[50], 2}}, {{list[90], 0}}};
   std::vector<std::string> alone;
   alone.reserve(positions.size());

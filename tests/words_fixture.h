@@ -34,6 +34,18 @@ inline std::vector<unsigned char> ReadFile(const std::string& path) {
   return words::ReadWholeFile(path).value_or(std::vector<unsigned char>{});
 }
 
+// The first `count` words of the bundled list (data/words.txt), as the
+// text stands there, in capitals.
+inline std::vector<std::string> BundledWords(std::size_t count = std::string::npos) {
+  std::ifstream in(ZORPS_SOURCE_DIR "/data/words.txt");
+  std::vector<std::string> list;
+  for (std::string line; list.size() < count && std::getline(in, line);) {
+    for (char& c : line) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (line.size() == 5) list.push_back(line);
+  }
+  return list;
+}
+
 inline std::vector<words::Word> WordsOf(const std::vector<std::string>& texts) {
   std::vector<words::Word> w;
   w.reserve(texts.size());
