@@ -3,8 +3,10 @@
 // only for the list it was made for and only when whole, its guesses played
 // where they are sound; and the book bundled with the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -317,6 +319,16 @@ TEST_F(BookCommand, RefusesWhatItCannotTake) {
     const ToolRun r = Tool(args);
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
   }
+}
+
+TEST_F(BookCommand, WritesNothingThroughALinkPlantedForItsPart) {
+  WriteFile("theirs.txt", Bytes({'k', 'e', 'e', 'p'}));
+  ASSERT_EQ(symlink("theirs.txt", "a.zor.part"), 0);
+  const ToolRun r = Tool({"--file", "list.zor", "book", "--depth", "1", "--width", "2", "a.zor"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write a.zor.part"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile("theirs.txt"), Bytes({'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(std::filesystem::exists("a.zor"));
 }
 
 TEST(BundledBookPath, NamedFoundBesideTheNamedListOrNone) {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "commands.h"
@@ -74,23 +73,26 @@ int Book(const std::string& path, const CommandLine& line, const std::string& fi
   settings.jobs = static_cast<int>(line.jobs);
   // Written beside the file named, then renamed over it: a reader finds the
   // old book or the new one. Opened first, so that a file that cannot be
-  // written is said before the search, not minutes after.
+  // written is said before the search, not minutes after; a link planted in
+  // its place is not followed.
   const std::string part = file + ".part";
-  std::ofstream o(part, std::ios::binary | std::ios::trunc);
-  if (!o) {
+  int error = 0;
+  struct stat st {};
+  const safefile::Fd fd = safefile::OpenRegular(part, O_WRONLY | O_CREAT | O_TRUNC, error, st, false);
+  if (fd.get() < 0) {
     err << "zorps-words: book: cannot write " << Printable(part) << "\n";
     return 1;
   }
   const helper::BookMade made = helper::MakeBook(lex, settings);
   const std::string bytes = helper::EncodeBook(made.book);
-  o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  o.close();
   std::error_code ec;
-  if (!o || (std::filesystem::rename(part, file, ec), ec)) {
+  if (safefile::WriteAt(fd.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0) != 0 ||
+      safefile::Sync(fd.get()) != 0 || (std::filesystem::rename(part, file, ec), ec)) {
     std::filesystem::remove(part, ec);
     err << "zorps-words: book: cannot write " << Printable(file) << "\n";
     return 1;
   }
+  (void)safefile::SyncFolder(file);  // the book stands either way; a crash now may keep the old one
   helper::Options live;
   live.jobs = settings.jobs;
   std::vector<std::string> secrets;
